@@ -1,0 +1,36 @@
+# Entry points for people and CI. `make run` and `make test` install what they need first.
+JOBS ?= $(shell nproc)
+BUILD := build
+ASAN_BUILD := build-asan
+CMAKE_FLAGS ?=
+
+.PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean
+
+deps:
+	scripts/install-deps.sh desktop
+
+test-deps:
+	scripts/install-deps.sh test
+
+configure:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: deps build
+	./$(BUILD)/karubin
+
+test-native: test-deps build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKARUBIN_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS)
+
+test: test-native test-asan
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

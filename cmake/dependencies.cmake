@@ -1,0 +1,23 @@
+# Imported targets for the libraries the game is built on, the same names in both builds:
+# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image (desktop only) and deps::fontconfig (desktop only).
+if(EMSCRIPTEN)
+  # Static wasm builds of SDL2, freetype and SDL2_ttf, found through CMAKE_FIND_ROOT_PATH.
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  find_package(Freetype REQUIRED)
+  add_library(deps::sdl2 INTERFACE IMPORTED)
+  target_link_libraries(deps::sdl2 INTERFACE SDL2::SDL2-static)
+  get_target_property(_sdl_inc SDL2::SDL2-static INTERFACE_INCLUDE_DIRECTORIES)
+  add_library(deps::sdl2_ttf INTERFACE IMPORTED)
+  target_link_libraries(deps::sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static Freetype::Freetype)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  add_library(deps::sdl2 ALIAS PkgConfig::SDL2)
+  add_library(deps::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
+  add_library(deps::sdl2_image ALIAS PkgConfig::SDL2_IMAGE)
+  add_library(deps::fontconfig ALIAS PkgConfig::FONTCONFIG)
+endif()

@@ -1,0 +1,63 @@
+// The settings record a game hands to the shared engine: its three variant parameters,
+// its screen and timing settings, its palette and font sizes, and which build it is.
+// Keeping them in one record lets the engine stay ignorant of any one game's constants.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "family/core/color.h"
+
+namespace family {
+
+// The colours the engine and its renderer draw with, by their palette names.
+struct Palette {
+    Color white;
+    Color black;
+    Color dark_gray;
+    Color light_gray;
+    Color background;
+    Color panel;
+    Color panel_border;
+    Color success;
+    Color error;
+    std::optional<Color> accent;  // the focus ring; a palette without one gets the default blue
+    Color header;
+    Color soft_blue;
+};
+
+inline constexpr Color DEFAULT_FOCUS_COLOR{59, 130, 246};
+
+struct FontSizes {
+    int large = 67;
+    int medium = 49;
+    int small = 34;
+};
+
+struct EngineConfig {
+    // Variant parameters.
+    std::string caption = "인지 훈련";
+    std::string session_name = "choice_game";
+    int option_columns = 2;
+
+    // Screen, timing and counts, fixed once before the window opens.
+    int screen_width = 1440;
+    int screen_height = 900;
+    int fps = 60;
+    int feedback_duration = 72;
+
+    FontSizes font_sizes;
+    Palette colors;
+
+    // The browser build draws texts through the page; a test can flip this natively.
+    bool is_web_platform = false;
+
+    // Where the session log lives; empty means the logger's standard folder.
+    std::filesystem::path session_log_dir;
+
+    // Frames run as fast as they are asked for when false (tests drive frames themselves).
+    bool pace_frames = true;
+};
+
+}  // namespace family

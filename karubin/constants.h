@@ -1,0 +1,64 @@
+// The proverb game's settings: screen size chosen from the display, timing and counts, the
+// palette, the font sizes, the state names and the difficulty schedule.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "family/engine/engine_config.h"
+#include "family/engine/game_state.h"
+
+namespace karubin {
+
+struct ScreenSize {
+    int width = 1440;
+    int height = 900;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+// The window size for a display of the given size; nothing (the query failed) gives 1440 x 900.
+ScreenSize screen_size_for_display(std::optional<ScreenSize> display);
+// 1440 x 900 in the browser build; on the desktop initialises SDL when needed and reads the
+// primary display's current mode.
+ScreenSize get_optimal_screen_size();
+family::FontSizes font_sizes_for_height(int screen_height);
+
+inline constexpr int FPS = 60;
+inline constexpr int FEEDBACK_DURATION = 72;
+inline constexpr int TOTAL_LEVELS = 20;
+inline constexpr int TRIALS_PER_LEVEL = 5;
+inline constexpr int OPTION_COUNT = 4;
+
+extern const family::Palette COLORS;
+
+inline constexpr std::array<std::pair<family::GameState, std::string_view>, 6> GAME_STATES{{
+    {family::GameState::MENU, "menu"},
+    {family::GameState::PLAYING, "playing"},
+    {family::GameState::FEEDBACK, "feedback"},
+    {family::GameState::LEVEL_COMPLETE, "level_complete"},
+    {family::GameState::GAME_COMPLETE, "game_complete"},
+    {family::GameState::LICENSE, "license"},
+}};
+
+struct LevelConfig {
+    double literal_ratio = 0.0;
+    double reverse_ratio = 0.0;
+};
+LevelConfig get_level_config(int level_index);
+
+// The settings computed once, on first use: screen size, then the font sizes from it.
+struct Settings {
+    int SCREEN_WIDTH;
+    int SCREEN_HEIGHT;
+    int FONT_SIZE_LARGE;
+    int FONT_SIZE_MEDIUM;
+    int FONT_SIZE_SMALL;
+};
+const Settings& settings();
+
+// Everything the engine needs from this game, as its settings record.
+family::EngineConfig engine_config();
+
+}  // namespace karubin

@@ -1,0 +1,23 @@
+// Turning mouse and finger events into positions on the game's screen surface.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "family/core/rect.h"
+#include "platform/page_interface.h"
+
+namespace platform {
+
+// The event's position in screen-surface pixels, or nothing. `page` is the host page in the
+// browser build and nullptr on the desktop.
+std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
+                                           HostPage* page = nullptr);
+
+std::optional<family::Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                       double client_y, HostPage* page);
+
+double _clamp(double value, double minimum, double maximum);
+
+}  // namespace platform

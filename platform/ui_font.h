@@ -1,0 +1,28 @@
+// Opening the UI font: the resource files first, then the system's Korean family, then the
+// font built into the program, so that a usable font with Hangul is always the result.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <filesystem>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+struct TtfFontCloser {
+    void operator()(TTF_Font* font) const;
+};
+// An open SDL_ttf font, owned by whoever asked for it.
+using FontHandle = std::unique_ptr<TTF_Font, TtfFontCloser>;
+
+// The first font file candidate under the resource base that exists, if any.
+std::optional<std::filesystem::path> get_font_path();
+// The system family for this platform, in its normalised name ("notosanscjkkr" on Linux).
+std::string get_font_name();
+// Always an open font at `size` pixels; throws only if the built-in font cannot be opened.
+FontHandle load_ui_font(int size);
+
+}  // namespace platform

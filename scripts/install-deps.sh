@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the game need.
+# Idempotent: asks apt-get only for packages that dpkg does not report as installed.
+# usage: scripts/install-deps.sh [desktop|test|web]...   (default: desktop)
+set -euo pipefail
+
+desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+         libfontconfig-dev fonts-noto-cjk)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool valgrind
+      clang libclang-rt-14-dev python3)
+web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)
+
+wanted=()
+for group in "${@:-desktop}"; do
+  case "$group" in
+    desktop) wanted+=("${desktop[@]}") ;;
+    test) wanted+=("${desktop[@]}" "${test[@]}") ;;
+    web) wanted+=("${web[@]}") ;;
+    *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  # nodejs may come from outside Debian's archive; a working node and npm are enough.
+  if [ "$pkg" = nodejs ] && command -v node >/dev/null && command -v npm >/dev/null; then continue; fi
+  dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
