@@ -1,1 +1,16 @@
-// (being written)
+// The desktop program: settings first (they read the display), the banner, then the game.
+#include <iostream>
+
+#include "family/engine/desktop_entry.h"
+#include "karubin/banner.h"
+#include "karubin/constants.h"
+#include "karubin/game.h"
+#include "karubin/resource_dir.h"
+#include "platform/resource_paths.h"
+
+int main() {
+    karubin::settings();
+    platform::set_resource_base(karubin::game_resource_dir());
+    karubin::print_banner(std::cout);
+    return family::run_desktop_entry([] { return std::make_unique<karubin::Game>(); });
+}

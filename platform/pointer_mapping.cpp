@@ -1,1 +1,75 @@
-// (being written)
+// Mouse presses carry pixel positions; finger touches carry coordinates normalised to the
+// window, or in the browser build are mapped through the page's description of the canvas.
+#include "platform/pointer_mapping.h"
+
+#include <cmath>
+
+namespace platform {
+
+double _clamp(double value, double minimum, double maximum) {
+    return std::fmax(minimum, std::fmin(maximum, value));
+}
+
+namespace {
+
+// A fraction of the surface cut to whole pixels; a value that is not finite gives nothing
+// rather than an undefined conversion.
+std::optional<family::Point> scale_to_surface(const SDL_Surface* screen, double rx, double ry) {
+    if (!std::isfinite(rx) || !std::isfinite(ry)) return std::nullopt;
+    rx = _clamp(rx, 0.0, 1.0);
+    ry = _clamp(ry, 0.0, 1.0);
+    return family::Point{static_cast<int>(rx * screen->w), static_cast<int>(ry * screen->h)};
+}
+
+bool usable(const std::optional<double>& value) {
+    return value.has_value() && *value != 0.0 && !std::isnan(*value);
+}
+
+}  // namespace
+
+std::optional<family::Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                       double client_y, HostPage* page) {
+    if (page == nullptr || screen == nullptr) return std::nullopt;
+    const std::optional<CanvasMetrics> metrics = page->canvas_metrics();
+    if (!metrics) return std::nullopt;
+    if (!usable(metrics->width) || !usable(metrics->height)) return std::nullopt;
+    // A page built for this game always gives the box's corner with its size.
+    const double left = metrics->left.value_or(0.0);
+    const double top = metrics->top.value_or(0.0);
+    return scale_to_surface(screen, (client_x - left) / *metrics->width,
+                            (client_y - top) / *metrics->height);
+}
+
+std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
+                                           HostPage* page) {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        return family::Point{event.button.x, event.button.y};
+    }
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP &&
+        event.type != SDL_FINGERMOTION) {
+        return std::nullopt;
+    }
+    if (screen == nullptr) return std::nullopt;
+    const double finger_x = event.tfinger.x;
+    const double finger_y = event.tfinger.y;
+    if (page != nullptr) {
+        if (const std::optional<CanvasMetrics> metrics = page->canvas_metrics()) {
+            if (metrics->clientX && metrics->clientY) {
+                if (auto pos = _map_web_client_to_screen(screen, *metrics->clientX,
+                                                         *metrics->clientY, page)) {
+                    return pos;
+                }
+            }
+            if (usable(metrics->viewportWidth) && usable(metrics->viewportHeight)) {
+                if (auto pos = _map_web_client_to_screen(screen, finger_x * *metrics->viewportWidth,
+                                                         finger_y * *metrics->viewportHeight,
+                                                         page)) {
+                    return pos;
+                }
+            }
+        }
+    }
+    return scale_to_surface(screen, finger_x, finger_y);
+}
+
+}  // namespace platform

@@ -25,7 +25,16 @@
 
 namespace family {
 
-class FrameDrawCache;
+// How a level study screen shares its board between title, picture and lines.
+struct StudyScreenLayout {
+    int text_line = 0;
+    int used = 0;
+    int room = 0;
+    int line_step = 0;
+    int line_size = 0;
+};
+StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
+                                      int picture_height, int line_count);
 
 class ChoiceGame {
 public:
@@ -37,6 +46,10 @@ public:
 
     // Desktop frame loop; returns after the window was closed, with SDL shut down.
     void run();
+    // Paints the current state's picture on the screen surface without presenting it.
+    void paint_frame();
+    // Closes the fonts and the window and shuts SDL down; later calls do nothing.
+    void shutdown();
     // Handles every queued event; false when a window-close event arrived.
     bool handle_events();
     void update();
@@ -70,6 +83,8 @@ public:
     void _draw_study_screen();
     void _draw_study_panel(const Trial& trial);
     void _draw_image_row(Rect board, const std::vector<std::string>& images);
+    void _draw_single_image(const Trial& trial);
+    void _draw_picture_button(int option_index, const Trial& trial);
 
     // The prompt size the fitting settles on for a text in a rectangle.
     int fitted_prompt_size(Rect rect, const std::string& text);
@@ -113,7 +128,10 @@ public:
 
 private:
     void handle_key(const SDL_KeyboardEvent& key);
+    void handle_window_event(const SDL_WindowEvent& event);
     void refresh_screen_surface();
+    // Everything the frame drawing reads, so that an unchanged picture is not presented again.
+    std::string frame_signature() const;
     void present_if_changed();
 
     EngineConfig m_config;
@@ -122,6 +140,12 @@ private:
     platform::HostPage* m_host_page = nullptr;
     int m_presented_frames = 0;
     bool m_needs_present = true;
+    bool m_shut_down = false;
+    std::string m_presented_signature;
+    // The last prompt fitting, so that an unchanged prompt is not measured again.
+    std::string m_fitted_text;
+    Rect m_fitted_rect;
+    int m_fitted_size = 0;
 };
 
 }  // namespace family

@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "family/core/color.h"
 
 namespace family {
 
@@ -23,5 +26,10 @@ struct ContentBlock {
     std::optional<std::string> borderColor;
     friend bool operator==(const ContentBlock&, const ContentBlock&) = default;
 };
+
+// "#rrggbb" in lower-case hexadecimal; alpha is dropped. A colour already written as text
+// comes back unchanged.
+std::string _css_color(Color value);
+std::string _css_color(std::string_view value);
 
 }  // namespace family

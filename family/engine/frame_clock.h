@@ -7,11 +7,13 @@ namespace family {
 
 class FrameClock {
 public:
-    // Waits as long as needed so that no more than `fps` frames run per second.
+    // Waits until the next frame is due so that no more than `fps` frames run per second.
+    // Deadlines advance by exact fractions of a second; a loop that fell behind by more than a
+    // frame starts a fresh schedule instead of rushing to catch up.
     void tick(int fps);
 
 private:
-    std::uint64_t m_last_tick_ms = 0;
+    double m_next_deadline_ms = -1.0;
 };
 
 }  // namespace family
