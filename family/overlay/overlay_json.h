@@ -1,0 +1,22 @@
+// The state object's JSON text: one ASCII line, ", " and ": " separators, non-ASCII and control
+// characters as \uXXXX escapes, doubles in their shortest round-trip form. Equal payloads give
+// equal texts, which is what lets the page bridge skip unchanged frames.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "family/overlay/overlay_payload.h"
+
+namespace family {
+
+std::string encode_payload(const OverlayPayload& payload);
+
+// The pieces, for callers that write their own values.
+void append_json_string(std::string& out, std::string_view utf8);
+// Python-style repr of a double: shortest digits that read back exactly, scientific below 1e-4
+// and from 1e16 on, and always a "." or an exponent ("1.0", "1.25", "1e+16"). NaN and the
+// infinities have no JSON form and are written as null.
+void append_json_double(std::string& out, double value);
+
+}  // namespace family

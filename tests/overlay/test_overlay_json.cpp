@@ -1,0 +1,135 @@
+// The state object's JSON text: the exact form the page receives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "family/overlay/overlay_json.h"
+#include "family/overlay/overlay_payload.h"
+
+namespace {
+
+using family::ContentBlock;
+using family::OverlayPayload;
+
+std::string json_quoted(std::string_view text) {
+    std::string out;
+    family::append_json_string(out, text);
+    return out;
+}
+
+std::string double_text(double value) {
+    std::string out;
+    family::append_json_double(out, value);
+    return out;
+}
+
+TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
+    OverlayPayload payload;
+    payload.modalVisible = true;
+    payload.blockPointer = true;
+    const family::ModalSpec modal = family::level_complete_modal({"이번 단계 점수 4 / 5"});
+    payload.modalKicker = modal.modalKicker;
+    payload.modalTitle = modal.modalTitle;
+    payload.modalBody = modal.modalBody;
+    payload.modalLines = modal.modalLines;
+    payload.primaryAction = modal.primaryAction;
+    payload.primaryLabel = modal.primaryLabel;
+    payload.secondaryAction = modal.secondaryAction;
+    payload.secondaryLabel = modal.secondaryLabel;
+
+    const std::string expected =
+        R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
+        R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+        R"("modalKicker": "ROUND CLEAR", "modalTitle": "\ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
+        R"("modalBody": "\ub2e4\uc74c \ub2e8\uacc4 \ubc84\ud2bc\uc774\ub098 \uc2a4\ud398\uc774\uc2a4\ubc14\ub85c )"
+        R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
+        R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 4 / 5"], "primaryAction": "next", )"
+        R"("primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", "secondaryAction": "menu", )"
+        R"("secondaryLabel": "\uba54\uc778\uc73c\ub85c"})";
+    const std::string text = family::encode_payload(payload);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.size(), 651u);
+}
+
+TEST(OverlayJson, ContentBlocksKeepTheirKeyOrderAndOptionalColours) {
+    OverlayPayload payload;
+    payload.hudVisible = true;
+    payload.leftLines = {"a", "b"};
+    ContentBlock prompt{10, 20, 300, 40, "x", 49, 800, "#30323e", 16, 10, 1.25, {}, {}};
+    ContentBlock answer{1, 2, 3, 4, "y", 49, 700, "#30323e", 14, 8, 1.15, "#ffffff", "#000000"};
+    payload.contentBlocks = {prompt, answer};
+    const std::string text = family::encode_payload(payload);
+    EXPECT_NE(text.find(R"("leftLines": ["a", "b"], "rightLines": [])"), std::string::npos);
+    EXPECT_NE(text.find(R"("contentBlocks": [{"x": 10, "y": 20, "w": 300, "h": 40, "text": "x", )"
+                        R"("fontSize": 49, "fontWeight": 800, "color": "#30323e", "paddingX": 16, )"
+                        R"("paddingY": 10, "lineHeight": 1.25}, {"x": 1, "y": 2, "w": 3, "h": 4, )"
+                        R"("text": "y", "fontSize": 49, "fontWeight": 700, "color": "#30323e", )"
+                        R"("paddingX": 14, "paddingY": 8, "lineHeight": 1.15, )"
+                        R"("bgColor": "#ffffff", "borderColor": "#000000"}], "toastText": "")"),
+              std::string::npos)
+        << text;
+}
+
+TEST(OverlayJson, StringEscapes) {
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain / text", R"("plain / text")"},
+        {"say \"hi\" \\ back", R"("say \"hi\" \\ back")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
+        {"\x7f", R"("\u007f")"},
+        {"\xc2\x80\xc3\xa9", R"("\u0080\u00e9")"},
+        {"점수", R"("\uc810\uc218")"},
+        {"\xef\xbb\xbf", R"("\ufeff")"},
+        // Outside the Basic Multilingual Plane: a UTF-16 surrogate pair.
+        {"😀", R"("\ud83d\ude00")"},
+        {"\xf4\x8f\xbf\xbf", R"("\udbff\udfff")"},
+        // Malformed UTF-8 becomes U+FFFD and the text after it still decodes.
+        {"a\xff" "b", R"("a\ufffdb")"},
+        {"\xe2\x82", R"("\ufffd")"},
+        {"\xe2\x82z", R"("\ufffdz")"},
+        {"\xc0\xaf", R"("\ufffd\ufffd")"},
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},
+        {"\xf5\x80", R"("\ufffd\ufffd")"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(json_quoted(c.input), c.expected) << c.expected;
+    }
+}
+
+TEST(OverlayJson, OutputIsAlwaysAscii) {
+    std::string all_bytes;
+    for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
+    for (const char c : json_quoted(all_bytes + "한글😀")) {
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+        EXPECT_LT(static_cast<unsigned char>(c), 0x7f);
+    }
+}
+
+TEST(OverlayJson, DoublesInShortestRoundTripForm) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1.25, "1.25"},   {1.15, "1.15"},         {0.1, "0.1"},
+        {1.0, "1.0"},     {-2.5, "-2.5"},          {0.0, "0.0"},
+        {100.0, "100.0"}, {1.0 / 3.0, "0.3333333333333333"},
+        {0.0001, "0.0001"}, {0.00001, "1e-05"},    {1e16, "1e+16"},
+        {123456789012345.6, "123456789012345.6"}, {1.5e300, "1.5e+300"},
+        {5e-324, "5e-324"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = double_text(c.value);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << text;
+    }
+    EXPECT_EQ(double_text(std::numeric_limits<double>::quiet_NaN()), "null");
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+// The overlay adapter on the real proverb game under SDL's dummy driver: the state object of
+// every state, the page's actions in every state, and what reaches the page frame by frame.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "family/overlay/overlay_json.h"
+#include "family/overlay/web_dom_overlay.h"
+#include "fake_page.h"
+#include "karubin/constants.h"
+#include "karubin/game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using family::GameState;
+using family::OverlayPayload;
+using overlay_test::FakePage;
+
+class WebOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        log_dir = fs::temp_directory_path() /
+                  ("karubin_overlay_" + std::string(info->name()) + "_" +
+                   std::to_string(::getpid()));
+        fs::remove_all(log_dir);
+        page = FakePage();
+        family::EngineConfig config = karubin::engine_config();
+        // The browser build's fixed screen, whatever the dummy display's size.
+        config.screen_width = 1440;
+        config.screen_height = 900;
+        config.font_sizes = karubin::font_sizes_for_height(900);
+        config.is_web_platform = web_build();
+        config.pace_frames = false;
+        config.session_log_dir = log_dir;
+        game = std::make_unique<karubin::Game>(config);
+        overlay = family::apply_web_dom_overlay(*game, "sorvel_58", &page);
+    }
+    void TearDown() override {
+        overlay.reset();
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    virtual bool web_build() const { return true; }
+
+    // One browser frame without the tick: events, wrapped update, wrapped draw.
+    void frame() {
+        game->handle_events();
+        overlay->update();
+        overlay->draw();
+    }
+    void press_key(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        event.key.state = SDL_PRESSED;
+        SDL_PushEvent(&event);
+    }
+    void act(const std::string& action) {
+        page.actions.push_back(action);
+        frame();
+    }
+    int correct_index() const { return game->level_manager->get_current_trial().correct_index; }
+    // Answers the current question and lets the feedback run out.
+    void answer(bool right) {
+        const int count = static_cast<int>(game->option_rects.size());
+        game->_handle_choice(right ? correct_index() : (correct_index() + 1) % count);
+        while (game->state == GameState::FEEDBACK) overlay->update();
+    }
+    void play_level(int right_answers) {
+        for (int q = 0; q < karubin::TRIALS_PER_LEVEL; ++q) answer(q < right_answers);
+    }
+    void enter(GameState target) {
+        switch (target) {
+            case GameState::MENU: break;
+            case GameState::PLAYING: act("start"); break;
+            case GameState::FEEDBACK:
+                act("start");
+                game->_handle_choice(correct_index());
+                break;
+            case GameState::LEVEL_COMPLETE:
+                act("start");
+                play_level(5);
+                break;
+            case GameState::GAME_COMPLETE:
+                act("start");
+                game->start_level(karubin::TOTAL_LEVELS - 1);
+                play_level(5);
+                break;
+            case GameState::LICENSE:
+                press_key(SDLK_i);
+                break;
+        }
+        frame();
+        ASSERT_EQ(game->state, target);
+    }
+    OverlayPayload last_payload() const { return overlay->_build_payload(); }
+    std::vector<std::string> log_rows() const {
+        std::vector<std::string> rows;
+        std::ifstream in(game->session_logger.log_file_path());
+        for (std::string line; std::getline(in, line);) rows.push_back(line);
+        if (!rows.empty()) rows.erase(rows.begin());  // the header
+        return rows;
+    }
+
+    fs::path log_dir;
+    FakePage page;
+    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::WebDomOverlay> overlay;
+};
+
+TEST_F(WebOverlayTest, MenuStateObject) {
+    frame();
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(page.sent[0],
+              R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, )"
+              R"("blockPointer": true, "leftLines": [], "rightLines": [], "centerLine": "", )"
+              R"("contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", )"
+              R"("modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", )"
+              R"("secondaryAction": "", "secondaryLabel": ""})");
+    frame();
+    EXPECT_EQ(page.sent.size(), 1u) << "an unchanged menu is not sent again";
+}
+
+TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes) {
+    enter(GameState::PLAYING);
+    const OverlayPayload p = last_payload();
+    EXPECT_FALSE(p.menuVisible);
+    EXPECT_TRUE(p.hudVisible);
+    EXPECT_FALSE(p.modalVisible);
+    EXPECT_FALSE(p.blockPointer);
+    EXPECT_EQ(p.leftLines, (std::vector<std::string>{"단계 1", "문항 1 / 5"}));
+    EXPECT_EQ(p.rightLines, (std::vector<std::string>{"점수 0"}));
+    EXPECT_EQ(p.centerLine, "속담의 속뜻을 골라 주세요.");
+    EXPECT_EQ(p.toastText, "");
+    EXPECT_EQ(p.modalTitle, "");
+    EXPECT_TRUE(p.modalLines.empty());
+
+    const family::Trial& trial = game->level_manager->get_current_trial();
+    ASSERT_EQ(p.contentBlocks.size(), 1 + trial.options.size());
+    const family::ContentBlock& prompt = p.contentBlocks[0];
+    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect);
+    EXPECT_EQ(prompt.text, trial.prompt);
+    EXPECT_EQ(prompt.fontWeight, 800);
+    EXPECT_EQ(prompt.color, "#30323e");
+    EXPECT_EQ(prompt.paddingX, 16);
+    EXPECT_EQ(prompt.paddingY, 10);
+    EXPECT_EQ(prompt.lineHeight, 1.25);
+    for (std::size_t i = 0; i < trial.options.size(); ++i) {
+        const family::ContentBlock& b = p.contentBlocks[1 + i];
+        EXPECT_EQ((family::Rect{b.x, b.y, b.w, b.h}), game->option_rects[i]);
+        EXPECT_EQ(b.text, trial.options[i]);
+        EXPECT_EQ(b.fontSize, 49);
+        EXPECT_EQ(b.paddingX, 14);
+        EXPECT_EQ(b.paddingY, 8);
+        EXPECT_EQ(b.lineHeight, 1.15);
+    }
+    EXPECT_EQ(page.sent.back(), family::encode_payload(p));
+}
+
+TEST_F(WebOverlayTest, FeedbackToastIsSentOnceAndItsEndOnceWithTheNextQuestion) {
+    enter(GameState::PLAYING);
+    const std::size_t before = page.sent.size();
+    game->_handle_choice(correct_index());
+    int frames = 0;
+    while (game->state == GameState::FEEDBACK) {
+        frame();
+        ++frames;
+        if (game->state == GameState::FEEDBACK) {
+            const OverlayPayload p = last_payload();
+            EXPECT_EQ(p.toastText, game->feedback_text);
+            EXPECT_TRUE(p.hudVisible);
+            EXPECT_EQ(p.contentBlocks.size(), 5u);
+        }
+    }
+    EXPECT_EQ(frames, 60);
+    EXPECT_FALSE(game->feedback_text.empty());
+    ASSERT_EQ(page.sent.size(), before + 2);
+    std::string toast_member = R"("toastText": )";
+    family::append_json_string(toast_member, game->feedback_text);
+    EXPECT_NE(page.sent[before].find(toast_member), std::string::npos) << page.sent[before];
+    EXPECT_EQ(page.sent[before + 1].find(toast_member), std::string::npos);
+    const OverlayPayload next = last_payload();
+    EXPECT_EQ(next.toastText, "");
+    EXPECT_EQ(next.leftLines[1], "문항 2 / 5");
+    EXPECT_EQ(next.rightLines[0], "점수 1");
+}
+
+TEST_F(WebOverlayTest, LevelCompleteAfterFourOfFiveSendsTheDocumentedText) {
+    act("start");
+    play_level(4);
+    frame();
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(page.sent.back(),
+              R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, )"
+              R"("blockPointer": true, "leftLines": [], "rightLines": [], "centerLine": "", )"
+              R"("contentBlocks": [], "toastText": "", "modalKicker": "ROUND CLEAR", )"
+              R"("modalTitle": "\ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
+              R"("modalBody": "\ub2e4\uc74c \ub2e8\uacc4 \ubc84\ud2bc\uc774\ub098 )"
+              R"(\uc2a4\ud398\uc774\uc2a4\ubc14\ub85c \uacc4\uc18d \uc9c4\ud589\ud560 \uc218 )"
+              R"(\uc788\uc2b5\ub2c8\ub2e4.", "modalLines": ["\uc774\ubc88 \ub2e8\uacc4 )"
+              R"(\uc810\uc218 4 / 5"], "primaryAction": "next", "primaryLabel": )"
+              R"("\ub2e4\uc74c \ub2e8\uacc4", "secondaryAction": "menu", "secondaryLabel": )"
+              R"("\uba54\uc778\uc73c\ub85c"})");
+}
+
+TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
+    enter(GameState::GAME_COMPLETE);
+    OverlayPayload p = last_payload();
+    EXPECT_TRUE(p.modalVisible);
+    EXPECT_TRUE(p.blockPointer);
+    EXPECT_FALSE(p.hudVisible);
+    EXPECT_EQ(p.modalKicker, "COMPLETE");
+    EXPECT_EQ(p.modalTitle, "모든 단계를 마쳤습니다");
+    EXPECT_EQ(p.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
+    EXPECT_EQ(p.modalLines, (std::vector<std::string>{"전체 점수 5 / 5"}));
+    EXPECT_EQ(p.primaryAction, "menu");
+    EXPECT_EQ(p.primaryLabel, "메인으로");
+    EXPECT_EQ(p.secondaryAction, "");
+    EXPECT_EQ(p.secondaryLabel, "");
+    EXPECT_TRUE(p.leftLines.empty());
+    EXPECT_TRUE(p.contentBlocks.empty());
+
+    act("menu");
+    enter(GameState::LICENSE);
+    p = last_payload();
+    EXPECT_TRUE(p.modalVisible);
+    EXPECT_TRUE(p.blockPointer);
+    EXPECT_FALSE(p.menuVisible);
+    EXPECT_EQ(p.modalKicker, "GUIDE");
+    EXPECT_EQ(p.modalTitle, "게임 안내");
+    EXPECT_EQ(p.modalBody, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.");
+    EXPECT_TRUE(p.modalLines.empty());
+    EXPECT_EQ(p.primaryAction, "menu");
+    EXPECT_EQ(p.secondaryAction, "");
+}
+
+TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
+    const family::OverlayCapture nothing;
+    EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, {}).modalKicker, "GUIDE");
+    EXPECT_EQ(family::build_overlay_payload(GameState::GAME_COMPLETE, nothing, {}).modalKicker,
+              "COMPLETE");
+    const OverlayPayload level = family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, {});
+    EXPECT_EQ(level.primaryAction, "next");
+    EXPECT_TRUE(level.modalLines.empty());
+    EXPECT_FALSE(family::build_overlay_payload(GameState::PLAYING, nothing, {}).modalVisible);
+    // Blocks and toast belong to the question states only.
+    family::OverlayCapture toast;
+    toast.toast = "stale";
+    const OverlayPayload menu = family::build_overlay_payload(
+        GameState::MENU, toast, {family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}});
+    EXPECT_EQ(menu.toastText, "");
+    EXPECT_TRUE(menu.contentBlocks.empty());
+}
+
+// Every action in every state: what the state becomes and whether the page is asked to give
+// the canvas its focus back (only after an action was acted on).
+TEST_F(WebOverlayTest, ActionsAreActedOnOnlyInTheirStates) {
+    const GameState states[] = {GameState::MENU,           GameState::PLAYING,
+                                GameState::FEEDBACK,       GameState::LEVEL_COMPLETE,
+                                GameState::GAME_COMPLETE,  GameState::LICENSE};
+    const std::vector<platform::PageValue> ignored = {
+        std::string("bogus"), std::string("START"), std::string(" menu"), 5.0,
+        std::string(10000, 'n'), std::string(), false, 0.0, std::monostate{}};
+    for (const GameState from : states) {
+        for (const std::string name : {"start", "next", "menu"}) {
+            SCOPED_TRACE(std::string(family::state_name(from)) + " + " + name);
+            TearDown();
+            SetUp();
+            enter(from);
+            const int level_before = game->level_manager->current_level_index();
+            const int focus_before = page.focus_calls;
+            page.actions.push_back(name);
+            overlay->update();
+            GameState expected = from;
+            if (name == "start" && from == GameState::MENU) expected = GameState::PLAYING;
+            if (name == "next" && from == GameState::LEVEL_COMPLETE) expected = GameState::PLAYING;
+            if (name == "menu" && (from == GameState::LEVEL_COMPLETE ||
+                                   from == GameState::GAME_COMPLETE ||
+                                   from == GameState::LICENSE)) {
+                expected = GameState::MENU;
+            }
+            EXPECT_EQ(game->state, expected);
+            EXPECT_EQ(page.focus_calls - focus_before, expected != from ? 1 : 0);
+            if (name == "next" && expected != from) {
+                EXPECT_EQ(game->level_manager->current_level_index(), level_before + 1);
+            }
+        }
+        SCOPED_TRACE(std::string(family::state_name(from)) + " + unknown values");
+        TearDown();
+        SetUp();
+        enter(from);
+        const int focus_before = page.focus_calls;
+        for (const platform::PageValue& value : ignored) {
+            page.actions.push_back(value);
+            overlay->update();
+            EXPECT_EQ(game->state, from) << value.index();
+        }
+        EXPECT_EQ(page.focus_calls, focus_before);
+        EXPECT_TRUE(page.actions.empty()) << "each dropped action is still fetched";
+    }
+}
+
+TEST_F(WebOverlayTest, StartResetsTheRunningTotalsAfterAFinishedGame) {
+    enter(GameState::GAME_COMPLETE);
+    act("menu");
+    game->feedback_text = "stale";
+    act("start");
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->total_score, 0);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->feedback_text, "");
+    EXPECT_EQ(game->level_manager->current_level_index(), 0);
+    answer(true);
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->total_trials, 1);
+}
+
+TEST_F(WebOverlayTest, MenuFromLevelCompleteStopsTheSessionButNotFromGameComplete) {
+    enter(GameState::LEVEL_COMPLETE);
+    act("menu");
+    ASSERT_EQ(game->state, GameState::MENU);
+    std::vector<std::string> rows = log_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find("stopped"), std::string::npos) << rows[0];
+    EXPECT_TRUE(game->summary_lines.empty());
+
+    act("start");
+    game->start_level(karubin::TOTAL_LEVELS - 1);
+    play_level(5);
+    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+    act("menu");
+    rows = log_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].find("completed"), std::string::npos) << rows[1];
+}
+
+TEST_F(WebOverlayTest, KeyAndActionInOneFrameAdvanceOneLevel) {
+    enter(GameState::LEVEL_COMPLETE);
+    press_key(SDLK_SPACE);
+    page.actions.push_back(std::string("next"));
+    frame();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->level_manager->current_level_index(), 1);
+    EXPECT_TRUE(page.actions.empty());
+    EXPECT_EQ(page.focus_calls, 1) << "only the start action was acted on";
+}
+
+TEST_F(WebOverlayTest, WithoutAPageBridgeTheGamePlaysOn) {
+    page.bridge_installed = false;
+    act("start");
+    EXPECT_EQ(game->state, GameState::MENU) << "no bridge, so no action";
+    press_key(SDLK_SPACE);
+    frame();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_TRUE(page.sent.empty());
+    page.bridge_installed = true;
+    frame();
+    EXPECT_EQ(page.sent.size(), 1u);
+}
+
+class DesktopOverlayTest : public WebOverlayTest {
+protected:
+    bool web_build() const override { return false; }
+};
+
+TEST_F(DesktopOverlayTest, TheEngineIsLeftAsItIs) {
+    EXPECT_FALSE(overlay->applied());
+    EXPECT_EQ(&game->screen_renderer(), game->ui_renderer.get());
+    page.actions.push_back(std::string("start"));
+    frame();
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(page.consume_calls, 0);
+    EXPECT_TRUE(page.sent.empty());
+}
+
+}  // namespace
