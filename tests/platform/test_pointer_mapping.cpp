@@ -1,1 +1,119 @@
-// (being written)
+// Mouse and finger positions on the screen surface, on the desktop and through a page's
+// canvas metrics in the browser build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/pointer_mapping.h"
+
+using platform::CanvasMetrics;
+
+namespace {
+
+// A page whose only answer is its canvas metrics object (or none).
+class FakePage final : public platform::HostPage {
+public:
+    explicit FakePage(std::optional<CanvasMetrics> metrics) : m_metrics(std::move(metrics)) {}
+    bool has_bridge() override { return true; }
+    void focus_canvas() override {}
+    platform::PageValue consume_action() override { return {}; }
+    void set_state(const std::string&) override {}
+    std::optional<CanvasMetrics> canvas_metrics() override { return m_metrics; }
+
+private:
+    std::optional<CanvasMetrics> m_metrics;
+};
+
+SDL_Event mouse(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event finger(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+CanvasMetrics box(std::optional<double> client_x, std::optional<double> client_y,
+                  double width = 720) {
+    CanvasMetrics m;
+    m.left = 100;
+    m.top = 50;
+    m.width = width;
+    m.height = 450;
+    m.clientX = client_x;
+    m.clientY = client_y;
+    m.viewportWidth = 1000;
+    m.viewportHeight = 800;
+    return m;
+}
+
+struct MappingCase {
+    const char* name;
+    SDL_Event event;
+    bool has_page;
+    std::optional<CanvasMetrics> metrics;
+    std::optional<family::Point> expected;
+};
+
+class PointerMappingTest : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(PointerMappingTest, MapsToTheSurface) {
+    const MappingCase& c = GetParam();
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888);
+    FakePage page(c.metrics);
+    const auto result = platform::get_touch_pos(c.event, screen, c.has_page ? &page : nullptr);
+    EXPECT_EQ(result, c.expected) << c.name;
+    SDL_FreeSurface(screen);
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerMappingTest,
+    ::testing::Values(
+        MappingCase{"desktop mouse", mouse(300, 200), false, {}, family::Point{300, 200}},
+        MappingCase{"desktop finger", finger(0.5f, 0.25f), false, {}, family::Point{720, 225}},
+        MappingCase{"desktop finger clamped", finger(1.2f, -0.1f), false, {},
+                    family::Point{1440, 0}},
+        MappingCase{"browser mouse keeps its pixels", mouse(10, 20), true, box(460, 275),
+                    family::Point{10, 20}},
+        MappingCase{"browser finger by client point", finger(0.9f, 0.9f), true, box(460, 275),
+                    family::Point{720, 450}},
+        MappingCase{"client point before the box", finger(0.9f, 0.9f), true, box(90, 40),
+                    family::Point{0, 0}},
+        MappingCase{"client point past the box", finger(0.1f, 0.1f), true, box(820, 500),
+                    family::Point{1440, 900}},
+        MappingCase{"no clientX: viewport fractions", finger(0.46f, 0.34375f), true,
+                    box(std::nullopt, 275), family::Point{720, 450}},
+        MappingCase{"width 0: the finger's own coordinates", finger(0.5f, 0.5f), true,
+                    box(460, 275, 0), family::Point{720, 450}},
+        MappingCase{"no metrics object", finger(0.5f, 0.5f), true, std::nullopt,
+                    family::Point{720, 450}},
+        // A client point that maps to no finite position moves on to the viewport fractions:
+        // (0.25 x 1000 - 100) / 720 and (0.5 x 800 - 50) / 450 of the surface.
+        MappingCase{"NaN client point falls back", finger(0.25f, 0.5f), true, box(NaN, 275),
+                    family::Point{300, 700}},
+        MappingCase{"infinite client point falls back", finger(0.25f, 0.5f), true,
+                    box(INF, -INF), family::Point{300, 700}},
+        MappingCase{"NaN width falls back", finger(0.25f, 0.5f), true, box(460, 275, NaN),
+                    family::Point{360, 450}},
+        MappingCase{"NaN finger gives nothing", finger(NAN, 0.5f), false, {}, std::nullopt}));
+
+TEST(PointerMappingTest, EventsWithoutAPositionGiveNothing) {
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    EXPECT_EQ(platform::get_touch_pos(key, screen), std::nullopt);
+    SDL_FreeSurface(screen);
+}
+
+}  // namespace
