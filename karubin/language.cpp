@@ -1,1 +1,81 @@
-// (being written)
+// The game's Korean texts and the catalogue through which the engine and the renderer read
+// them. There is one language; the language switch exists only as a no-op for the family.
+#include "karubin/language.h"
+
+namespace karubin {
+
+const std::string_view PAPER_BASIS = "추상적 사고(속담 뜻 이해) 훈련 · 관련 연구를 참고했습니다";
+const std::string_view PAPER_HINT = "연구 힌트: 속담의 속뜻을 읽는 힘은 생각의 폭과 이어집니다.";
+
+// Fifteen lines, each ended by a line break; the guide screen draws blank lines as gaps.
+const std::string_view LICENSE_TEXT =
+    "카루빈 안내\n"
+    "\n"
+    "연구 힌트\n"
+    "- 속담은 글자 그대로가 아니라 그 속에 담긴 뜻으로 읽어야 합니다.\n"
+    "- 생각의 폭이 좁아지면 속뜻 대신 글자 그대로의 뜻으로 받아들이게 된다는 보고가 "
+    "있습니다.\n"
+    "- 그래서 이 게임은 보기 가운데 하나를 일부러 '글자 그대로의 뜻'으로 두었습니다.\n"
+    "\n"
+    "조작 방법\n"
+    "- 속담이 하나 나옵니다. 그 속뜻을 골라 누르세요.\n"
+    "- 뒤 단계에서는 뜻을 먼저 보여 주고 속담을 고르는 문항도 나옵니다.\n"
+    "- 시간 제한이 없습니다.\n"
+    "\n"
+    "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
+    "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
+    "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
+
+const std::array<std::pair<std::string_view, std::string_view>, 19> TRANSLATIONS{{
+    {"press_space", "화면을 눌러 시작하세요"},
+    {"controls", "속담을 보고 그 속뜻을 골라 보세요."},
+    {"level", "단계"},
+    {"question", "문항"},
+    {"score", "점수"},
+    {"study_hint", "연구 힌트"},
+    {"paper_basis", PAPER_BASIS},
+    {"study_now", "잠시 살펴보세요."},
+    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
+    {"complete", "단계를 마쳤습니다."},
+    {"all_complete", "모든 단계를 마쳤습니다."},
+    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
+    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
+    {"press_i", "I: 게임 안내"},
+    {"license_title", "게임 안내"},
+    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+    {"pick_answer", "속담의 속뜻을 골라 주세요."},
+    {"correct", "맞았습니다."},
+    {"wrong", "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요."},
+}};
+
+std::string LanguageManager::get_text(std::string_view key) const {
+    for (const auto& [name, text] : TRANSLATIONS) {
+        if (name == key) {
+            return std::string(text);
+        }
+    }
+    return std::string(key);
+}
+
+std::string LanguageManager::get_current_language() const {
+    return "ko";
+}
+
+std::string LanguageManager::get_title() const {
+    return std::string(GAME_TITLE);
+}
+
+std::string LanguageManager::get_subtitle() const {
+    return std::string(GAME_SUBTITLE);
+}
+
+std::string LanguageManager::get_license_text() const {
+    return std::string(LICENSE_TEXT);
+}
+
+std::string LanguageManager::toggle_language() {
+    current_language = "ko";
+    return "한글 안내를 사용합니다.";
+}
+
+}  // namespace karubin

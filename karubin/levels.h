@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "family/engine/level_contract.h"
@@ -22,13 +25,45 @@ extern const std::array<ProverbEntry, 40> PROVERBS;
 const std::vector<std::string>& ALL_PROVERBS();
 const std::vector<std::string>& ALL_MEANINGS();
 
+// The three random operations a level consumes. A seeded level can be replayed with them.
+
+// A real number in [0, 1): the top 53 bits of one output, so 1.0 can never come out.
+inline double uniform_draw(std::mt19937_64& random) {
+    return static_cast<double>(random() >> 11) * 0x1.0p-53;
+}
+
+// Every order equally likely (Fisher-Yates from the last position down).
+template <class T>
+void shuffle_in_place(std::vector<T>& items, std::mt19937_64& random) {
+    for (std::size_t i = items.size(); i > 1; --i) {
+        std::uniform_int_distribution<std::size_t> pick(0, i - 1);
+        std::swap(items[i - 1], items[pick(random)]);
+    }
+}
+
+// k distinct elements in the order drawn, every ordered choice equally likely (a partial
+// Fisher-Yates on the copy). Unlike std::sample, the result does not keep the input order.
+template <class T>
+std::vector<T> sample_distinct(std::vector<T> items, std::size_t k, std::mt19937_64& random) {
+    if (k > items.size()) {
+        k = items.size();
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        std::uniform_int_distribution<std::size_t> pick(i, items.size() - 1);
+        std::swap(items[i], items[pick(random)]);
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(k), items.end());
+    return items;
+}
+
 inline constexpr std::string_view REVERSE_PROMPT = "이런 뜻을 가진 속담은?";
 
 class LevelManager final : public family::LevelSource {
 public:
     // Seeded once from an unpredictable source.
     LevelManager();
-    // A fixed seed, for tests that need repeatable questions.
+    // A fixed seed, for tests that need repeatable questions: the generator is
+    // std::mt19937_64(seed), consumed through the three operations above.
     explicit LevelManager(std::uint64_t seed);
 
     void start_level(int level_index) override;

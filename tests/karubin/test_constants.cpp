@@ -1,1 +1,138 @@
-// (being written)
+// Settings of the proverb game: screen size from the display, font sizes from the height,
+// the difficulty schedule and the record handed to the engine.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "karubin/constants.h"
+
+namespace karubin {
+namespace {
+
+TEST(ScreenSize, FollowsTheDisplayWithinBounds) {
+    struct Case {
+        std::optional<ScreenSize> display;
+        ScreenSize expected;
+    };
+    const Case cases[] = {
+        {ScreenSize{1920, 1080}, {1440, 900}},
+        {ScreenSize{1366, 768}, {1306, 740}},  // 768 - 90 is raised to 740
+        {ScreenSize{1600, 900}, {1440, 810}},
+        {ScreenSize{1024, 768}, {1100, 740}},  // lower bounds exceed the display
+        {ScreenSize{1160, 830}, {1100, 740}},  // exactly at both lower bounds
+        {ScreenSize{1500, 990}, {1440, 900}},  // exactly at both upper bounds
+        {ScreenSize{1400, 850}, {1340, 760}},
+        {std::nullopt, {1440, 900}},  // the query failed
+    };
+    for (const Case& c : cases) {
+        const ScreenSize size = screen_size_for_display(c.display);
+        EXPECT_EQ(size, c.expected) << (c.display ? std::to_string(c.display->width) + "x" +
+                                                        std::to_string(c.display->height)
+                                                  : std::string("no display"));
+    }
+}
+
+// Runs the real SDL query: the dummy video driver reports a 1024 x 768 display, and an unknown
+// driver makes SDL_Init fail.
+TEST(ScreenSize, OptimalSizeQueriesSdlAndFallsBackOnFailure) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+
+    SDL_Quit();
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1440, 900}));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1100, 740}));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the query leaves SDL initialised";
+    // Already initialised: the query reuses SDL rather than starting it again.
+    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1100, 740}));
+    SDL_Quit();
+
+    if (previous != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+TEST(FontSizes, TruncateTheProductThenApplyTheMinimum) {
+    struct Case {
+        int height, large, medium, small;
+    };
+    const Case cases[] = {
+        {740, 55, 40, 28}, {810, 60, 44, 30},
+        {900, 67, 49, 34}, {763, 57, 41, 28},  // 763 * 0.038 = 28.99: truncated, not rounded
+        {600, 52, 38, 28},                     // below the usual range the minimums take over
+    };
+    for (const Case& c : cases) {
+        const family::FontSizes sizes = font_sizes_for_height(c.height);
+        EXPECT_EQ(sizes.large, c.large) << c.height;
+        EXPECT_EQ(sizes.medium, c.medium) << c.height;
+        EXPECT_EQ(sizes.small, c.small) << c.height;
+    }
+}
+
+TEST(LevelConfig, BandsChangeAfterIndexes5_11_16) {
+    struct Case {
+        int index;
+        double literal, reverse;
+    };
+    const Case cases[] = {
+        {-3, 0.35, 0.0}, {0, 0.35, 0.0}, {5, 0.35, 0.0},  {6, 0.7, 0.2},   {11, 0.7, 0.2},
+        {12, 1.0, 0.3},  {16, 1.0, 0.3}, {17, 1.0, 0.45}, {19, 1.0, 0.45}, {250, 1.0, 0.45},
+    };
+    for (const Case& c : cases) {
+        const LevelConfig config = get_level_config(c.index);
+        EXPECT_DOUBLE_EQ(config.literal_ratio, c.literal) << c.index;
+        EXPECT_DOUBLE_EQ(config.reverse_ratio, c.reverse) << c.index;
+    }
+}
+
+TEST(Palette, KeepsTheGameColours) {
+    EXPECT_EQ(COLORS.background, (family::Color{252, 249, 244}));
+    EXPECT_EQ(COLORS.black, (family::Color{48, 50, 62}));
+    EXPECT_EQ(COLORS.panel_border, (family::Color{203, 179, 140}));
+    EXPECT_EQ(COLORS.success, (family::Color{73, 171, 112}));
+    EXPECT_EQ(COLORS.error, (family::Color{215, 95, 95}));
+    ASSERT_TRUE(COLORS.accent.has_value()) << "without it the focus ring turns default blue";
+    EXPECT_EQ(*COLORS.accent, (family::Color{250, 191, 96}));
+    EXPECT_EQ(COLORS.header, (family::Color{163, 128, 74}));
+    EXPECT_EQ(COLORS.soft_blue, (family::Color{248, 241, 229}));
+}
+
+TEST(GameStates, NameEachOfTheSixStatesOnce) {
+    for (const auto& [state, name] : GAME_STATES) {
+        EXPECT_EQ(family::state_name(state), name);
+    }
+}
+
+TEST(EngineConfig, CarriesTheVariantAndTheComputedSettings) {
+    const Settings& values = settings();
+    EXPECT_EQ(&values, &settings()) << "computed once";
+    const family::FontSizes fonts = font_sizes_for_height(values.SCREEN_HEIGHT);
+    EXPECT_EQ(values.FONT_SIZE_LARGE, fonts.large);
+    EXPECT_EQ(values.FONT_SIZE_MEDIUM, fonts.medium);
+    EXPECT_EQ(values.FONT_SIZE_SMALL, fonts.small);
+
+    const family::EngineConfig config = engine_config();
+    EXPECT_EQ(config.caption, "카루빈");
+    EXPECT_EQ(config.session_name, "sorvel_58_proverb_meaning");
+    EXPECT_EQ(config.option_columns, 1);
+    EXPECT_EQ(config.screen_width, values.SCREEN_WIDTH);
+    EXPECT_EQ(config.screen_height, values.SCREEN_HEIGHT);
+    EXPECT_EQ(config.font_sizes.large, values.FONT_SIZE_LARGE);
+    EXPECT_EQ(config.font_sizes.small, values.FONT_SIZE_SMALL);
+    EXPECT_EQ(config.fps, 60);
+    EXPECT_EQ(config.feedback_duration, 72);
+    EXPECT_EQ(config.colors.accent, COLORS.accent);
+    EXPECT_FALSE(config.is_web_platform);
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace karubin
