@@ -36,7 +36,8 @@ class DesktopProgramTest(unittest.TestCase):
     def setUpClass(cls):
         cls.server, cls.display_name = start_xvfb()
         cls.prefix = tempfile.mkdtemp(prefix="karubin-install-")
-        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", cls.prefix],
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game",
+                        "--prefix", cls.prefix],
                        check=True, stdout=subprocess.DEVNULL)
         cls.x = display.Display(cls.display_name)
 
