@@ -6,6 +6,9 @@ CMAKE_FLAGS ?=
 
 .PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean
 
+# The browser build and the fuzzers have make fragments of their own.
+-include web.mk fuzz.mk
+
 deps:
 	scripts/install-deps.sh desktop
 
@@ -31,6 +34,15 @@ test-asan: test-deps
 	  ctest --output-on-failure -j$(JOBS)
 
 test: test-native test-asan
+
+# PNG pictures of every screen, written by the real drawing code, for people to look at.
+screenshots: test-deps build
+	SDL_VIDEODRIVER=dummy ./$(BUILD)/karubin-screenshots screenshots
+
+bench: test-deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKARUBIN_BENCHMARKS=ON -DKARUBIN_TESTS=OFF >/dev/null
+	cmake --build build-bench -j$(JOBS)
+	for b in build-bench/bench/*_bench; do SDL_VIDEODRIVER=dummy $$b; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
