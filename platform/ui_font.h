@@ -2,10 +2,10 @@
 // font built into the program, so that a usable font with Hangul is always the result.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <filesystem>
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -22,7 +22,15 @@ using FontHandle = std::unique_ptr<TTF_Font, TtfFontCloser>;
 std::optional<std::filesystem::path> get_font_path();
 // The system family for this platform, in its normalised name ("notosanscjkkr" on Linux).
 std::string get_font_name();
-// Always an open font at `size` pixels; throws only if the built-in font cannot be opened.
+// Always an open font at `size` pixels, showing Hangul; each call opens a new font. Throws
+// std::runtime_error only if the built-in font cannot be opened.
 FontHandle load_ui_font(int size);
+
+// Caches keyed by a font's address register here, so that they drop their entries before a
+// FontHandle closes that font and the address can be reused by another font. A font closed
+// with TTF_CloseFont directly is not announced. Single-threaded, like all drawing.
+using FontCloseListener = void (*)(void* owner, TTF_Font* font);
+void add_font_close_listener(void* owner, FontCloseListener listener);
+void remove_font_close_listener(void* owner);
 
 }  // namespace platform

@@ -4,15 +4,21 @@
 
 #include <SDL.h>
 
+#include <map>
+
 #include "family/engine/engine_config.h"
 #include "family/engine/text_catalogue.h"
 #include "family/ui/screen_renderer.h"
+#include "family/ui/text_cache.h"
 #include "platform/ui_font.h"
 
 namespace family {
 
 class UIRenderer final : public ScreenRenderer {
 public:
+    // Opens the fonts large, medium, small; throws if not even the built-in font opens.
+    // Positions are laid out for config.screen_width x config.screen_height, also when the
+    // window surface is larger.
     UIRenderer(SDL_Surface* screen, const TextCatalogue& lang, const EngineConfig& config);
 
     // The window surface changes when the window is resized.
@@ -34,7 +40,18 @@ public:
     platform::FontHandle font_small;
 
 private:
+    enum class Anchor { CENTER, TOP_LEFT, TOP_RIGHT };
+
+    int width() const { return m_config.screen_width; }
+    int height() const { return m_config.screen_height; }
+    // Renders one line and blits it with the given point of its image at (x, y).
+    void draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor, int x,
+                   int y);
+    // The white veil over the whole screen before a summary; built once per alpha.
+    void draw_veil(Uint8 alpha);
+
     const EngineConfig& m_config;
+    std::map<Uint8, SurfacePtr> m_veils;
 };
 
 }  // namespace family

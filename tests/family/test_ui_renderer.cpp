@@ -1,1 +1,479 @@
-// (being written)
+// The canvas renderer on a real 1440 x 900 surface: where each text lands (recovered from its
+// drawn pixels), the header panel, the feedback box, the veils, the guide's visibility rule and
+// scrolling, and that the text cache changes no pixel.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "family/core/rect.h"
+#include "family/ui/text_cache.h"
+#include "family/ui/ui_renderer.h"
+#include "karubin/constants.h"
+#include "karubin/language.h"
+#include "platform/ui_font.h"
+
+namespace {
+
+using family::Color;
+using family::Rect;
+
+constexpr int W = 1440;
+constexpr int H = 900;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface make_surface(int w, int h, Color background) {
+    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(surface.get(), nullptr,
+                 SDL_MapRGBA(surface->format, background.r, background.g, background.b, 255));
+    return surface;
+}
+
+Color pixel(const SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    Color c;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+// Colours compare without alpha: blending leaves the destination's alpha short of 255.
+bool same_rgb(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+std::optional<Rect> ink_box(const SDL_Surface* surface, Color background, Rect area) {
+    int x0 = area.right(), y0 = area.bottom(), x1 = area.x - 1, y1 = area.y - 1;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x) {
+            if (same_rgb(pixel(surface, x, y), background)) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < x0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool contains_color(const SDL_Surface* surface, Rect area, Color color) {
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x) {
+            if (same_rgb(pixel(surface, x, y), color)) return true;
+        }
+    }
+    return false;
+}
+
+enum class At { CENTER, TOP_LEFT, TOP_RIGHT };
+
+// The ink a text leaves when its image is placed with the named point at (x, y): the image is
+// blitted alone on the same background, so the expectation carries the same blending.
+Rect expected_ink(TTF_Font* font, const std::string& text, Color color, Color background, At at,
+                  int x, int y) {
+    SDL_Surface* image =
+        TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, color.a});
+    Surface canvas = make_surface(image->w, image->h, background);
+    SDL_BlitSurface(image, nullptr, canvas.get(), nullptr);
+    const Rect ink = ink_box(canvas.get(), background, {0, 0, image->w, image->h}).value();
+    Rect placed = at == At::CENTER     ? Rect::with_center(x, y, image->w, image->h)
+                  : at == At::TOP_LEFT ? Rect::with_topleft(x, y, image->w, image->h)
+                                       : Rect::with_topright(x, y, image->w, image->h);
+    SDL_FreeSurface(image);
+    return {placed.x + ink.x, placed.y + ink.y, ink.w, ink.h};
+}
+
+// A catalogue whose every text starts empty, so that a test shows exactly the texts it sets.
+class TestCatalogue final : public family::TextCatalogue {
+public:
+    std::string get_text(std::string_view key) const override {
+        auto found = texts.find(std::string(key));
+        return found == texts.end() ? std::string(key) : found->second;
+    }
+    std::string get_current_language() const override { return "ko"; }
+    std::string get_title() const override { return title; }
+    std::string get_subtitle() const override { return subtitle; }
+    std::string get_license_text() const override { return license; }
+
+    std::map<std::string, std::string> texts{
+        {"press_space", ""}, {"controls", ""},      {"press_i", ""},
+        {"complete", ""},    {"next_level", ""},    {"all_complete", ""},
+        {"menu", ""},        {"license_title", ""}, {"press_esc", ""},
+    };
+    std::string title, subtitle, license;
+};
+
+family::EngineConfig test_config(int width = W, int height = H) {
+    family::EngineConfig config;
+    config.screen_width = width;
+    config.screen_height = height;
+    config.font_sizes = {67, 49, 34};
+    config.colors = karubin::COLORS;
+    return config;
+}
+
+class UIRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_screen = make_surface(W, H, m_config.colors.background);
+        m_renderer = std::make_unique<family::UIRenderer>(m_screen.get(), m_texts, m_config);
+    }
+    void clear(Color color) {
+        SDL_FillRect(m_screen.get(), nullptr,
+                     SDL_MapRGBA(m_screen->format, color.r, color.g, color.b, 255));
+    }
+
+    family::EngineConfig m_config = test_config();
+    TestCatalogue m_texts;
+    Surface m_screen;
+    std::unique_ptr<family::UIRenderer> m_renderer;
+};
+
+enum class Size { LARGE, MEDIUM, SMALL };
+
+struct Placement {
+    std::string name;
+    std::function<void(TestCatalogue&)> set_text;
+    std::function<void(family::UIRenderer&)> draw;
+    std::string text;
+    Size size;
+    Color color;
+    At at;
+    int x, y;
+};
+
+TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
+    const auto& c = m_config.colors;
+    auto key = [](const char* name, std::string text) {
+        return [name, text](TestCatalogue& t) { t.texts[name] = text; };
+    };
+    auto none = [](TestCatalogue&) {};
+    auto menu = [](family::UIRenderer& r) { r.draw_menu(); };
+    auto level = [](std::vector<std::string> lines, bool last) {
+        return [lines, last](family::UIRenderer& r) { r.draw_level_complete(lines, last); };
+    };
+    auto game = [](std::vector<std::string> lines) {
+        return [lines](family::UIRenderer& r) { r.draw_game_complete(lines); };
+    };
+    auto guide = [](int offset) {
+        return [offset](family::UIRenderer& r) { r.draw_license(offset); };
+    };
+    const std::string tail(30, '\n');  // thirty empty lines before the last two
+
+    const std::vector<Placement> cases{
+        {"menu title", [](TestCatalogue& t) { t.title = "카루빈"; }, menu, "카루빈", Size::LARGE,
+         c.black, At::CENTER, 720, 120},
+        {"menu subtitle",
+         [](TestCatalogue& t) { t.subtitle = "속담을 보고 그 속뜻을 골라 보세요."; }, menu,
+         "속담을 보고 그 속뜻을 골라 보세요.", Size::MEDIUM, c.dark_gray, At::CENTER, 720, 190},
+        {"menu start", key("press_space", "화면을 눌러 시작하세요"), menu, "화면을 눌러 시작하세요",
+         Size::MEDIUM, c.black, At::CENTER, 720, 730},
+        {"menu controls", key("controls", "속담을 보고"), menu, "속담을 보고", Size::SMALL,
+         c.dark_gray, At::CENTER, 720, 780},
+        {"menu guide hint", key("press_i", "I: 게임 안내"), menu, "I: 게임 안내", Size::SMALL,
+         c.dark_gray, At::CENTER, 720, 815},
+        {"level title", key("complete", "단계를 마쳤습니다."), level({}, false),
+         "단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 370},
+        {"level first line", none, level({"이번 단계 점수 3 / 5"}, false), "이번 단계 점수 3 / 5",
+         Size::MEDIUM, c.black, At::CENTER, 720, 430},
+        {"level second line", none, level({"", "둘째 줄"}, false), "둘째 줄", Size::MEDIUM, c.black,
+         At::CENTER, 720, 472},
+        {"level prompt", key("next_level", "다음 단계로 갑니다."), level({}, false),
+         "다음 단계로 갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
+        {"last level prompt",
+         [](TestCatalogue& t) {
+             t.texts["next_level"] = "다음 단계로 갑니다.";
+             t.texts["press_space"] = "눌러 시작";
+         },
+         level({}, true), "눌러 시작", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
+        {"game title", key("all_complete", "모든 단계를 마쳤습니다."), game({}),
+         "모든 단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 380},
+        {"game first line", none, game({"전체 점수 87 / 100"}), "전체 점수 87 / 100", Size::MEDIUM,
+         c.black, At::CENTER, 720, 440},
+        {"game second line", none, game({"", "둘째"}), "둘째", Size::MEDIUM, c.black, At::CENTER,
+         720, 482},
+        {"game prompt", key("menu", "처음 화면으로 돌아갑니다."), game({}),
+         "처음 화면으로 돌아갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 565},
+        {"guide title", key("license_title", "게임 안내"), guide(0), "게임 안내", Size::LARGE,
+         c.black, At::CENTER, 720, 54},
+        {"guide bottom prompt", key("press_esc", "ESC 또는 화면 터치"), guide(0),
+         "ESC 또는 화면 터치", Size::SMALL, c.dark_gray, At::CENTER, 720, 874},
+        {"guide first line", [](TestCatalogue& t) { t.license = "카루빈 안내\n"; }, guide(0),
+         "카루빈 안내", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
+        // Offset 2: the first line would be at 62 and is skipped, the second at 86 is drawn.
+        {"guide scrolled", [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄"; }, guide(2),
+         "둘째 줄", Size::SMALL, c.black, At::TOP_LEFT, 42, 86},
+        // Line 31 at y 830 is the last drawn; line 32 at 854 is below H - 60.
+        {"guide bottom line", [tail](TestCatalogue& t) { t.license = tail + "마지막\n아래 줄\n"; },
+         guide(0), "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 830},
+    };
+    for (const auto& p : cases) {
+        m_texts = TestCatalogue();
+        p.set_text(m_texts);
+        clear(c.background);
+        p.draw(*m_renderer);
+        // Behind the text: the veil's colour on the summaries, the bare background elsewhere.
+        const Color behind = pixel(m_screen.get(), 0, 0);
+        TTF_Font* font = p.size == Size::LARGE    ? m_renderer->font_large.get()
+                         : p.size == Size::MEDIUM ? m_renderer->font_medium.get()
+                                                  : m_renderer->font_small.get();
+        const Rect expected = expected_ink(font, p.text, p.color, behind, p.at, p.x, p.y);
+        EXPECT_EQ(ink_box(m_screen.get(), behind, {0, 0, W, H}), expected) << p.name;
+        EXPECT_TRUE(contains_color(m_screen.get(), expected, p.color)) << p.name;
+    }
+}
+
+TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
+    const auto& c = m_config.colors;
+    const Rect header{20, 16, 1400, 96};
+    const Rect inside = header.inflate(-40, -8);  // clear of the border and the corners
+
+    // Without lines only the panel is drawn: white, with a 2-pixel border.
+    m_renderer->draw_top_bar({}, "", {});
+    EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), header);
+    EXPECT_EQ(ink_box(m_screen.get(), c.white, inside), std::nullopt);
+    EXPECT_EQ(pixel(m_screen.get(), 20, 64), c.panel_border);
+    EXPECT_EQ(pixel(m_screen.get(), 21, 64), c.panel_border);
+    EXPECT_EQ(pixel(m_screen.get(), 22, 64), c.white);
+    EXPECT_EQ(pixel(m_screen.get(), 720, 111), c.panel_border);
+    EXPECT_EQ(pixel(m_screen.get(), 720, 109), c.white);
+    EXPECT_EQ(pixel(m_screen.get(), 20, 16), c.background);
+
+    TTF_Font* small = m_renderer->font_small.get();
+    TTF_Font* medium = m_renderer->font_medium.get();
+    struct Line {
+        std::vector<std::string> left;
+        std::string center;
+        std::vector<std::string> right;
+        Rect expected;
+    };
+    const std::vector<Line> lines{
+        {{"단계 3"}, "", {}, expected_ink(small, "단계 3", c.black, c.white, At::TOP_LEFT, 40, 30)},
+        {{"", "문항 2 / 5"},
+         "",
+         {},
+         expected_ink(small, "문항 2 / 5", c.black, c.white, At::TOP_LEFT, 40, 60)},
+        {{},
+         "속담의 속뜻을 골라 주세요.",
+         {},
+         expected_ink(medium, "속담의 속뜻을 골라 주세요.", c.header, c.white, At::CENTER, 720,
+                      54)},
+        {{},
+         "",
+         {"점수 4"},
+         expected_ink(small, "점수 4", c.black, c.white, At::TOP_RIGHT, 1400, 30)},
+        {{},
+         "",
+         {"", "둘째"},
+         expected_ink(small, "둘째", c.black, c.white, At::TOP_RIGHT, 1400, 60)},
+    };
+    for (const auto& line : lines) {
+        clear(c.background);
+        m_renderer->draw_top_bar(line.left, line.center, line.right);
+        EXPECT_EQ(ink_box(m_screen.get(), c.white, inside), line.expected) << line.center;
+    }
+}
+
+TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
+    const auto& c = m_config.colors;
+    const std::string text = "맞았습니다.";
+    m_renderer->draw_feedback(text, c.error);
+
+    SDL_Surface* image = TTF_RenderUTF8_Blended(m_renderer->font_medium.get(), text.c_str(),
+                                                {c.error.r, c.error.g, c.error.b, 255});
+    const Rect backing = Rect::with_center(720, 848, image->w, image->h).inflate(36, 20);
+    SDL_FreeSurface(image);
+    EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), backing);
+    EXPECT_EQ(backing.centerx(), 720);
+    EXPECT_EQ(backing.centery(), 848);
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, 848), c.error);
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, 848), c.white);
+    EXPECT_EQ(
+        ink_box(m_screen.get(), c.white, backing.inflate(-12, -12)),
+        expected_ink(m_renderer->font_medium.get(), text, c.error, c.white, At::CENTER, 720, 848));
+}
+
+Uint8 blend_white(Uint8 under, int alpha) {
+    return static_cast<Uint8>((255 * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+// SDL's blitter approximates the division by 255; a row of white at `alpha` blitted the same
+// way gives the exact value the veil must leave.
+Color sdl_blend_white(Color under, int alpha) {
+    Surface veil(SDL_CreateRGBSurfaceWithFormat(0, W, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(veil.get(), nullptr,
+                 SDL_MapRGBA(veil->format, 255, 255, 255, static_cast<Uint8>(alpha)));
+    Surface row = make_surface(W, 1, under);
+    SDL_BlitSurface(veil.get(), nullptr, row.get(), nullptr);
+    return pixel(row.get(), W / 2, 0);
+}
+
+TEST_F(UIRendererTest, SummariesVeilTheScreenInWhite) {
+    const Color under{40, 80, 120};
+    for (int alpha : {215, 225}) {
+        clear(under);
+        if (alpha == 215) {
+            m_renderer->draw_level_complete({}, false);
+        } else {
+            m_renderer->draw_game_complete({});
+        }
+        const Color exact = sdl_blend_white(under, alpha);
+        EXPECT_NEAR(exact.r, blend_white(under.r, alpha), 2) << alpha;
+        EXPECT_NEAR(exact.g, blend_white(under.g, alpha), 2) << alpha;
+        EXPECT_NEAR(exact.b, blend_white(under.b, alpha), 2) << alpha;
+        for (auto [x, y] : {std::pair{0, 0}, {W - 1, H - 1}, {720, 450}, {W - 1, 0}}) {
+            EXPECT_TRUE(same_rgb(pixel(m_screen.get(), x, y), exact))
+                << alpha << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
+    const auto config = test_config();
+    TestCatalogue texts;
+    texts.title = "카루빈";
+    auto screen = make_surface(1600, 1000, config.colors.background);
+    family::UIRenderer renderer(screen.get(), texts, config);
+    renderer.draw_level_complete({}, false);
+    EXPECT_EQ(pixel(screen.get(), 1500, 950), config.colors.background);
+    EXPECT_NE(pixel(screen.get(), 1439, 899), config.colors.background);
+
+    const Color black{0, 0, 0};
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
+    renderer.draw_menu();
+    EXPECT_EQ(ink_box(screen.get(), black, {0, 0, 1600, 1000}),
+              expected_ink(renderer.font_large.get(), "카루빈", config.colors.black, black,
+                           At::CENTER, 720, 120));
+}
+
+TEST_F(UIRendererTest, AGuideScrolledPastItsEndShowsNoLines) {
+    karubin::LanguageManager game_texts;
+    m_texts.license = game_texts.get_license_text();
+    m_renderer->draw_license(1000);
+    EXPECT_EQ(ink_box(m_screen.get(), m_config.colors.background, {0, 0, W, H}), std::nullopt);
+    m_renderer->draw_license(0);
+    EXPECT_TRUE(ink_box(m_screen.get(), m_config.colors.background, {0, 0, W, H}));
+}
+
+// Every operation with the game's own texts, drawn through the cache (twice, the second time
+// with nothing left to render) and with the cache off: the pixels are the same.
+TEST(UIRendererCacheTest, CachedAndUncachedDrawingsAreIdentical) {
+    const auto config = test_config();
+    karubin::LanguageManager texts;
+    auto screen = make_surface(W, H, config.colors.background);
+    family::UIRenderer renderer(screen.get(), texts, config);
+    const std::vector<std::function<void()>> operations{
+        [&] { renderer.draw_menu(); },
+        [&] {
+            renderer.draw_top_bar({"단계 1", "문항 1 / 5"}, "속담의 속뜻을 골라 주세요.",
+                                  {"점수 0"});
+        },
+        [&] { renderer.draw_feedback("맞았습니다.", config.colors.success); },
+        [&] { renderer.draw_level_complete({"이번 단계 점수 3 / 5"}, false); },
+        [&] { renderer.draw_game_complete({"전체 점수 87 / 100"}); },
+        [&] { renderer.draw_license(0); },
+        [&] { renderer.draw_license(3); },
+    };
+    auto& cache = family::text_cache();
+    auto frames = [&] {
+        std::vector<std::vector<Uint8>> pictures;
+        for (const auto& operation : operations) {
+            SDL_FillRect(screen.get(), nullptr,
+                         SDL_MapRGBA(screen->format, config.colors.background.r,
+                                     config.colors.background.g, config.colors.background.b, 255));
+            operation();
+            const auto* bytes = static_cast<const Uint8*>(screen->pixels);
+            pictures.emplace_back(bytes, bytes + screen->pitch * screen->h);
+        }
+        return pictures;
+    };
+    cache.set_enabled(true);
+    const auto first = frames();
+    const auto renders = cache.render_calls();
+    const auto cached = frames();
+    EXPECT_EQ(cache.render_calls(), renders) << "texts were rendered again";
+    cache.set_enabled(false);
+    const auto uncached = frames();
+    cache.set_enabled(true);
+    ASSERT_EQ(uncached.size(), cached.size());
+    for (std::size_t i = 0; i < cached.size(); ++i) {
+        EXPECT_TRUE(first[i] == uncached[i]) << "operation " << i;
+        EXPECT_TRUE(cached[i] == uncached[i]) << "operation " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class TextCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_font = platform::load_ui_font(30); }
+    platform::FontHandle m_font;
+    static constexpr Color INK{48, 50, 62};
+};
+
+TEST_F(TextCacheTest, KeepsTheMostRecentTextsWithinItsBounds) {
+    family::TextCache cache(3);
+    const std::vector<std::string> texts{"가", "나", "다", "라", "마"};
+    for (const auto& text : texts) cache.render(m_font.get(), text, INK);
+    EXPECT_EQ(cache.text_count(), 3u);
+    EXPECT_EQ(cache.render_calls(), 5u);
+
+    cache.render(m_font.get(), "마", INK);  // still held
+    cache.render(m_font.get(), "다", INK);
+    EXPECT_EQ(cache.render_calls(), 5u);
+    cache.render(m_font.get(), "가", INK);  // evicted long ago
+    EXPECT_EQ(cache.render_calls(), 6u);
+    // Colour and font style are part of the key.
+    cache.render(m_font.get(), "가", Color{1, 2, 3});
+    TTF_SetFontStyle(m_font.get(), TTF_STYLE_UNDERLINE);
+    cache.render(m_font.get(), "가", INK);
+    TTF_SetFontStyle(m_font.get(), TTF_STYLE_NORMAL);
+    EXPECT_EQ(cache.render_calls(), 8u);
+
+    // The byte budget bounds it too, but never below the newest entry.
+    family::TextCache small(100, 1);
+    small.render(m_font.get(), "가나다", INK);
+    small.render(m_font.get(), "라마바", INK);
+    EXPECT_EQ(small.text_count(), 1u);
+    EXPECT_GT(small.text_bytes(), 1u);
+}
+
+TEST_F(TextCacheTest, AHeldSurfaceOutlivesItsEviction) {
+    family::TextCache cache(1);
+    auto held = cache.render(m_font.get(), "속담", INK);
+    ASSERT_TRUE(held);
+    const int width = held->w;
+    cache.render(m_font.get(), "다른 글", INK);
+    EXPECT_EQ(cache.text_count(), 1u);
+    // Still readable (the sanitizer run would catch a freed surface).
+    auto bytes = static_cast<const Uint8*>(held->pixels);
+    int opaque = 0;
+    for (int i = 3; i < held->pitch * held->h; i += 4) opaque += bytes[i] == 255;
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(held->w, width);
+}
+
+TEST_F(TextCacheTest, EmptyTextsRenderNothingAndClosedFontsAreForgotten) {
+    family::TextCache cache;
+    EXPECT_EQ(cache.render(m_font.get(), "", INK), nullptr);
+    EXPECT_EQ(cache.render(nullptr, "가", INK), nullptr);
+    cache.render(m_font.get(), "가", INK);
+    cache.store_wrap(m_font.get(), "가 나", 100, {"가 나"});
+    ASSERT_EQ(cache.text_count(), 1u);
+    ASSERT_EQ(cache.wrap_count(), 1u);
+    m_font.reset();  // closing through the handle announces it
+    EXPECT_EQ(cache.text_count(), 0u);
+    EXPECT_EQ(cache.wrap_count(), 0u);
+    EXPECT_EQ(cache.text_bytes(), 0u);
+}
+
+}  // namespace
