@@ -1,0 +1,78 @@
+// Fuzzes arrow-key focus movement on arbitrary rectangle lists, coordinates and sizes up to
+// the int limits included: the result is always a valid index (0 for no rectangles), and it
+// moves to the nearest rectangle on the key's side or stays in line when there is none.
+#include <SDL.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "family/helpers/keyboard_nav.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, int result) {
+    std::fprintf(stderr, "%s (result %d)\n", what, result);
+    std::abort();
+}
+
+// A centre as the rectangle's own integer halves define it, without the int's range limit.
+long long centre_x(const family::Rect& r) { return static_cast<long long>(r.x) + r.w / 2; }
+long long centre_y(const family::Rect& r) { return static_cast<long long>(r.y) + r.h / 2; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const SDL_Keycode KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RETURN, SDLK_a};
+    const SDL_Keycode key = input.ConsumeBool() ? input.PickValueInArray(KEYS)
+                                                : input.ConsumeIntegral<SDL_Keycode>();
+    std::optional<int> current_index;
+    if (input.ConsumeBool()) current_index = input.ConsumeIntegral<int>();
+    std::vector<family::Rect> rects;
+    while (input.remaining_bytes() > 0 && rects.size() < 64) {
+        family::Rect r;
+        r.x = input.ConsumeIntegral<int>();
+        r.y = input.ConsumeIntegral<int>();
+        r.w = input.ConsumeIntegral<int>();
+        r.h = input.ConsumeIntegral<int>();
+        rects.push_back(r);
+    }
+
+    const int result = family::move_rect_focus(rects, current_index, key);
+    const int count = static_cast<int>(rects.size());
+    if (count == 0) {
+        if (result != 0) fail("no rectangles but a non-zero index", result);
+        return 0;
+    }
+    if (result < 0 || result >= count) fail("index outside the list", result);
+
+    int current = current_index.value_or(0);
+    if (current < 0 || current >= count) current = 0;
+    const bool horizontal = key == SDLK_LEFT || key == SDLK_RIGHT;
+    if (!horizontal && key != SDLK_UP && key != SDLK_DOWN) {
+        if (result != current) fail("a key that is no arrow moved the focus", result);
+        return 0;
+    }
+
+    // Distance along the key's direction from the current centre; positive means "that way".
+    const bool towards_lower = key == SDLK_LEFT || key == SDLK_UP;
+    auto ahead = [&](const family::Rect& r) {
+        const family::Rect& from = rects[static_cast<std::size_t>(current)];
+        const long long along = horizontal ? centre_x(r) - centre_x(from)
+                                           : centre_y(r) - centre_y(from);
+        return towards_lower ? -along : along;
+    };
+    std::optional<long long> nearest;
+    for (const family::Rect& r : rects) {
+        const long long distance = ahead(r);
+        if (distance > 0 && (!nearest || distance < *nearest)) nearest = distance;
+    }
+    const long long moved = ahead(rects[static_cast<std::size_t>(result)]);
+    if (nearest && moved != *nearest) fail("not the nearest rectangle on the key's side", result);
+    if (!nearest && moved != 0) fail("the focus wrapped around to the other side", result);
+    return 0;
+}
