@@ -1,0 +1,482 @@
+// The report page: Korean texts, the inline SVG charts and the page's styles. Everything
+// taken from the log file (game keys, the file name) is escaped before it reaches the page.
+#include "report/html_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace karubin::report {
+
+namespace {
+
+// Screen: big type on a narrow column. Print: A4 with small margins, type still above body
+// text size, and nothing allowed to split across pages.
+constexpr const char* STYLE = R"css(
+@page { size: A4; margin: 10mm 12mm; }
+* { box-sizing: border-box; }
+html { font-family: "Noto Sans CJK KR", "Noto Sans KR", "Malgun Gothic", "Apple SD Gothic Neo",
+       sans-serif; font-size: 20px; color: #1b1b1b; background: #ffffff; }
+body { max-width: 960px; margin: 0 auto; padding: 24px 20px; line-height: 1.4; }
+h1 { font-size: 1.9rem; margin: 0; }
+h2 { font-size: 1.1rem; margin: 0 0 0.3rem 0; }
+p { margin: 0; }
+.sub { font-size: 1.05rem; color: #404040; margin-top: 0.15rem; }
+.tiles { display: flex; gap: 0.6rem; margin: 0.8rem 0 0.6rem 0; }
+.tile { flex: 1; border: 2px solid #2f5d8a; border-radius: 10px; padding: 0.35rem 0.7rem; }
+.tile .label { display: block; font-size: 0.9rem; color: #404040; }
+.tile .value { display: block; font-size: 1.5rem; font-weight: 700; }
+.tile .note { display: block; font-size: 0.85rem; color: #404040; }
+.comparison { font-size: 1.15rem; font-weight: 700; background: #eef4fa; border-left: 6px solid #2f5d8a;
+              padding: 0.4rem 0.7rem; margin-bottom: 0.7rem; }
+section { margin-bottom: 0.6rem; break-inside: avoid; }
+svg { display: block; width: 100%; height: auto; }
+.hint { font-size: 0.8rem; font-weight: 400; color: #404040; margin-left: 0.4rem; }
+.pair { display: flex; gap: 1rem; }
+.pair > section { flex: 1; }
+.highlight { border: 2px solid #b7b7b7; border-radius: 10px; padding: 0.3rem 0.7rem; margin-bottom: 0.4rem; }
+.highlight h2 { font-size: 1rem; margin: 0; }
+.highlight p { font-size: 1rem; }
+table { width: 100%; border-collapse: collapse; font-size: 0.95rem; }
+th, td { text-align: left; padding: 0.12rem 0.4rem; border-bottom: 1px solid #c8c8c8; }
+th { background: #eef4fa; }
+td.num, th.num { text-align: right; }
+.problems { font-size: 0.85rem; line-height: 1.3; border: 2px solid #b0822f; border-radius: 10px;
+            padding: 0.25rem 0.7rem; }
+
+footer { font-size: 0.85rem; color: #404040; border-top: 1px solid #b7b7b7; padding-top: 0.3rem; }
+@media print {
+  html { font-size: 12pt; }
+  body { max-width: none; padding: 0; }
+  .tiles { margin: 0.5rem 0 0.45rem 0; }
+  section { margin-bottom: 0.4rem; }
+  .comparison { margin-bottom: 0.45rem; }
+}
+)css";
+
+constexpr const char* COLOR_LINE = "#2f5d8a";
+constexpr const char* COLOR_BAR = "#4f8a3c";
+constexpr const char* COLOR_GRID = "#d0d0d0";
+constexpr const char* COLOR_TEXT = "#1b1b1b";
+constexpr const char* COLOR_MUTED = "#555555";
+
+std::string number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+std::string date_with_weekday(const CalendarDate& date) {
+    return iso_date(date) + " (" + korean_weekday(date) + ")";
+}
+
+std::string answers_text(const SessionRecord& session) {
+    std::string text =
+        "정답 " + format_count(session.correct_actions) + " / " + format_count(answers(session));
+    if (auto percent = accuracy_percent(session)) text += " (" + std::to_string(*percent) + "%)";
+    return text;
+}
+
+void write_head(std::string& out, const std::string& title) {
+    out += "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n";
+    // The page needs nothing from anywhere: no script, no fetch, styles only inline.
+    out +=
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "style-src 'unsafe-inline'\">\n";
+    out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    out += "<title>" + html_escape(title) + "</title>\n<style>";
+    out += STYLE;
+    out += "</style>\n</head>\n<body>\n";
+}
+
+void write_tiles(std::string& out, const ProgressSummary& summary) {
+    out += "<div class=\"tiles\">\n";
+    out += "<div class=\"tile\"><span class=\"label\">게임을 한 횟수</span><span class=\"value\">" +
+           format_count(static_cast<long long>(summary.sessions.size())) +
+           "회</span><span class=\"note\">끝까지 함 " + format_count(summary.completed_sessions) +
+           " · 중간에 멈춤 " + format_count(summary.stopped_sessions) + "</span></div>\n";
+    out +=
+        "<div class=\"tile\"><span class=\"label\">모두 합한 시간</span><span class=\"value\">" +
+        format_duration(summary.total_seconds) + "</span><span class=\"note\">한 회 평균 " +
+        format_duration(summary.total_seconds /
+                        std::max<long long>(1, static_cast<long long>(summary.sessions.size()))) +
+        "</span></div>\n";
+    out += "<div class=\"tile\"><span class=\"label\">전체 정답률</span><span class=\"value\">";
+    auto overall = accuracy_percent(summary.total_correct, summary.total_answers);
+    out += overall ? std::to_string(*overall) + "%" : std::string("—");
+    out += "</span><span class=\"note\">답 " + format_count(summary.total_answers) + "개 중 " +
+           format_count(summary.total_correct) + "개 맞힘</span></div>\n";
+    out += "</div>\n";
+}
+
+// Share of right answers per session, the latest CHART_SESSIONS sessions that have answers.
+void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
+    std::vector<const SessionRecord*> points;
+    int without_answers = 0;
+    for (auto it = summary.sessions.rbegin(); it != summary.sessions.rend(); ++it) {
+        if (answers(*it) == 0) {
+            if (static_cast<int>(points.size()) < CHART_SESSIONS) ++without_answers;
+            continue;
+        }
+        if (static_cast<int>(points.size()) == CHART_SESSIONS) break;
+        points.push_back(&*it);
+    }
+    std::reverse(points.begin(), points.end());
+
+    out += "<section class=\"accuracy\">\n<h2>세션별 정답률";
+    if (points.empty()) {
+        out += "</h2>\n<p>아직 답을 고른 세션이 없습니다.</p>\n</section>\n";
+        return;
+    }
+    out += "<span class=\"hint\">최근 " + std::to_string(points.size()) +
+           "회, 왼쪽이 먼저 · 정답률 = 맞힌 답 ÷ 고른 답";
+    if (without_answers > 0) {
+        out += " · 답을 하나도 고르지 않은 세션 " + std::to_string(without_answers) +
+               "회는 빠졌습니다";
+    }
+    out += "</span></h2>\n";
+    constexpr double WIDTH = 760, HEIGHT = 212;
+    constexpr double LEFT = 84, RIGHT = 736, TOP = 30, BOTTOM = 178;
+    auto x_at = [&](std::size_t i) {
+        if (points.size() == 1) return (LEFT + RIGHT) / 2;
+        return LEFT +
+               (RIGHT - LEFT) * static_cast<double>(i) / static_cast<double>(points.size() - 1);
+    };
+    auto y_at = [&](int percent) { return BOTTOM - (BOTTOM - TOP) * percent / 100.0; };
+
+    out += "<svg viewBox=\"0 0 " + number(WIDTH) + " " + number(HEIGHT) +
+           "\" role=\"img\" aria-label=\"최근 " + std::to_string(points.size()) +
+           "회 세션의 정답률 꺾은선 그래프\" font-family=\"inherit\">\n";
+    for (int percent = 0; percent <= 100; percent += 25) {
+        std::string y = number(y_at(percent));
+        out += "<line x1=\"" + number(LEFT - 8) + "\" y1=\"" + y + "\" x2=\"" + number(RIGHT + 8) +
+               "\" y2=\"" + y + "\" stroke=\"" + COLOR_GRID + "\" stroke-width=\"1\"/>\n";
+        if (percent % 50 == 0) {
+            out += "<text x=\"" + number(LEFT - 28) + "\" y=\"" + number(y_at(percent) + 5) +
+                   "\" text-anchor=\"end\" font-size=\"15\" fill=\"" + COLOR_MUTED + "\">" +
+                   std::to_string(percent) + "%</text>\n";
+        }
+    }
+    std::string polyline;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) polyline += ' ';
+        polyline += number(x_at(i)) + "," + number(y_at(*accuracy_percent(*points[i])));
+    }
+    out += "<polyline points=\"" + polyline + "\" fill=\"none\" stroke=\"" + COLOR_LINE +
+           "\" stroke-width=\"3\"/>\n";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        int percent = *accuracy_percent(*points[i]);
+        std::string x = number(x_at(i));
+        out += "<circle cx=\"" + x + "\" cy=\"" + number(y_at(percent)) + "\" r=\"6\" fill=\"" +
+               COLOR_LINE + "\"/>\n";
+        out += "<text x=\"" + x + "\" y=\"" + number(y_at(percent) - 12) +
+               "\" text-anchor=\"middle\" font-size=\"17\" font-weight=\"700\" fill=\"" +
+               COLOR_TEXT + "\">" + std::to_string(percent) + "%</text>\n";
+        out += "<text x=\"" + x + "\" y=\"" + number(BOTTOM + 26) +
+               "\" text-anchor=\"middle\" font-size=\"16\" fill=\"" + COLOR_MUTED + "\">" +
+               short_date(points[i]->started_at.date) + "</text>\n";
+    }
+    out += "</svg>\n</section>\n";
+}
+
+// Total play time per week, the latest CHART_WEEKS weeks, empty weeks included.
+void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
+    std::size_t first = summary.weeks.size() > static_cast<std::size_t>(CHART_WEEKS)
+                            ? summary.weeks.size() - CHART_WEEKS
+                            : 0;
+    std::vector<WeekTotal> weeks(summary.weeks.begin() + static_cast<long>(first),
+                                 summary.weeks.end());
+    out +=
+        "<section class=\"weeks\">\n<h2>주별 게임 시간<span class=\"hint\">날짜는 그 주(월~일)의 "
+        "월요일";
+    if (weeks.size() < summary.weeks.size()) out += ", 최근 " + std::to_string(weeks.size()) + "주";
+    out += "</span></h2>\n";
+    long long largest = 1;
+    for (const WeekTotal& week : weeks) largest = std::max(largest, week.seconds);
+
+    // Room above the tallest bar for a two-line label.
+    constexpr double WIDTH = 440, HEIGHT = 226;
+    constexpr double LEFT = 6, RIGHT = 434, TOP = 48, BOTTOM = 192;
+    constexpr double LINE = 17;
+    double slot = (RIGHT - LEFT) / static_cast<double>(std::max<std::size_t>(weeks.size(), 1));
+    double bar = std::min(slot * 0.62, 70.0);
+    out += "<svg viewBox=\"0 0 " + number(WIDTH) + " " + number(HEIGHT) +
+           "\" role=\"img\" aria-label=\"주별 게임 시간 막대 그래프\" font-family=\"inherit\">\n";
+    out += "<line x1=\"" + number(LEFT) + "\" y1=\"" + number(BOTTOM) + "\" x2=\"" + number(RIGHT) +
+           "\" y2=\"" + number(BOTTOM) + "\" stroke=\"" + COLOR_MUTED +
+           "\" stroke-width=\"1.5\"/>\n";
+    for (std::size_t i = 0; i < weeks.size(); ++i) {
+        double center = LEFT + slot * (static_cast<double>(i) + 0.5);
+        double height =
+            (BOTTOM - TOP) * static_cast<double>(weeks[i].seconds) / static_cast<double>(largest);
+        out += "<rect x=\"" + number(center - bar / 2) + "\" y=\"" + number(BOTTOM - height) +
+               "\" width=\"" + number(bar) + "\" height=\"" + number(height) + "\" fill=\"" +
+               COLOR_BAR + "\"/>\n";
+        // "6시간 38분" is wider than a bar: hours and minutes go on two lines.
+        std::string label = format_minutes(weeks[i].seconds);
+        std::size_t space = label.find(' ');
+        double baseline = BOTTOM - height - 8;
+        out += "<text x=\"" + number(center) + "\" y=\"" +
+               number(space == std::string::npos ? baseline : baseline - LINE) +
+               "\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"700\" fill=\"" +
+               COLOR_TEXT + "\">";
+        if (space == std::string::npos) {
+            out += label;
+        } else {
+            out += "<tspan x=\"" + number(center) + "\">" + label.substr(0, space) +
+                   "</tspan><tspan x=\"" + number(center) + "\" dy=\"" + number(LINE) + "\">" +
+                   label.substr(space + 1) + "</tspan>";
+        }
+        out += "</text>\n";
+        out += "<text x=\"" + number(center) + "\" y=\"" + number(BOTTOM + 24) +
+               "\" text-anchor=\"middle\" font-size=\"15\" fill=\"" + COLOR_MUTED + "\">" +
+               short_date(weeks[i].monday) + "</text>\n";
+    }
+    out += "</svg>\n</section>\n";
+}
+
+void write_highlight(std::string& out, const char* heading, const ProgressSummary& summary,
+                     const std::optional<std::size_t>& index, const char* when_absent) {
+    out += "<div class=\"highlight\">\n<h2>";
+    out += heading;
+    out += "</h2>\n";
+    if (!index) {
+        out += "<p>";
+        out += when_absent;
+        out += "</p>\n</div>\n";
+        return;
+    }
+    const SessionRecord& session = summary.sessions[*index];
+    out += "<p>" + date_with_weekday(session.started_at.date) + " " +
+           hour_minute(session.started_at) + " · " + format_duration(session.duration_seconds) +
+           "</p>\n";
+    out += "<p>" + answers_text(session) + " · " + status_text(session.status) + "</p>\n</div>\n";
+}
+
+void write_table(std::string& out, const ProgressSummary& summary) {
+    bool has_problems = !summary.skipped.empty() || !summary.other_games.empty();
+    std::size_t shown = std::min<std::size_t>(
+        summary.sessions.size(), has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS);
+    out += "<section class=\"sessions\">\n<h2>최근 세션";
+    if (shown < summary.sessions.size()) {
+        out += " (전체 " + format_count(static_cast<long long>(summary.sessions.size())) +
+               "회 중 " + std::to_string(shown) + "회)";
+    }
+    out +=
+        "</h2>\n<table>\n<thead><tr><th>날짜</th><th>시작</th><th>걸린 시간</th><th>어떻게 "
+        "끝났나</th>"
+        "<th class=\"num\">정답 / 답</th><th class=\"num\">정답률</th></tr></thead>\n<tbody>\n";
+    for (std::size_t n = 0; n < shown; ++n) {
+        const SessionRecord& session = summary.sessions[summary.sessions.size() - 1 - n];
+        auto percent = accuracy_percent(session);
+        out += "<tr><td>" + date_with_weekday(session.started_at.date) + "</td><td>" +
+               hour_minute(session.started_at) + "</td><td>" +
+               format_duration(session.duration_seconds) + "</td><td>" +
+               status_text(session.status) + "</td><td class=\"num\">" +
+               format_count(session.correct_actions) + " / " + format_count(answers(session)) +
+               "</td><td class=\"num\">" + (percent ? std::to_string(*percent) + "%" : "—") +
+               "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n</section>\n";
+}
+
+void write_problems(std::string& out, const ProgressSummary& summary) {
+    if (summary.skipped.empty() && summary.other_games.empty()) return;
+    out += "<section class=\"problems\">\n";
+    if (!summary.skipped.empty()) {
+        out += "<p><strong>읽지 못한 행 " +
+               format_count(static_cast<long long>(summary.skipped.size())) +
+               "개</strong>는 넣지 않았습니다 (파일의 첫 줄이 1행).";
+        for (const auto& [problem, rows] : group_by_problem(summary.skipped)) {
+            out += "<br>" + row_problem_text(problem) + ": " + format_row_list(rows);
+        }
+        out += "</p>\n";
+    }
+    if (!summary.other_games.empty()) {
+        long long rows = 0;
+        for (const OtherGame& game : summary.other_games)
+            rows += static_cast<long long>(game.rows.size());
+        out +=
+            "<p><strong>다른 게임의 기록 " + format_count(rows) + "행</strong>은 넣지 않았습니다:";
+        std::size_t shown = std::min<std::size_t>(summary.other_games.size(), LISTED_GAMES);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const OtherGame& game = summary.other_games[i];
+            out += std::string(i > 0 ? ";" : "") + " " + html_escape(game.game) + ": " +
+                   format_row_list(game.rows);
+        }
+        if (shown < summary.other_games.size()) {
+            out += "; 그 밖의 게임 " + std::to_string(summary.other_games.size() - shown) + "개";
+        }
+        out += "</p>\n";
+    }
+    out += "</section>\n";
+}
+
+}  // namespace
+
+std::string format_duration(long long seconds) {
+    seconds = std::max(0LL, seconds);
+    long long hours = seconds / 3600;
+    long long minutes = seconds % 3600 / 60;
+    long long rest = seconds % 60;
+    if (hours > 0) {
+        return format_count(hours) + "시간" +
+               (minutes > 0 ? " " + std::to_string(minutes) + "분" : "");
+    }
+    if (minutes > 0) {
+        return std::to_string(minutes) + "분" + (rest > 0 ? " " + std::to_string(rest) + "초" : "");
+    }
+    return std::to_string(rest) + "초";
+}
+
+std::string format_minutes(long long seconds) {
+    long long minutes = (std::max(0LL, seconds) + 30) / 60;
+    if (minutes >= 60) {
+        return format_count(minutes / 60) + "시간" +
+               (minutes % 60 > 0 ? " " + std::to_string(minutes % 60) + "분" : "");
+    }
+    return std::to_string(minutes) + "분";
+}
+
+std::string format_count(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return value < 0 ? "-" + text : text;
+}
+
+std::string game_title(const std::string& game) {
+    if (game == THIS_GAME_KEY) return "카루빈 게임 기록";
+    return game + " 게임 기록";
+}
+
+std::string status_text(SessionStatus status) {
+    return status == SessionStatus::Completed ? "끝까지 함" : "중간에 멈춤";
+}
+
+std::string row_problem_text(RowProblem problem) {
+    switch (problem) {
+        case RowProblem::MissingFields:
+            return "칸이 모자람";
+        case RowProblem::ExtraFields:
+            return "칸이 남음";
+        case RowProblem::EmptyGame:
+            return "게임 이름이 비어 있음";
+        case RowProblem::UnknownStatus:
+            return "끝난 상태를 알 수 없음";
+        case RowProblem::BadDate:
+            return "날짜를 읽을 수 없음";
+        case RowProblem::BadNumber:
+            return "숫자 자리에 숫자가 아닌 값";
+    }
+    return "알 수 없는 문제";
+}
+
+std::string comparison_sentence(const Comparison& comparison) {
+    if (comparison.trend == Trend::TooFew) {
+        return "답을 고른 세션이 아직 " + std::to_string(comparison.sessions_with_answers) +
+               "회라서 최근과 그 전을 견주기에는 이릅니다.";
+    }
+    std::string sentence = "최근 " + std::to_string(comparison.recent_sessions) + "회의 정답률은 " +
+                           std::to_string(comparison.recent_percent) + "%로, 그 전 " +
+                           format_count(comparison.earlier_sessions) + "회의 " +
+                           std::to_string(comparison.earlier_percent) + "%";
+    int difference = comparison.recent_percent - comparison.earlier_percent;
+    switch (comparison.trend) {
+        case Trend::Higher:
+            return sentence + "보다 " + std::to_string(difference) + "%포인트 높습니다.";
+        case Trend::Lower:
+            return sentence + "보다 " + std::to_string(-difference) + "%포인트 낮습니다.";
+        default:
+            return sentence + "와 비슷합니다.";
+    }
+}
+
+std::string format_row_list(const std::vector<int>& rows) {
+    std::string text;
+    std::size_t shown = std::min<std::size_t>(rows.size(), LISTED_ROWS);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(rows[i]);
+    }
+    text += "행";
+    if (rows.size() > shown)
+        text += " 외 " + format_count(static_cast<long long>(rows.size() - shown)) + "개";
+    return text;
+}
+
+std::map<RowProblem, std::vector<int>> group_by_problem(const std::vector<SkippedRow>& skipped) {
+    std::map<RowProblem, std::vector<int>> grouped;
+    for (const SkippedRow& row : skipped) grouped[row.problem].push_back(row.row);
+    return grouped;
+}
+
+std::string html_escape(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string render_html_report(const ProgressSummary& summary, const ReportContext& context) {
+    std::string out;
+    out.reserve(24 * 1024);
+    std::string title = game_title(summary.game);
+    write_head(out, title);
+
+    out += "<header>\n<h1>" + html_escape(title) + "</h1>\n<p class=\"sub\">";
+    if (!summary.sessions.empty()) {
+        out += iso_date(summary.sessions.front().started_at.date) + " ~ " +
+               iso_date(summary.sessions.back().started_at.date) + "에 한 게임";
+    }
+    out += "</p>\n</header>\n";
+
+    write_tiles(out, summary);
+    out += "<p class=\"comparison\">" + comparison_sentence(summary.comparison) + "</p>\n";
+    write_accuracy_chart(out, summary);
+
+    out += "<div class=\"pair\">\n";
+    write_weeks_chart(out, summary);
+    out += "<section class=\"highlights\">\n";
+    write_highlight(out, "정답률이 가장 높았던 세션", summary, summary.best,
+                    "답을 고른 세션이 없습니다.");
+    write_highlight(out, "가장 최근 세션", summary, summary.latest, "세션이 없습니다.");
+    out += "</section>\n</div>\n";
+
+    write_table(out, summary);
+    write_problems(out, summary);
+
+    out +=
+        "<footer>\n<p>이 보고서는 언제, 얼마 동안 게임을 했고 답을 몇 개 맞혔는지만 보여 줍니다. "
+        "건강 상태를 진단하거나 병을 예방·예측하는 자료가 아닙니다.</p>\n";
+    out += "<p>기록 파일: " + html_escape(context.source_name) +
+           " · 만든 때: " + iso_date(context.generated_at.date) + " " +
+           hour_minute(context.generated_at) + "</p>\n";
+    out += "</footer>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace karubin::report

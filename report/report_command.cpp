@@ -1,0 +1,216 @@
+// The karubin-report command behind the thin main: everything except finding the default log
+// and the clock, so that its messages and exit codes can be checked on any input.
+#include "report/report_command.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "report/html_report.h"
+#include "report/progress_summary.h"
+#include "report/session_log_reader.h"
+
+namespace karubin::report {
+
+namespace {
+
+struct Options {
+    std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> output;
+    std::optional<std::string> game;
+    bool help = false;
+};
+
+void print_usage(std::ostream& stream, const CommandEnvironment& env) {
+    stream
+        << "사용법: karubin-report [-o 보고서.html] [-g 게임] [기록파일.csv]\n"
+           "  게임의 세션 기록(CSV)을 읽어 한 장짜리 보고서(HTML)를 만들고 그 경로를 알려 줍니다.\n"
+           "  기록 파일을 주지 않으면 게임의 기록 파일을 읽습니다:\n    "
+        << env.default_log_file.string()
+        << "\n"
+           "  -o, --output 파일  보고서를 쓸 곳 (기본: 현재 폴더의 <기록 파일 이름>_report.html)\n"
+           "  -g, --game 게임    보고서에 넣을 게임 (기본: "
+        << THIS_GAME_KEY
+        << ", 없으면 기록이 가장 많은 게임)\n"
+           "  -h, --help         이 도움말\n";
+}
+
+// Nothing when the arguments are wrong; the reason is already on `err`.
+std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::ostream& err) {
+    Options options;
+    bool only_files = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!only_files && (arg == "-h" || arg == "--help")) {
+            options.help = true;
+        } else if (!only_files &&
+                   (arg == "-o" || arg == "--output" || arg == "-g" || arg == "--game")) {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                err << "karubin-report: " << arg << " 뒤에 값이 필요합니다.\n";
+                return std::nullopt;
+            }
+            if (arg == "-o" || arg == "--output") {
+                options.output = args[++i];
+            } else {
+                options.game = args[++i];
+            }
+        } else if (!only_files && arg == "--") {
+            only_files = true;
+        } else if (!only_files && arg.size() > 1 && arg[0] == '-') {
+            err << "karubin-report: 모르는 옵션입니다: " << arg << "\n";
+            return std::nullopt;
+        } else if (options.input) {
+            err << "karubin-report: 기록 파일은 하나만 줄 수 있습니다.\n";
+            return std::nullopt;
+        } else {
+            options.input = arg;
+        }
+    }
+    return options;
+}
+
+std::string rows_by_problem(const std::vector<SkippedRow>& skipped) {
+    std::string text;
+    for (const auto& [problem, rows] : group_by_problem(skipped)) {
+        text += "\n  " + row_problem_text(problem) + ": " + format_row_list(rows);
+    }
+    return text;
+}
+
+// The file's text, or nothing with the reason on `err`.
+std::optional<std::string> read_log_file(const std::filesystem::path& path, bool is_default,
+                                         std::ostream& err) {
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        err << "karubin-report: 기록 파일이 없습니다: " << path.string() << "\n";
+        if (is_default)
+            err << "  게임을 한 번 하고 나면(끝까지 하거나 중간에 멈추면) 이 파일이 생깁니다.\n";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        err << "karubin-report: 파일이 아니라 폴더입니다: " << path.string() << "\n";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {  // a device or a pipe could never end
+        err << "karubin-report: 보통 파일이 아닙니다: " << path.string() << "\n";
+        return std::nullopt;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    std::string text;
+    if (stream)
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (!stream.is_open() || stream.bad()) {
+        err << "karubin-report: 기록 파일을 읽을 수 없습니다: " << path.string() << "\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool check_log(const SessionLog& log, const std::filesystem::path& path, std::ostream& err) {
+    switch (log.problem) {
+        case LogProblem::Empty:
+            err << "karubin-report: 기록 파일이 비어 있습니다: " << path.string() << "\n";
+            return false;
+        case LogProblem::HeaderOnly:
+            err << "karubin-report: 기록 파일에 머리글 줄만 있고 세션 기록이 없습니다: "
+                << path.string() << "\n";
+            return false;
+        case LogProblem::MissingColumns: {
+            err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸:";
+            for (const std::string& column : log.missing_columns) err << " " << column;
+            err << "\n  파일: " << path.string() << "\n";
+            return false;
+        }
+        case LogProblem::None:
+            break;
+    }
+    if (log.sessions.empty() && !log.has_header) {
+        err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고 읽을 수 있는 "
+               "행도 "
+               "없습니다.\n  파일: "
+            << path.string() << "\n";
+        return false;
+    }
+    if (log.sessions.empty()) {
+        err << "karubin-report: 읽을 수 있는 세션 기록이 없습니다. 읽지 못한 행 "
+            << log.skipped.size() << "개 (파일의 첫 줄이 1행):" << rows_by_problem(log.skipped)
+            << "\n  파일: " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path default_report_name(const std::filesystem::path& log_file) {
+    return log_file.stem().string() + "_report.html";
+}
+
+int run_report_command(const std::vector<std::string>& args, const CommandEnvironment& env,
+                       std::ostream& out, std::ostream& err) {
+    auto options = parse_arguments(args, err);
+    if (!options) {
+        print_usage(err, env);
+        return REPORT_USAGE;
+    }
+    if (options->help) {
+        print_usage(out, env);
+        return REPORT_WRITTEN;
+    }
+
+    std::filesystem::path input = options->input ? *options->input : env.default_log_file;
+    if (input.is_relative()) input = env.working_dir / input;
+    std::filesystem::path output = options->output ? *options->output : default_report_name(input);
+    if (output.is_relative()) output = env.working_dir / output;
+    output = std::filesystem::weakly_canonical(output);
+
+    std::error_code same_error;
+    if (std::filesystem::equivalent(input, output, same_error)) {
+        err << "karubin-report: 보고서를 기록 파일 위에 쓸 수는 없습니다: " << output.string()
+            << "\n";
+        return REPORT_USAGE;
+    }
+
+    auto text = read_log_file(input, !options->input, err);
+    if (!text) return REPORT_BAD_INPUT;
+    SessionLog log = read_session_log(*text);
+    if (!check_log(log, input, err)) return REPORT_BAD_INPUT;
+
+    std::string game =
+        choose_game(log, options->game ? *options->game : std::string(THIS_GAME_KEY));
+    if (options->game && game != *options->game) {
+        err << "karubin-report: 이 파일에는 '" << *options->game << "' 게임의 기록이 없습니다.\n"
+            << "  파일: " << input.string() << "\n";
+        return REPORT_BAD_INPUT;
+    }
+    ProgressSummary summary = summarize(log, game);
+
+    std::string page = render_html_report(summary, {input.filename().string(), env.now});
+    {
+        std::ofstream stream(output, std::ios::binary | std::ios::trunc);
+        stream << page;
+        stream.close();
+        if (!stream) {
+            err << "karubin-report: 보고서를 쓸 수 없습니다: " << output.string() << "\n";
+            return REPORT_WRITE_FAILED;
+        }
+    }
+
+    if (!summary.skipped.empty()) {
+        err << "karubin-report: 읽지 못한 행 " << summary.skipped.size()
+            << "개는 넣지 않고 보고서 아래쪽에 적었습니다." << rows_by_problem(summary.skipped)
+            << "\n";
+    }
+    if (!summary.other_games.empty()) {
+        std::size_t rows = 0;
+        for (const OtherGame& other : summary.other_games) rows += other.rows.size();
+        err << "karubin-report: 다른 게임의 기록 " << rows
+            << "행은 넣지 않았습니다 (-g 로 다른 게임을 고를 수 있습니다).\n";
+    }
+    out << output.string() << "\n";
+    return REPORT_WRITTEN;
+}
+
+}  // namespace karubin::report

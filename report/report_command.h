@@ -1,0 +1,34 @@
+// The karubin-report command: arguments, reading the log, writing the page, and the Korean
+// messages and exit codes a caregiver (or a script) sees.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "report/local_date_time.h"
+
+namespace karubin::report {
+
+// Exit codes of the command.
+inline constexpr int REPORT_WRITTEN = 0;
+inline constexpr int REPORT_BAD_INPUT = 1;  // no file, empty, header only, no readable session
+inline constexpr int REPORT_USAGE = 2;      // unknown option, missing value, two input files
+inline constexpr int REPORT_WRITE_FAILED = 3;
+
+struct CommandEnvironment {
+    std::filesystem::path default_log_file;  // the game's own log
+    std::filesystem::path working_dir;       // where the page goes without -o
+    LocalDateTime now;
+};
+
+// The name of the page written without -o: the log's stem + "_report.html".
+std::filesystem::path default_report_name(const std::filesystem::path& log_file);
+
+// args excludes the program name. On success prints the page's absolute path on `out`;
+// problems go to `err` in Korean.
+int run_report_command(const std::vector<std::string>& args, const CommandEnvironment& env,
+                       std::ostream& out, std::ostream& err);
+
+}  // namespace karubin::report

@@ -1,0 +1,195 @@
+// The karubin-report program itself, run as a caregiver would: exit codes, Korean messages on
+// stderr, the page's path on stdout, and never a crash on bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+const std::string GOOD =
+    "sorvel_58_proverb_meaning,completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
+    "0,0,87\r\n";
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string quoted(const std::string& arg) {
+    std::string out = "'";
+    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+class ReportProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("karubin_report_program_" + std::to_string(::getpid()) + "_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    ProgramRun run_report(const std::vector<std::string>& args) {
+        std::string command =
+            "cd " + quoted(m_dir.string()) + " && " + quoted(KARUBIN_REPORT_BINARY);
+        for (const std::string& arg : args) command += " " + quoted(arg);
+        command += " >stdout.txt 2>stderr.txt";
+        int status = std::system(command.c_str());
+        ProgramRun result;
+        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = read_text(m_dir / "stdout.txt");
+        result.err = read_text(m_dir / "stderr.txt");
+        return result;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> csv;  // written as log.csv; nothing means no file
+        std::vector<std::string> args;
+        int exit_code;
+        const char* message;
+        bool usage = false;  // the arguments were wrong: the usage follows the message
+    };
+    const std::string torn = "sorvel_58_proverb_meaning,completed,2025-05-01T10:00";
+    std::vector<Case> cases = {
+        {"missing file", std::nullopt, {"log.csv"}, 1, "기록 파일이 없습니다: "},
+        {"a folder", std::nullopt, {"."}, 1, "파일이 아니라 폴더입니다"},
+        {"a device", std::nullopt, {"/dev/zero"}, 1, "보통 파일이 아닙니다: /dev/zero"},
+        {"empty file", "", {"log.csv"}, 1, "기록 파일이 비어 있습니다"},
+        {"header only", HEADER, {"log.csv"}, 1, "머리글 줄만 있고 세션 기록이 없습니다"},
+        {"only unreadable rows",
+         HEADER + torn + "\r\n" + torn,
+         {"log.csv"},
+         1,
+         "읽을 수 있는 세션 기록이 없습니다. 읽지 못한 행 2개 (파일의 첫 줄이 1행):\n  칸이 "
+         "모자람: 2, 3행"},
+        {"not a session log",
+         "name,age\r\nkim,80\r\n",
+         {"log.csv"},
+         1,
+         "세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고"},
+        {"a header without the columns read",
+         "game,started_at,score\r\n" + GOOD,
+         {"log.csv"},
+         1,
+         "세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸: status ended_at duration_seconds "
+         "correct_actions wrong_actions"},
+        {"a game the file lacks",
+         HEADER + GOOD,
+         {"-g", "nope", "log.csv"},
+         1,
+         "이 파일에는 'nope' 게임의 기록이 없습니다."},
+        {"unknown option",
+         HEADER + GOOD,
+         {"--colour", "log.csv"},
+         2,
+         "모르는 옵션입니다: --colour",
+         true},
+        {"option without its value",
+         HEADER + GOOD,
+         {"log.csv", "-o"},
+         2,
+         "-o 뒤에 값이 필요합니다.",
+         true},
+        {"two logs",
+         HEADER + GOOD,
+         {"log.csv", "log.csv"},
+         2,
+         "기록 파일은 하나만 줄 수 있습니다.",
+         true},
+        {"page over the log",
+         HEADER + GOOD,
+         {"log.csv", "-o", "./log.csv"},
+         2,
+         "보고서를 기록 파일 위에 쓸 수는 없습니다"},
+        {"page in a missing folder",
+         HEADER + GOOD,
+         {"log.csv", "-o", "no/such/folder/r.html"},
+         3,
+         "보고서를 쓸 수 없습니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_dir / "log.csv");
+        if (c.csv) write_text(m_dir / "log.csv", *c.csv);
+        ProgramRun result = run_report(c.args);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.find("사용법: karubin-report") != std::string::npos, c.usage);
+        if (c.csv) {
+            EXPECT_EQ(read_text(m_dir / "log.csv"), *c.csv);  // the log is never touched
+        }
+        EXPECT_FALSE(fs::exists(m_dir / "log_report.html"));
+    }
+}
+
+TEST_F(ReportProgram, WritesThePageInTheCurrentFolderAndPrintsItsPath) {
+    write_text(m_dir / "log.csv",
+               HEADER + GOOD + GOOD + "sorvel_58_proverb_meaning,completed,2025");
+    ProgramRun result = run_report({"log.csv"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    fs::path page = fs::canonical(m_dir) / "log_report.html";
+    EXPECT_EQ(result.out, page.string() + "\n");
+    std::string html = read_text(page);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"ko\">", 0), 0u);
+    EXPECT_NE(html.find("칸이 모자람: 4행"), std::string::npos);
+    EXPECT_NE(html.find("기록 파일: log.csv"), std::string::npos);
+    // Rows left out are said on stderr too, while the page is still written.
+    EXPECT_NE(result.err.find("읽지 못한 행 1개"), std::string::npos) << result.err;
+}
+
+TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
+    fs::create_directories(m_dir / "out");
+    write_text(m_dir / "words.csv",
+               HEADER +
+                   "sorvel_12_word_recall,stopped,2025-05-01T10:00:00,2025-05-01T10:01:00,60,ko,0,"
+                   "2,2,0,0,2\r\n" +
+                   GOOD);
+    ProgramRun result =
+        run_report({"--game", "sorvel_12_word_recall", "--output", "out/r.html", "words.csv"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, (fs::canonical(m_dir) / "out" / "r.html").string() + "\n");
+    std::string html = read_text(m_dir / "out" / "r.html");
+    EXPECT_NE(html.find("sorvel_12_word_recall 게임 기록"), std::string::npos);
+    EXPECT_NE(html.find("다른 게임의 기록 1행"), std::string::npos);
+    EXPECT_NE(result.err.find("다른 게임의 기록 1행은 넣지 않았습니다"), std::string::npos);
+}
+
+TEST_F(ReportProgram, HelpNamesTheGamesOwnLog) {
+    ProgramRun result = run_report({"--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.out.find("사용법: karubin-report"), std::string::npos);
+    EXPECT_NE(result.out.find("sorvel_58_proverb_meaning_sessions.csv"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
