@@ -38,6 +38,7 @@ test: test-native test-asan
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build
 	SDL_VIDEODRIVER=dummy ./$(BUILD)/karubin-screenshots screenshots
+	scripts/report-screenshot.sh $(BUILD)/karubin-report
 
 bench: test-deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKARUBIN_BENCHMARKS=ON -DKARUBIN_TESTS=OFF >/dev/null
