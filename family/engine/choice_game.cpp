@@ -94,7 +94,9 @@ bool ChoiceGame::handle_events() {
                 break;
             case SDL_MOUSEWHEEL:
                 if (state == GameState::LICENSE) {
-                    license_scroll_offset = std::max(0, license_scroll_offset - event.wheel.y);
+                    license_scroll_offset = static_cast<int>(std::clamp<long long>(
+                        static_cast<long long>(license_scroll_offset) - event.wheel.y, 0,
+                        SDL_MAX_SINT32));
                 }
                 break;
             case SDL_WINDOWEVENT:
