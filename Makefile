@@ -43,7 +43,7 @@ screenshots: test-deps build
 bench: test-deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKARUBIN_BENCHMARKS=ON -DKARUBIN_TESTS=OFF >/dev/null
 	cmake --build build-bench -j$(JOBS)
-	for b in build-bench/bench/*_bench; do SDL_VIDEODRIVER=dummy $$b; done
+	for b in build-bench/bench/bench_*; do SDL_VIDEODRIVER=dummy $$b --benchmark_min_time=0.2; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -66,7 +66,11 @@ enum class Publish { CREATED, EXISTS, NO_LINKS, FAILED };
 // to it before its header is there.
 Publish publish_new_file(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::path staging = file;
-    staging.replace_filename("." + file.filename().string() + ".new-XXXXXX");
+    // Appended piece by piece: g++ 12 misreports operator+ chains here (-Wrestrict).
+    std::string staging_name = ".";
+    staging_name += file.filename().string();
+    staging_name += ".new-XXXXXX";
+    staging.replace_filename(staging_name);
     std::string name = staging.string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
