@@ -70,20 +70,31 @@ bool well_formed(std::string_view seq) {
     return encode_utf8(cp) == seq;
 }
 
-// Whether some well-formed sequence starts with `prefix`. Only the lead and second byte carry
-// constraints beyond "is a continuation byte", so trying every second byte is exhaustive.
-bool valid_prefix(std::string_view prefix) {
-    const std::size_t length = announced_length(static_cast<unsigned char>(prefix[0]));
-    if (length == 0 || prefix.size() > length) return false;
-    std::string trial(prefix);
-    if (trial.size() == 1 && length > 1) {
-        for (int second = 0x80; second <= 0xBF; ++second) {
-            std::string candidate = trial + static_cast<char>(second);
-            candidate.resize(length, static_cast<char>(0x80));
-            if (well_formed(candidate)) return true;
-        }
-        return false;
+// Whether some well-formed sequence starts with the lead byte: one try per second byte.
+bool can_lead(unsigned char lead) {
+    const std::size_t length = announced_length(lead);
+    if (length <= 1) return length == 1;
+    for (int second = 0x80; second <= 0xBF; ++second) {
+        std::string candidate{static_cast<char>(lead), static_cast<char>(second)};
+        candidate.resize(length, static_cast<char>(0x80));
+        if (well_formed(candidate)) return true;
     }
+    return false;
+}
+
+// Whether some well-formed sequence starts with `prefix`. Only the lead and second byte carry
+// constraints beyond "is a continuation byte", so completing with 0x80 bytes is exhaustive.
+bool valid_prefix(std::string_view prefix) {
+    static const std::vector<bool> LEADS = [] {
+        std::vector<bool> leads(256);
+        for (int byte = 0; byte < 256; ++byte) leads[byte] = can_lead(static_cast<unsigned char>(byte));
+        return leads;
+    }();
+    const auto lead = static_cast<unsigned char>(prefix[0]);
+    const std::size_t length = announced_length(lead);
+    if (!LEADS[lead] || prefix.size() > length) return false;
+    if (prefix.size() == 1) return true;
+    std::string trial(prefix);
     trial.resize(length, static_cast<char>(0x80));
     return well_formed(trial);
 }
