@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace family {
@@ -130,6 +131,25 @@ void append_content_block(std::string& out, const ContentBlock& block) {
 
 }  // namespace
 
+std::size_t shortest_scientific_by_printf(double value, char* buffer, std::size_t size) {
+    // The first precision whose text reads back as the same double; 17 digits always do.
+    int length = 0;
+    for (int precision = 0; precision <= 16; ++precision) {
+        length = std::snprintf(buffer, size, "%.*e", precision, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    return static_cast<std::size_t>(length);
+}
+
+std::size_t shortest_scientific(double value, char* buffer, std::size_t size) {
+#if defined(__cpp_lib_to_chars)
+    const auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::scientific);
+    return static_cast<std::size_t>(result.ptr - buffer);
+#else
+    return shortest_scientific_by_printf(value, buffer, size);
+#endif
+}
+
 void append_json_string(std::string& out, std::string_view utf8) {
     out.push_back('"');
     std::size_t i = 0;
@@ -165,9 +185,8 @@ void append_json_double(std::string& out, double value) {
         return;
     }
     // The shortest round-trip digits, then laid out the way Python's repr lays them out.
-    char sci[32];
-    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
-    std::string_view text(sci, static_cast<std::size_t>(result.ptr - sci));
+    char sci[40];
+    std::string_view text(sci, shortest_scientific(value, sci, sizeof sci));
     const bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     const std::size_t e_pos = text.find('e');

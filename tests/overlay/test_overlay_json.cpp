@@ -1,7 +1,12 @@
 // The state object's JSON text: the exact form the page receives.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -130,6 +135,29 @@ TEST(OverlayJson, DoublesInShortestRoundTripForm) {
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value) << text;
     }
     EXPECT_EQ(double_text(std::numeric_limits<double>::quiet_NaN()), "null");
+}
+
+// The browser build's standard library has no std::to_chars for doubles and searches with
+// printf instead; both must give the same digits.
+TEST(OverlayJson, PrintfSearchAgreesWithToChars) {
+    std::mt19937_64 random(58);
+    std::vector<double> values = {1.25, 1.15, 0.1, 1e23, 5e-324, 1.7976931348623157e308,
+                                  123456789.0, 2.0 / 3.0};
+    std::uniform_real_distribution<double> unit(0.0, 10.0);
+    for (int k = 0; k < 2000; ++k) {
+        values.push_back(unit(random));
+        std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (const double value : values) {
+        char a[40];
+        char b[40];
+        const std::string to_chars(a, family::shortest_scientific(value, a, sizeof a));
+        const std::string by_printf(b, family::shortest_scientific_by_printf(value, b, sizeof b));
+        ASSERT_EQ(to_chars, by_printf) << value;
+    }
 }
 
 }  // namespace

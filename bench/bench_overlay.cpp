@@ -1,0 +1,84 @@
+// The browser overlay's per-frame cost: building the state object from a question frame's
+// capture and content blocks and encoding it as JSON, as the wrapped draw does every frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "family/overlay/overlay_json.h"
+#include "family/overlay/web_dom_overlay.h"
+#include "karubin/constants.h"
+#include "karubin/game.h"
+#include "platform/page_interface.h"
+
+namespace {
+
+// A page that is always there and accepts everything, so that sync() runs to the end.
+class AcceptingPage final : public platform::HostPage {
+public:
+    bool has_bridge() override { return true; }
+    void focus_canvas() override {}
+    platform::PageValue consume_action() override { return std::monostate{}; }
+    void set_state(const std::string& json) override { benchmark::DoNotOptimize(json.size()); }
+    std::optional<platform::CanvasMetrics> canvas_metrics() override { return std::nullopt; }
+};
+
+struct QuestionFrame {
+    QuestionFrame() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        family::EngineConfig config = karubin::engine_config();
+        config.screen_width = 1440;
+        config.screen_height = 900;
+        config.font_sizes = karubin::font_sizes_for_height(900);
+        config.is_web_platform = true;
+        config.pace_frames = false;
+        config.session_log_dir = std::filesystem::temp_directory_path() / "karubin_bench_overlay";
+        game = std::make_unique<karubin::Game>(config);
+        overlay = family::apply_web_dom_overlay(*game, "sorvel_58", &page);
+        overlay->_handle_action("start");
+        // A question in its feedback: top bar, five content blocks and the toast all filled.
+        game->_handle_choice(0);
+        overlay->draw();
+    }
+    ~QuestionFrame() {
+        if (game) game->_finish_session("stopped");
+        overlay.reset();
+        game.reset();
+    }
+    AcceptingPage page;
+    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::WebDomOverlay> overlay;
+};
+
+QuestionFrame& question_frame() {
+    static QuestionFrame frame;
+    return frame;
+}
+
+// What every frame pays: the state object and its text (the page is called only on change).
+void BM_BuildAndEncodeQuestionFrame(benchmark::State& state) {
+    QuestionFrame& f = question_frame();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const family::OverlayPayload payload = f.overlay->_build_payload();
+        const std::string text = family::encode_payload(payload);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["json_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BuildAndEncodeQuestionFrame);
+
+// The same through the bridge, whose cache turns an unchanged frame into a string compare.
+void BM_SyncUnchangedQuestionFrame(benchmark::State& state) {
+    QuestionFrame& f = question_frame();
+    family::BrowserOverlayBridge& bridge = *f.overlay->bridge();
+    for (auto _ : state) bridge.sync(f.overlay->_build_payload());
+}
+BENCHMARK(BM_SyncUnchangedQuestionFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
