@@ -107,9 +107,20 @@ void outline_ellipse(SDL_Surface* target, Rect rect, Color color, int width) {
     }
 }
 
-void blit(SDL_Surface* target, SDL_Surface* image, Rect at) {
-    SDL_Rect destination{at.x, at.y, at.w, at.h};
-    SDL_BlitSurface(image, nullptr, target, &destination);
+void blit(SDL_Surface* target, TextImage& image, Rect at,
+          std::optional<TextImage::KnownFill> known = std::nullopt) {
+    image.draw(target, at.x, at.y, known);
+}
+
+// What a freshly drawn panel certainly shows in its fill colour: clear of the border band and
+// of the rounded corners. Text laid on it can then be drawn without reading the target back.
+std::optional<TextImage::KnownFill> panel_interior(const SDL_Surface* target, Rect rect, Color fill,
+                                                   int radius, int border_width) {
+    const int inset = std::max(clamp_radius(rect, radius), border_width);
+    const SDL_Rect area{rect.x + inset, rect.y + border_width, rect.w - 2 * inset,
+                        rect.h - 2 * border_width};
+    if (area.w <= 0 || area.h <= 0) return std::nullopt;
+    return TextImage::KnownFill{area, map_color(target, fill)};
 }
 
 bool is_white_space(char c) {
@@ -229,11 +240,14 @@ void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_c
 
 void draw_button(SDL_Surface* target, Rect rect, std::string_view label, TTF_Font* font,
                  Color fill_color, Color border_color, Color text_color) {
-    draw_panel(target, rect, fill_color, border_color, 18, 3);
+    constexpr int BUTTON_RADIUS = 18;
+    constexpr int BUTTON_BORDER = 3;
+    draw_panel(target, rect, fill_color, border_color, BUTTON_RADIUS, BUTTON_BORDER);
     if (!target) return;
-    if (auto image = text_cache().render(font, label, text_color)) {
-        blit(target, image.get(),
-             Rect::with_center(rect.centerx(), rect.centery(), image->w, image->h));
+    if (auto image = text_cache().image(font, label, text_color)) {
+        blit(target, *image,
+             Rect::with_center(rect.centerx(), rect.centery(), image->w(), image->h()),
+             panel_interior(target, rect, fill_color, BUTTON_RADIUS, BUTTON_BORDER));
     }
 }
 
@@ -253,11 +267,11 @@ void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* fon
     const int total_height = static_cast<int>(lines.size()) * line_height - line_gap;
     int y = rect.y + std::max(0, (rect.h - total_height) / 2);
     for (const auto& line : lines) {
-        if (auto image = text_cache().render(font, line, color)) {
-            const Rect at = align == "left" ? Rect::with_topleft(rect.x, y, image->w, image->h)
-                                            : Rect::with_center(rect.centerx(), y + image->h / 2,
-                                                                image->w, image->h);
-            blit(target, image.get(), at);
+        if (auto image = text_cache().image(font, line, color)) {
+            const Rect at = align == "left" ? Rect::with_topleft(rect.x, y, image->w(), image->h())
+                                            : Rect::with_center(rect.centerx(), y + image->h() / 2,
+                                                                image->w(), image->h());
+            blit(target, *image, at);
         }
         y += line_height;
     }

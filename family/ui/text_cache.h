@@ -1,6 +1,7 @@
-// A bounded cache of rendered texts and wrapped line lists, so that a frame whose texts did
-// not change blits stored images instead of rasterising glyphs again. The pictures are the
-// same with or without it: every entry is exactly what SDL_ttf made for its key.
+// Rendered texts and how they are drawn, and a bounded cache of them and of wrapped line
+// lists, so that a frame whose texts did not change blends stored images instead of
+// rasterising glyphs again. The pictures are the same with or without the cache: every entry
+// is exactly what SDL_ttf made for its key, drawn the same way.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,62 @@ struct SurfaceDeleter {
 // the cache drops or replaces the entry meanwhile.
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// One line of text rendered blended (ARGB, transparent background), ready to be drawn. On
+// 32-bit targets it blends only its non-transparent pixels, keeps them blended over the
+// colour it was last drawn on, and reuses those wherever the target still shows that colour
+// (text mostly sits on a plain fill); any other pixel is blended afresh. Each pixel comes out
+// as SDL's blend would make it: an opaque pixel replaces the target's, a transparent one
+// leaves it alone, and a partly covering one gives (s * a >> 8) + (d * (255 - a) >> 8) in
+// every channel, alpha (or the unused byte) taken as fully covered in the source.
+class TextImage {
+public:
+    explicit TextImage(SurfacePtr surface);
+    TextImage(const TextImage&) = delete;
+    TextImage& operator=(const TextImage&) = delete;
+
+    SDL_Surface* surface() const { return m_surface.get(); }
+    int w() const { return m_surface->w; }
+    int h() const { return m_surface->h; }
+    // Memory held, for the cache's budget.
+    std::size_t bytes() const;
+
+    // A promise that every pixel of `area` holds `pixel` (a value in the target's format), as
+    // after filling it; those pixels are then written without being read first.
+    struct KnownFill {
+        SDL_Rect area;
+        Uint32 pixel;
+    };
+    // Draws the image with its top-left corner at (x, y), within the target's clip rectangle.
+    void draw(SDL_Surface* target, int x, int y, std::optional<KnownFill> known = std::nullopt);
+
+private:
+    struct Run {
+        int y = 0;
+        int x0 = 0;             // first column, inclusive
+        int x1 = 0;             // last column, exclusive
+        std::size_t first = 0;  // index of its first pixel in m_source and m_over
+    };
+    struct Layout {
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+        int r = 0, g = 0, b = 0, rest = 0;  // bit shifts of the target's bytes
+    };
+    static std::optional<Layout> layout_of(const SDL_PixelFormat* format);
+    static Uint32 blend(Uint32 source, Uint32 under, const Layout& layout);
+    // Prepares m_over for another colour underneath.
+    void refill(Uint32 under, const Layout& layout);
+    // Blends `count` pixels of the runs from index `first` onto `out`; returns how many did not
+    // lie on the prepared colour, and notes the first such colour in `missed`.
+    std::size_t blend_span(Uint32* out, std::size_t first, int count,
+                           std::optional<Uint32>& missed) const;
+
+    SurfacePtr m_surface;
+    std::vector<Run> m_runs;
+    std::vector<Uint32> m_source;  // the runs' pixels, ARGB
+    std::vector<Uint32> m_over;    // the same blended over m_under, in m_layout's format
+    Uint32 m_under = 0;
+    Layout m_layout;
+};
+
 class TextCache {
 public:
     static constexpr std::size_t DEFAULT_MAX_TEXTS = 256;
@@ -41,7 +98,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // `text` rendered blended (antialiased, transparent background) in `color`; nullptr for an
-    // empty text or when SDL_ttf renders nothing.
+    // empty text or when SDL_ttf renders nothing. The image stays valid while held, also when
+    // the cache drops it meanwhile.
+    std::shared_ptr<TextImage> image(TTF_Font* font, std::string_view text, Color color);
+    // The same image's surface alone.
     SurfacePtr render(TTF_Font* font, std::string_view text, Color color);
 
     // Wrapped line lists, keyed like the texts by font, text and width.
@@ -97,7 +157,7 @@ private:
     static void on_font_closed(void* owner, TTF_Font* font);
     void trim_texts();
 
-    Lru<SurfacePtr> m_texts;
+    Lru<std::shared_ptr<TextImage>> m_texts;
     Lru<std::vector<std::string>> m_wraps;
     std::size_t m_max_texts;
     std::size_t m_max_text_bytes;

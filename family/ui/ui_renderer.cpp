@@ -2,6 +2,8 @@
 // cache and the veils are built once, so a screen that does not change costs only blits.
 #include "family/ui/ui_renderer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "family/helpers/senior_helpers.h"
@@ -31,9 +33,8 @@ std::vector<std::string> split_lines(std::string_view text) {
     return lines;
 }
 
-void blit(SDL_Surface* target, SDL_Surface* image, Rect at) {
-    SDL_Rect destination{at.x, at.y, at.w, at.h};
-    SDL_BlitSurface(image, nullptr, target, &destination);
+void blit(SDL_Surface* target, TextImage& image, Rect at) {
+    image.draw(target, at.x, at.y);
 }
 
 }  // namespace
@@ -49,35 +50,91 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const TextCatalogue& languag
 
 void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor,
                            int x, int y) {
-    auto image = text_cache().render(font, text, color);
+    auto image = text_cache().image(font, text, color);
     if (!image || !screen) return;
-    const int w = image->w;
-    const int h = image->h;
+    const int w = image->w();
+    const int h = image->h();
     switch (anchor) {
         case Anchor::CENTER:
-            blit(screen, image.get(), Rect::with_center(x, y, w, h));
+            blit(screen, *image, Rect::with_center(x, y, w, h));
             break;
         case Anchor::TOP_LEFT:
-            blit(screen, image.get(), Rect::with_topleft(x, y, w, h));
+            blit(screen, *image, Rect::with_topleft(x, y, w, h));
             break;
         case Anchor::TOP_RIGHT:
-            blit(screen, image.get(), Rect::with_topright(x, y, w, h));
+            blit(screen, *image, Rect::with_topright(x, y, w, h));
             break;
     }
 }
 
 void UIRenderer::draw_veil(Uint8 alpha) {
     if (!screen) return;
-    auto& veil = m_veils[alpha];
-    if (!veil) {
-        veil.reset(
+    Veil& veil = m_veils[alpha];
+    if (!veil.surface) {
+        veil.surface.reset(
             SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!veil) return;
-        SDL_FillRect(veil.get(), nullptr, SDL_MapRGBA(veil->format, 255, 255, 255, alpha));
-        SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
+        if (!veil.surface) return;
+        SDL_FillRect(veil.surface.get(), nullptr,
+                     SDL_MapRGBA(veil.surface->format, 255, 255, 255, alpha));
+        SDL_SetSurfaceBlendMode(veil.surface.get(), SDL_BLENDMODE_BLEND);
     }
-    SDL_Rect origin{0, 0, veil->w, veil->h};
-    SDL_BlitSurface(veil.get(), nullptr, screen, &origin);
+    if (learn_veil(veil)) {
+        apply_veil(veil);
+        return;
+    }
+    SDL_Rect origin{0, 0, veil.surface->w, veil.surface->h};
+    SDL_BlitSurface(veil.surface.get(), nullptr, screen, &origin);
+}
+
+bool UIRenderer::learn_veil(Veil& veil) const {
+    const Uint32 format = screen->format->format;
+    if (veil.table_format == format) return true;
+    if (screen->format->BytesPerPixel != 4 || veil.surface->w < 256) return false;
+
+    // Pixel i of the strip has every byte equal to i; after the blend, byte k of pixel i is
+    // what the veil makes of the value i in byte position k.
+    SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, format));
+    if (!strip) return false;
+    auto* strip_pixels = static_cast<Uint32*>(strip->pixels);
+    for (Uint32 i = 0; i < 256; ++i) strip_pixels[i] = i * 0x01010101u;
+    SDL_Rect source{0, 0, 256, 1};
+    SDL_Rect origin{0, 0, 256, 1};
+    if (SDL_BlitSurface(veil.surface.get(), &source, strip.get(), &origin) != 0) return false;
+    for (std::size_t i = 0; i < 256; ++i) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            veil.table[k][i] = static_cast<Uint8>(strip_pixels[i] >> (8 * k));
+        }
+    }
+    veil.table_format = format;
+    return true;
+}
+
+void UIRenderer::apply_veil(const Veil& veil) const {
+    // The same area a blit at (0, 0) would cover: the veil, cut to the screen's clip rectangle.
+    SDL_Rect area{0, 0, veil.surface->w, veil.surface->h};
+    if (!SDL_IntersectRect(&area, &screen->clip_rect, &area)) return;
+    const bool locked = SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) == 0;
+    if (SDL_MUSTLOCK(screen) && !locked) return;
+    // Screens are mostly runs of one colour, so the last lookup is reused while pixels repeat.
+    Uint32 last_in = 0;
+    Uint32 last_out = veil.table[0][0] | (Uint32{veil.table[1][0]} << 8) |
+                      (Uint32{veil.table[2][0]} << 16) | (Uint32{veil.table[3][0]} << 24);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * screen->pitch);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const Uint32 in = row[x];
+            if (in != last_in) {
+                last_in = in;
+                last_out = veil.table[0][in & 0xFF] |
+                           (Uint32{veil.table[1][(in >> 8) & 0xFF]} << 8) |
+                           (Uint32{veil.table[2][(in >> 16) & 0xFF]} << 16) |
+                           (Uint32{veil.table[3][in >> 24]} << 24);
+            }
+            row[x] = last_out;
+        }
+    }
+    if (locked) SDL_UnlockSurface(screen);
 }
 
 void UIRenderer::draw_menu() {
@@ -117,15 +174,25 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-    auto image = text_cache().render(font_medium.get(), text, color);
+    auto image = text_cache().image(font_medium.get(), text, color);
     // An empty message renders as an empty image of the font's height, framed all the same.
-    const int w = image ? image->w : 0;
-    const int h = image ? image->h : TTF_FontHeight(font_medium.get());
+    const int w = image ? image->w() : 0;
+    const int h = image ? image->h() : TTF_FontHeight(font_medium.get());
     const Rect text_rect = Rect::with_center(width() / 2, height() - 52, w, h);
     const Rect backing = text_rect.inflate(36, 20);
-    fill_rounded_rect(screen, backing, m_config.colors.white, 14);
-    outline_rounded_rect(screen, backing, color, 14, 3);
-    if (image && screen) blit(screen, image.get(), text_rect);
+    constexpr int RADIUS = 14;
+    constexpr int BORDER = 3;
+    fill_rounded_rect(screen, backing, m_config.colors.white, RADIUS);
+    outline_rounded_rect(screen, backing, color, RADIUS, BORDER);
+    if (!image || !screen) return;
+    // Inside the frame the box is certainly white, so the text need not read it back.
+    const int inset = std::max(std::min({RADIUS, backing.w / 2, backing.h / 2}), BORDER);
+    const SDL_Rect inside{backing.x + inset, backing.y + BORDER, backing.w - 2 * inset,
+                          backing.h - 2 * BORDER};
+    const auto& white = m_config.colors.white;
+    image->draw(screen, text_rect.x, text_rect.y,
+                TextImage::KnownFill{
+                    inside, SDL_MapRGBA(screen->format, white.r, white.g, white.b, white.a)});
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 
 #include "family/engine/engine_config.h"
@@ -47,11 +48,23 @@ private:
     // Renders one line and blits it with the given point of its image at (x, y).
     void draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor, int x,
                    int y);
-    // The white veil over the whole screen before a summary; built once per alpha.
+    // White at `alpha` blended over the whole W x H screen before a summary.
     void draw_veil(Uint8 alpha);
 
+    // Blending one constant colour changes each byte of a 32-bit pixel by a function of that
+    // byte alone, so SDL's own blend is learnt once per alpha and screen format into a table
+    // and then applied by lookup: the same pixels as blitting the veil, several times faster.
+    // Other pixel formats blit the veil surface itself.
+    struct Veil {
+        SurfacePtr surface;  // W x H, white at the veil's alpha
+        Uint32 table_format = SDL_PIXELFORMAT_UNKNOWN;
+        std::array<std::array<Uint8, 256>, 4> table{};  // result byte by pixel byte position
+    };
+    bool learn_veil(Veil& veil) const;
+    void apply_veil(const Veil& veil) const;
+
     const EngineConfig& m_config;
-    std::map<Uint8, SurfacePtr> m_veils;
+    std::map<Uint8, Veil> m_veils;
 };
 
 }  // namespace family

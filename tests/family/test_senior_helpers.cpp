@@ -65,20 +65,18 @@ std::optional<Rect> ink_box(const SDL_Surface* surface, Color background) {
     return ink_box(surface, background, {0, 0, surface->w, surface->h});
 }
 
-// Where a line's ink lands when its image's top-left corner is at (x, y): the same image blitted
+// Where a line's ink lands when its image's top-left corner is at (x, y): the same image drawn
 // alone on the same background.
 struct LineImage {
     int w = 0, h = 0;
     Rect ink;
 };
 LineImage line_image(TTF_Font* font, const std::string& text, Color color, Color background) {
-    SDL_Surface* image =
-        TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, 255});
-    Surface canvas = make_surface(image->w, image->h, background);
-    SDL_BlitSurface(image, nullptr, canvas.get(), nullptr);
-    LineImage result{image->w, image->h, ink_box(canvas.get(), background).value()};
-    SDL_FreeSurface(image);
-    return result;
+    family::TextImage image(family::SurfacePtr(
+        TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, 255})));
+    Surface canvas = make_surface(image.w(), image.h(), background);
+    image.draw(canvas.get(), 0, 0);
+    return {image.w(), image.h(), ink_box(canvas.get(), background).value()};
 }
 Rect ink_at(const LineImage& line, int x, int y) {
     return {line.ink.x + x, line.ink.y + y, line.ink.w, line.ink.h};

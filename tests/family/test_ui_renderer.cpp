@@ -75,18 +75,17 @@ bool contains_color(const SDL_Surface* surface, Rect area, Color color) {
 enum class At { CENTER, TOP_LEFT, TOP_RIGHT };
 
 // The ink a text leaves when its image is placed with the named point at (x, y): the image is
-// blitted alone on the same background, so the expectation carries the same blending.
+// drawn alone on the same background, so the expectation carries the same blending.
 Rect expected_ink(TTF_Font* font, const std::string& text, Color color, Color background, At at,
                   int x, int y) {
-    SDL_Surface* image =
-        TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, color.a});
-    Surface canvas = make_surface(image->w, image->h, background);
-    SDL_BlitSurface(image, nullptr, canvas.get(), nullptr);
-    const Rect ink = ink_box(canvas.get(), background, {0, 0, image->w, image->h}).value();
-    Rect placed = at == At::CENTER     ? Rect::with_center(x, y, image->w, image->h)
-                  : at == At::TOP_LEFT ? Rect::with_topleft(x, y, image->w, image->h)
-                                       : Rect::with_topright(x, y, image->w, image->h);
-    SDL_FreeSurface(image);
+    family::TextImage image(family::SurfacePtr(
+        TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, color.a})));
+    Surface canvas = make_surface(image.w(), image.h(), background);
+    image.draw(canvas.get(), 0, 0);
+    const Rect ink = ink_box(canvas.get(), background, {0, 0, image.w(), image.h()}).value();
+    Rect placed = at == At::CENTER     ? Rect::with_center(x, y, image.w(), image.h())
+                  : at == At::TOP_LEFT ? Rect::with_topleft(x, y, image.w(), image.h())
+                                       : Rect::with_topright(x, y, image.w(), image.h());
     return {placed.x + ink.x, placed.y + ink.y, ink.w, ink.h};
 }
 
@@ -335,6 +334,59 @@ TEST_F(UIRendererTest, SummariesVeilTheScreenInWhite) {
     }
 }
 
+// The veil is applied by a table learnt from SDL's blend; on a screen of assorted pixels (every
+// byte varying independently) it must leave exactly what blitting the veil leaves, in every
+// pixel format, and only inside the clip rectangle.
+TEST_F(UIRendererTest, VeilMatchesSdlBlendingByteForByte) {
+    struct Case {
+        Uint32 format;
+        std::optional<SDL_Rect> clip;
+    };
+    const std::vector<Case> cases{{SDL_PIXELFORMAT_ARGB8888, std::nullopt},
+                                  {SDL_PIXELFORMAT_RGB888, std::nullopt},
+                                  {SDL_PIXELFORMAT_ABGR8888, std::nullopt},
+                                  {SDL_PIXELFORMAT_RGB565, std::nullopt},
+                                  {SDL_PIXELFORMAT_RGB888, SDL_Rect{100, 50, 700, 300}}};
+    for (const auto& c : cases) {
+        for (int alpha : {215, 225}) {
+            Surface screen(SDL_CreateRGBSurfaceWithFormat(0, W + 7, H + 3, 32, c.format));
+            if (SDL_BYTESPERPIXEL(c.format) == 2) {
+                screen.reset(SDL_CreateRGBSurfaceWithFormat(0, W + 7, H + 3, 16, c.format));
+            }
+            Uint32 seed = 12345;
+            for (int y = 0; y < screen->h; ++y) {
+                auto* row = static_cast<Uint8*>(screen->pixels) + y * screen->pitch;
+                for (int i = 0; i < screen->w * screen->format->BytesPerPixel; ++i) {
+                    seed = seed * 1664525u + 1013904223u;
+                    row[i] = static_cast<Uint8>(seed >> 24);
+                }
+            }
+            Surface reference(SDL_ConvertSurface(screen.get(), screen->format, 0));
+            if (c.clip) {
+                SDL_SetClipRect(screen.get(), &*c.clip);
+                SDL_SetClipRect(reference.get(), &*c.clip);
+            }
+            Surface veil(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_FillRect(veil.get(), nullptr,
+                         SDL_MapRGBA(veil->format, 255, 255, 255, static_cast<Uint8>(alpha)));
+            SDL_Rect origin{0, 0, W, H};
+            SDL_BlitSurface(veil.get(), nullptr, reference.get(), &origin);
+
+            m_renderer->set_screen(screen.get());
+            if (alpha == 215) {
+                m_renderer->draw_level_complete({}, false);
+            } else {
+                m_renderer->draw_game_complete({});
+            }
+            m_renderer->set_screen(m_screen.get());
+            EXPECT_EQ(std::memcmp(screen->pixels, reference->pixels,
+                                  static_cast<std::size_t>(screen->pitch * screen->h)),
+                      0)
+                << SDL_GetPixelFormatName(c.format) << " alpha " << alpha;
+        }
+    }
+}
+
 TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     const auto config = test_config();
     TestCatalogue texts;
@@ -474,6 +526,120 @@ TEST_F(TextCacheTest, EmptyTextsRenderNothingAndClosedFontsAreForgotten) {
     EXPECT_EQ(cache.text_count(), 0u);
     EXPECT_EQ(cache.wrap_count(), 0u);
     EXPECT_EQ(cache.text_bytes(), 0u);
+}
+
+// The blend rule written out on its own: a pixel of an ARGB image over a target pixel whose
+// bytes sit where the target's format puts them; the byte no colour uses counts as alpha.
+Uint32 reference_blend(Uint32 source, Uint32 under, const SDL_PixelFormat* format) {
+    const Uint32 a = source >> 24;
+    if (a == 0) return under;
+    const Uint32 colour_bits = format->Rmask | format->Gmask | format->Bmask;
+    int rest = 0;
+    while ((colour_bits >> rest) & 0xFF) rest += 8;
+    const int shifts[4] = {format->Rshift, format->Gshift, format->Bshift, rest};
+    const Uint32 wanted[4] = {(source >> 16) & 0xFF, (source >> 8) & 0xFF, source & 0xFF, 255};
+    Uint32 out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const Uint32 d = (under >> shifts[c]) & 0xFF;
+        const Uint32 v = a == 255 ? wanted[c] : ((wanted[c] * a) >> 8) + ((d * (255 - a)) >> 8);
+        out |= v << shifts[c];
+    }
+    return out;
+}
+
+Surface noisy_surface(Uint32 format, int w, int h, Uint32 seed) {
+    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int i = 0; i < w * surface->format->BytesPerPixel; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            row[i] = static_cast<Uint8>(seed >> 24);
+        }
+    }
+    return surface;
+}
+
+// What drawing `image` at (x, y) must leave on a copy of `before`, clip rectangle included.
+Surface expected_drawing(const SDL_Surface* before, SDL_Surface* image, int x, int y) {
+    Surface expected(SDL_ConvertSurface(const_cast<SDL_Surface*>(before), before->format, 0));
+    const SDL_Rect& clip = before->clip_rect;
+    for (int iy = 0; iy < image->h; ++iy) {
+        for (int ix = 0; ix < image->w; ++ix) {
+            const int tx = x + ix, ty = y + iy;
+            if (tx < clip.x || ty < clip.y || tx >= clip.x + clip.w || ty >= clip.y + clip.h)
+                continue;
+            const Uint32 source = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(image->pixels) + iy * image->pitch)[ix];
+            auto* target = reinterpret_cast<Uint32*>(static_cast<Uint8*>(expected->pixels) +
+                                                     ty * expected->pitch) +
+                           tx;
+            *target = reference_blend(source, *target, expected->format);
+        }
+    }
+    return expected;
+}
+
+bool same_bytes(const SDL_Surface* a, const SDL_Surface* b) {
+    return a->pitch == b->pitch && a->h == b->h &&
+           std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch * a->h)) == 0;
+}
+
+class TextImageTest : public TextCacheTest {
+protected:
+    std::shared_ptr<family::TextImage> make_image() {
+        return std::make_shared<family::TextImage>(family::SurfacePtr(TTF_RenderUTF8_Blended(
+            m_font.get(), "가나다 속담 AB gy", SDL_Color{200, 60, 30, 255})));
+    }
+};
+
+// Drawn again and again on changing backgrounds (noise, a plain colour, noise beside a plain
+// colour), partly off the target and cut by its clip rectangle, every pixel follows the rule,
+// whether it came from the prepared pixels or was blended afresh.
+TEST_F(TextImageTest, EveryDrawFollowsTheBlendRule) {
+    for (Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ABGR8888,
+          SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGBA8888}) {
+        auto image = make_image();
+        const int w = image->w() + 40;
+        const int h = image->h() + 30;
+        for (int round = 0; round < 6; ++round) {
+            Surface target = noisy_surface(format, w, h, 7u + static_cast<Uint32>(round));
+            const Uint32 plain = round % 3 == 0 ? 0x11223344u : 0xFFFFFFFFu;
+            SDL_Rect plain_part{round % 3 == 2 ? w / 3 : 0, 0, w, h};
+            if (round % 3 != 1) SDL_FillRect(target.get(), &plain_part, plain);
+            if (round >= 3) {
+                SDL_Rect clip{5, 8, w - 30, h - 20};
+                SDL_SetClipRect(target.get(), &clip);
+            }
+            const int x = round % 2 == 0 ? -9 : 25;
+            const int y = round % 2 == 0 ? 12 : -4;
+            Surface expected = expected_drawing(target.get(), image->surface(), x, y);
+            image->draw(target.get(), x, y);
+            EXPECT_TRUE(same_bytes(target.get(), expected.get()))
+                << SDL_GetPixelFormatName(format) << " round " << round;
+        }
+    }
+}
+
+TEST_F(TextImageTest, APromisedFillIsWrittenAsIfReadAndOtherFormatsUseSdl) {
+    auto image = make_image();
+    const int w = image->w() + 20;
+    const int h = image->h() + 20;
+    Surface target = noisy_surface(SDL_PIXELFORMAT_RGB888, w, h, 3);
+    const SDL_Rect plain{10, 14, w / 2, h - 30};
+    const Uint32 white = SDL_MapRGB(target->format, 255, 255, 255);
+    SDL_FillRect(target.get(), &plain, white);
+    Surface expected = expected_drawing(target.get(), image->surface(), 4, 6);
+    image->draw(target.get(), 4, 6, family::TextImage::KnownFill{plain, white});
+    EXPECT_TRUE(same_bytes(target.get(), expected.get()));
+
+    // A 16-bit target is left to SDL's own blit.
+    Surface small = noisy_surface(SDL_PIXELFORMAT_RGB565, w, h, 5);
+    Surface by_sdl(SDL_ConvertSurface(small.get(), small->format, 0));
+    SDL_Rect place{4, 6, image->w(), image->h()};
+    SDL_BlitSurface(image->surface(), nullptr, by_sdl.get(), &place);
+    image->draw(small.get(), 4, 6);
+    EXPECT_TRUE(same_bytes(small.get(), by_sdl.get()));
 }
 
 }  // namespace
