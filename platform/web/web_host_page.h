@@ -1,0 +1,18 @@
+// The host page as the browser build sees it: window.__breloGameUi and
+// window.__breloCanvasMetrics, looked up afresh on every call.
+#pragma once
+
+#include "platform/page_interface.h"
+
+namespace platform {
+
+class WebHostPage final : public HostPage {
+public:
+    bool has_bridge() override;
+    void focus_canvas() override;
+    PageValue consume_action() override;
+    void set_state(const std::string& json) override;
+    std::optional<CanvasMetrics> canvas_metrics() override;
+};
+
+}  // namespace platform

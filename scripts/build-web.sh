@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/: the host page, karubin.js and karubin.wasm and the
+# font file the page shares with the game. The wasm libraries come from scripts/wasm-deps.sh's
+# cache; CMake's own files stay in build-web/.cmake.
+#
+# usage: scripts/build-web.sh   (OUT overrides the output folder, JOBS the parallel jobs)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+OUT=${OUT:-$root/build-web}
+JOBS=${JOBS:-$(nproc)}
+
+"$root/scripts/install-deps.sh" web
+prefix=$("$root/scripts/wasm-deps.sh" | tail -n 1)
+
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export EMSDK_PYTHON=/usr/bin/python3
+
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+cmake_dir="$OUT/.cmake"
+if [ ! -f "$cmake_dir/build.ninja" ] || ! grep -q "CMAKE_FIND_ROOT_PATH:.*=$prefix\$" "$cmake_dir/CMakeCache.txt"; then
+  rm -rf "$cmake_dir"
+  emcmake cmake -S "$root" -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DKARUBIN_WEB_OUTPUT_DIR="$OUT" \
+    -DCMAKE_PROJECT_INCLUDE="$root/platform/web/project_include.cmake" \
+    -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
+fi
+cmake --build "$cmake_dir" --target karubin_web -j"$JOBS"
+echo "browser build in $OUT"

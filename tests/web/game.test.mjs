@@ -1,0 +1,319 @@
+// The browser build in Chromium: the page shows what the game sends, its controls and the
+// game's keys drive the game, and the session record survives a reload.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { gzipSync } from 'node:zlib';
+
+import { lastState, launchBrowser, openGame, repoRoot, sentStates, startServer, waitForState,
+         webDir } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const PAYLOAD_KEYS = ['menuVisible', 'hudVisible', 'modalVisible', 'blockPointer', 'leftLines',
+  'rightLines', 'centerLine', 'contentBlocks', 'toastText', 'modalKicker', 'modalTitle',
+  'modalBody', 'modalLines', 'primaryAction', 'primaryLabel', 'secondaryAction',
+  'secondaryLabel'];
+
+// Numbers that went through the browser's layout: equal to a hundredth of a pixel.
+function assertNear(actual, expected) {
+  assert.equal(actual.length, expected.length);
+  actual.forEach((value, k) => assert.ok(Math.abs(value - expected[k]) < 0.01,
+                                         `${actual} is not ${expected}`));
+}
+
+async function startGame(page) {
+  await page.click('[data-action="start"]');
+  await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+}
+
+// Answers with the focused button and waits for the next question or screen.
+async function answerByKey(page) {
+  const before = (await sentStates(page)).length;
+  await page.keyboard.press('Space');
+  await waitForState(page, (s) => s.toastText !== '');
+  await waitForState(page, (s) => s.toastText === '');
+  return before;
+}
+
+async function finishLevel(page) {
+  for (let q = 0; q < 5; q += 1) await answerByKey(page);
+  await waitForState(page, (s) => s.modalVisible);
+}
+
+describe('browser build', () => {
+  it('shows the menu with its start control and keeps the console clean', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    assert.equal(await page.getAttribute('html', 'lang'), 'ko');
+    const start = page.locator('[data-action="start"]');
+    assert.ok(await start.isVisible());
+    const state = await lastState(page);
+    assert.deepEqual(Object.keys(state), PAYLOAD_KEYS);
+    assert.equal(state.menuVisible, true);
+    assert.equal(state.blockPointer, true);
+    assert.ok(await page.locator('#shield').isVisible(), 'the canvas is shielded under the menu');
+    const texts = (await sentStates(page)).map((s) => s.text);
+    for (const text of texts) assert.match(text, /^[\x20-\x7e]*$/, 'the state text is ASCII');
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('lays the prompt and the four answers over their canvas boxes as page text', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await startGame(page);
+    const state = await lastState(page);
+    assert.equal(state.hudVisible, true);
+    assert.equal(state.blockPointer, false);
+    assert.deepEqual(state.leftLines.map((l) => l.replace(/\d+/g, 'N')), ['단계 N', '문항 N / N']);
+    assert.equal(state.centerLine, '속담의 속뜻을 골라 주세요.');
+    const canvasBox = await page.locator('#canvas').boundingBox();
+    const scale = canvasBox.width / 1440;
+    const blocks = page.locator('#blocks .block');
+    assert.equal(await blocks.count(), 5);
+    for (let i = 0; i < 5; i += 1) {
+      const block = state.contentBlocks[i];
+      const element = blocks.nth(i);
+      assert.equal(await element.innerText(), block.text);
+      const box = await element.boundingBox();
+      assert.ok(Math.abs(box.x - (canvasBox.x + block.x * scale)) < 1);
+      assert.ok(Math.abs(box.y - (canvasBox.y + block.y * scale)) < 1);
+      assert.ok(Math.abs(box.width - block.w * scale) < 1);
+      assert.ok(Math.abs(box.height - block.h * scale) < 1);
+      const style = await element.evaluate((e) => {
+        const s = getComputedStyle(e);
+        return {size: s.fontSize, weight: s.fontWeight, color: s.color, family: s.fontFamily};
+      });
+      assert.equal(style.size, `${block.fontSize}px`);
+      assert.equal(style.weight, String(block.fontWeight));
+      assert.equal(style.color, 'rgb(48, 50, 62)');
+    }
+    // Each text box sits on a button the canvas drew: white inside, the background outside
+    // (the first answer carries the focus ring, so it is left out).
+    const pixels = await page.evaluate((boxes) => {
+      const context = document.getElementById('canvas').getContext('2d');
+      return boxes.map((b) => [Array.from(context.getImageData(b.x + b.w / 2, b.y + 4, 1, 1).data),
+                               Array.from(context.getImageData(b.x + b.w / 2, b.y - 6, 1, 1).data)]);
+    }, state.contentBlocks.slice(2));
+    for (const [inside, outside] of pixels) {
+      assert.deepEqual(inside.slice(0, 3), [255, 255, 255]);
+      assert.deepEqual(outside.slice(0, 3), [252, 249, 244]);
+    }
+    assert.match(state.contentBlocks[0].text, /\S/);
+    assert.match((await sentStates(page)).at(-1).text, /"lineHeight": 1\.25\}/);
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('answers on a click and on a key press, with a toast of exactly 60 frames', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await startGame(page);
+    const first = await lastState(page);
+    const answer = first.contentBlocks[2];
+    const canvasBox = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(canvasBox.x + answer.x + answer.w / 2, canvasBox.y + answer.y + answer.h / 2);
+    await waitForState(page, (s) => s.toastText !== '');
+    assert.ok(await page.locator('#toast').isVisible());
+    assert.equal(await page.getAttribute('#toast', 'role'), 'status');
+    await waitForState(page, (s) => s.toastText === '' && s.leftLines[1].startsWith('문항 2'));
+    assert.equal(await page.locator('#toast').isVisible(), false);
+    assert.match((await lastState(page)).rightLines[0], /^점수 [01]$/);
+
+    const sent = await sentStates(page);
+    const on = sent.findIndex((s) => s.state.toastText !== '');
+    const off = sent.findIndex((s, k) => k > on && s.state.toastText === '');
+    assert.equal(off, on + 1, 'the toast is sent once and its end once');
+    const frames = sent[off].frame - sent[on].frame;
+    assert.ok(frames >= 59 && frames <= 61, `toast lasted ${frames} frames`);
+
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    await page.keyboard.press('ArrowDown');
+    await answerByKey(page);
+    assert.match((await lastState(page)).leftLines[1], /^문항 3/);
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('ends a level in its dialog, whose buttons go on or back to the menu', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await startGame(page);
+    await finishLevel(page);
+    const dialog = page.locator('#modal');
+    assert.equal(await dialog.getAttribute('role'), 'dialog');
+    assert.equal(await dialog.getAttribute('aria-modal'), 'true');
+    assert.equal(await page.locator('#modal-title').innerText(), '단계를 마쳤습니다');
+    assert.match(await page.locator('#modal-lines').innerText(), /^이번 단계 점수 [0-5] \/ 5$/);
+    assert.equal(await page.getAttribute('#modal-primary', 'data-action'), 'next');
+    assert.equal(await page.getAttribute('#modal-secondary', 'data-action'), 'menu');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
+    // Focus stays in the dialog.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-secondary');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
+
+    await page.click('#modal-primary');
+    await waitForState(page, (s) => s.hudVisible && s.leftLines[0] === '단계 2');
+    assert.equal(await dialog.isVisible(), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+
+    await finishLevel(page);
+    await page.click('#modal-secondary');
+    await waitForState(page, (s) => s.menuVisible);
+    assert.ok(await page.locator('#menu').isVisible());
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('opens the guide with I or the menu control and closes it with its button', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('i');
+    await waitForState(page, (s) => s.modalVisible && s.modalKicker === 'GUIDE');
+    assert.equal(await page.locator('#modal-title').innerText(), '게임 안내');
+    assert.equal(await page.locator('#modal-secondary').isVisible(), false);
+    await page.click('#modal-primary');
+    await waitForState(page, (s) => s.menuVisible);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+
+    // The touch way: the menu's guide control hands the canvas the I key.
+    await page.click('#guide-button');
+    await waitForState(page, (s) => s.modalKicker === 'GUIDE');
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.menuVisible);
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('keeps a game left open as a stopped row across a reload, offered as a download', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await startGame(page);
+    await answerByKey(page);
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await waitForState(page, (s) => s.menuVisible);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('[data-download="session-log"]'),
+    ]);
+    assert.equal(download.suggestedFilename(), 'sorvel_58_proverb_meaning_sessions.csv');
+    const csv = readFileSync(await download.path(), 'utf8').replace(/^\ufeff/, '');
+    const rows = csv.trim().split(/\r?\n/);
+    const header = rows[0].split(',');
+    const last = rows.at(-1).split(',');
+    const column = (name) => last[header.indexOf(name)];
+    assert.equal(column('status'), 'stopped');
+    assert.equal(Number(column('correct_actions')) + Number(column('wrong_actions')), 1);
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('scales the canvas to the window at 16:10 and maps touches through the page', async () => {
+    const context = await browser.newContext({viewport: {width: 1000, height: 800}, hasTouch: true});
+    const {page, errors} = await openGame(context, server.url);
+    const box = await page.locator('#canvas').boundingBox();
+    assertNear([box.x, box.y, box.width, box.height], [0, 87.5, 1000, 625]);
+    const metrics = () => page.evaluate(() => ({...window.__breloCanvasMetrics}));
+    let m = await metrics();
+    assertNear([m.left, m.top, m.width, m.height, m.viewportWidth, m.viewportHeight],
+               [0, 87.5, 1000, 625, 1000, 800]);
+    await page.setViewportSize({width: 1600, height: 900});
+    m = await metrics();
+    assertNear([m.left, m.top, m.width, m.height], [80, 0, 1440, 900]);
+    await page.setViewportSize({width: 1000, height: 800});
+
+    // A tap on the menu's start control starts the game without reaching the canvas below.
+    await page.tap('[data-action="start"]');
+    await waitForState(page, (s) => s.hudVisible);
+    await page.waitForTimeout(200);
+    const state = await lastState(page);
+    const target = state.contentBlocks[3];
+    const x = (target.x + target.w / 2) * 1000 / 1440;
+    const y = 87.5 + (target.y + target.h / 2) * 625 / 900;
+    await page.touchscreen.tap(x, y);
+    await waitForState(page, (s) => s.toastText !== '');
+    m = await metrics();
+    assertNear([m.clientX, m.clientY], [x, y]);
+    assert.equal((await sentStates(page)).filter((s) => s.state.toastText !== '').length, 1);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('meets the reading, contrast and target sizes in every screen', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    const check = async (where) => {
+      const problems = await page.evaluate(() => {
+        const parse = (c) => c.match(/[\d.]+/g).map(Number);
+        const luminance = ([r, g, b]) => {
+          const f = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+          return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+        };
+        const background = (element) => {
+          for (let e = element; e; e = e.parentElement) {
+            const c = parse(getComputedStyle(e).backgroundColor);
+            if (c.length < 4 || c[3] === 1) return c;
+          }
+          return [252, 249, 244];  // the canvas background shows through
+        };
+        const found = [];
+        const scale = document.getElementById('canvas').getBoundingClientRect().width / 1440;
+        for (const element of document.querySelectorAll('#stage *')) {
+          const box = element.getBoundingClientRect();
+          if (!box.width || getComputedStyle(element).visibility === 'hidden') continue;
+          const ownText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+          if (ownText) {
+            const s = getComputedStyle(element);
+            if (parseFloat(s.fontSize) < 24) found.push(`${element.id || element.className}: ${s.fontSize}`);
+            const a = luminance(parse(s.color));
+            const b = luminance(background(element));
+            const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+            if (ratio < 7) found.push(`${element.id || element.className}: contrast ${ratio.toFixed(2)}`);
+          }
+          if (element.matches('button')) {
+            if (box.width / scale < 44 || box.height / scale < 44) found.push(`${element.id}: small target`);
+          }
+        }
+        return found;
+      });
+      assert.deepEqual(problems, [], where);
+    };
+    await check('menu');
+    await startGame(page);
+    await check('question');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.toastText !== '');
+    await check('toast');
+    await waitForState(page, (s) => s.toastText === '');
+    for (let q = 1; q < 5; q += 1) await answerByKey(page);
+    await waitForState(page, (s) => s.modalVisible);
+    await check('level complete');
+    await page.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('downloads at most 1.5 MB compressed, with the font file the game measures with', async () => {
+    const page = await (await browser.newContext()).newPage();
+    const files = new Set();
+    page.on('requestfinished', (request) => files.add(new URL(request.url()).pathname));
+    await page.goto(server.url + 'index.html');
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await page.close();
+    let total = 0;
+    for (const file of files) total += gzipSync(readFileSync(path.join(webDir, file))).length;
+    assert.ok(files.has('/karubin.wasm') && files.has('/NanumSquareB.ttf'), [...files].join());
+    assert.ok(total <= 1.5 * 1024 * 1024, `${total} bytes compressed`);
+    assert.deepEqual(readFileSync(path.join(webDir, 'NanumSquareB.ttf')),
+                     readFileSync(path.join(repoRoot, 'platform/default_font/NanumSquareB.ttf')));
+  });
+});

@@ -1,0 +1,107 @@
+// Shared set-up of the browser tests: a static server for build-web/ on 127.0.0.1, Debian's
+// Chromium through playwright-core, and a page that records what the game sends it.
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '../..');
+export const webDir = process.env.KARUBIN_WEB_DIR || path.join(repoRoot, 'build-web');
+
+export const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run'];
+
+// python3's http.server on a free port; resolves once it listens.
+export function startServer(dir = webDir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0',
+                                     '-d', dir], {stdio: ['ignore', 'pipe', 'pipe']});
+    let out = '';
+    const onData = (chunk) => {
+      out += chunk;
+      const match = /port (\d+)/.exec(out);
+      if (match) {
+        server.stdout.off('data', onData);
+        resolve({url: `http://127.0.0.1:${match[1]}/`, stop: () => server.kill()});
+      }
+    };
+    server.stdout.on('data', onData);
+    server.stderr.resume();
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`http.server exited with ${code}: ${out}`)));
+  });
+}
+
+// Chromium with a fresh profile of its own; every test opens a new context (fresh storage).
+export async function launchBrowser() {
+  const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS,
+                                         headless: true});
+  return {
+    browser,
+    newContext: (options = {}) => browser.newContext({viewport: {width: 1440, height: 900},
+                                                      acceptDownloads: true, ...options}),
+    close: () => browser.close(),
+  };
+}
+
+// Runs in the page before its own scripts: counts animation frames and keeps every state
+// object the game hands to setState, with the frame it arrived in.
+function recordStates() {
+  window.__frames = 0;
+  const count = () => {
+    window.__frames += 1;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+  window.__sent = [];
+  Object.defineProperty(window, '__breloGameUi', {
+    configurable: true,
+    set(ui) {
+      const setState = ui.setState.bind(ui);
+      ui.setState = (text) => {
+        window.__sent.push({frame: window.__frames, text});
+        return setState(text);
+      };
+      Object.defineProperty(window, '__breloGameUi', {value: ui, writable: true,
+                                                      configurable: true});
+    },
+  });
+}
+
+// A fresh page of the game with its console errors collected.
+export async function openGame(context, baseUrl) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.addInitScript(recordStates);
+  await page.goto(baseUrl + 'index.html');
+  await page.locator('#menu').waitFor({state: 'visible'});
+  return {page, errors};
+}
+
+// The state objects the game sent so far, parsed.
+export async function sentStates(page) {
+  const sent = await page.evaluate(() => window.__sent);
+  return sent.map((entry) => ({frame: entry.frame, text: entry.text,
+                               state: JSON.parse(entry.text)}));
+}
+
+export async function lastState(page) {
+  const states = await sentStates(page);
+  return states[states.length - 1].state;
+}
+
+// Waits until the game's latest state object satisfies `predicate` (run in the page).
+export async function waitForState(page, predicate, timeout = 10000) {
+  await page.waitForFunction((source) => {
+    const sent = window.__sent;
+    if (!sent.length) return false;
+    // eslint-disable-next-line no-new-func
+    return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
+  }, predicate.toString(), {timeout});
+}

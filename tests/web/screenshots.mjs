@@ -1,0 +1,57 @@
+// Pictures of the browser build's page in each of its screens, from a real game in Chromium:
+// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png. Reaching the
+// game-complete screen plays all 100 questions, which takes about two minutes.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { launchBrowser, openGame, repoRoot, startServer, waitForState } from './harness.mjs';
+
+const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
+mkdirSync(out, {recursive: true});
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const {page, errors} = await openGame(await browser.newContext(), server.url);
+  const shot = (name) => page.screenshot({path: path.join(out, `web-${name}.png`)});
+  const answer = async () => {
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.toastText !== '');
+    await waitForState(page, (s) => s.toastText === '');
+  };
+  // Fonts load with the page; wait for them so the pictures show the real type.
+  await page.evaluate(() => document.fonts.ready);
+  await shot('menu');
+
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('i');
+  await waitForState(page, (s) => s.modalKicker === 'GUIDE');
+  await shot('guide');
+  await page.click('#modal-primary');
+  await waitForState(page, (s) => s.menuVisible);
+
+  await page.click('[data-action="start"]');
+  await waitForState(page, (s) => s.hudVisible);
+  await shot('question');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Space');
+  await waitForState(page, (s) => s.toastText !== '');
+  await shot('toast');
+  await waitForState(page, (s) => s.toastText === '');
+  for (let q = 1; q < 5; q += 1) await answer();
+  await waitForState(page, (s) => s.modalKicker === 'ROUND CLEAR');
+  await shot('level-complete');
+
+  for (let level = 2; level <= 20; level += 1) {
+    await page.click('#modal-primary');
+    await waitForState(page, (s) => s.hudVisible);
+    for (let q = 0; q < 5; q += 1) await answer();
+    await waitForState(page, (s) => s.modalVisible);
+  }
+  await waitForState(page, (s) => s.modalKicker === 'COMPLETE');
+  await shot('game-complete');
+  if (errors.length) throw new Error(`console errors: ${errors.join('; ')}`);
+  console.log(`screenshots in ${out}`);
+} finally {
+  await browser.close();
+  server.stop();
+}

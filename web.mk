@@ -1,0 +1,30 @@
+# The browser build, included by the Makefile.
+#   make web              build it into build-web/ (wasm libraries cached outside the clone)
+#   make serve            serve build-web/ on http://127.0.0.1:8000/
+#   make test-web         build it and run its tests in Chromium
+#   make screenshots-web  screenshots/web-*.png of the page in each screen
+#   make measure-web      download size and time until the menu acts
+WEB_DIR := build-web
+WEB_TESTS := tests/web
+
+.PHONY: web serve test-web screenshots-web measure-web web-test-deps
+
+web:
+	scripts/build-web.sh
+
+serve: web
+	python3 -m http.server --bind 127.0.0.1 8000 -d $(WEB_DIR)
+
+# playwright-core only (no browser download): the tests drive Debian's Chromium.
+web-test-deps:
+	scripts/install-deps.sh web
+	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
+
+test-web: web web-test-deps
+	cd $(WEB_TESTS) && node --test --test-reporter=spec game.test.mjs
+
+screenshots-web: web web-test-deps
+	cd $(WEB_TESTS) && node screenshots.mjs
+
+measure-web: web web-test-deps
+	cd $(WEB_TESTS) && node measure.mjs
