@@ -47,6 +47,9 @@ std::string default_family() {
 class FontChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!TTF_WasInit()) {
+            ASSERT_EQ(TTF_Init(), 0);
+        }
         m_previous_base = platform::resource_base();
         char pattern[] = "/tmp/karubin-font-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
