@@ -76,7 +76,9 @@ void append_int(std::string& out, long long value) {
     out.append(buffer, result.ptr);
 }
 
-void append_bool(std::string& out, bool value) { out.append(value ? "true" : "false"); }
+void append_bool(std::string& out, bool value) {
+    out.append(value ? "true" : "false");
+}
 
 void append_string_array(std::string& out, const std::vector<std::string>& items) {
     out.push_back('[');
@@ -161,13 +163,27 @@ void append_json_string(std::string& out, std::string_view utf8) {
         }
         ++i;
         switch (byte) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\b': out.append("\\b"); break;
-            case '\f': out.append("\\f"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
                     append_u_escape(out, byte);

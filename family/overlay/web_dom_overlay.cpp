@@ -14,10 +14,14 @@ bool is_question_state(GameState state) {
 // The modal a summary state shows when its screen operation recorded none.
 std::optional<ModalSpec> default_modal(GameState state) {
     switch (state) {
-        case GameState::LICENSE: return guide_modal();
-        case GameState::GAME_COMPLETE: return game_complete_modal({});
-        case GameState::LEVEL_COMPLETE: return level_complete_modal({});
-        default: return std::nullopt;
+        case GameState::LICENSE:
+            return guide_modal();
+        case GameState::GAME_COMPLETE:
+            return game_complete_modal({});
+        case GameState::LEVEL_COMPLETE:
+            return level_complete_modal({});
+        default:
+            return std::nullopt;
     }
 }
 

@@ -75,6 +75,7 @@ void run_frame(void* arg) {
         throw;
     }
     g_session = session;
+    // clang-format off
     EM_ASM({
         window.addEventListener('pagehide', function() {
             try {
@@ -83,6 +84,7 @@ void run_frame(void* arg) {
             }
         });
     });
+    // clang-format on
     // Never returns; the browser calls run_frame once per animation frame.
     emscripten_set_main_loop_arg(run_frame, session, 0, 1);
     __builtin_unreachable();
@@ -100,7 +102,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karubin_page_hidden() {
     try {
         if (game.session_active) {
             game._finish_session("stopped");
-            if (game.state != family::GameState::GAME_COMPLETE) game.state = family::GameState::MENU;
+            if (game.state != family::GameState::GAME_COMPLETE)
+                game.state = family::GameState::MENU;
         }
     } catch (...) {
     }

@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+// clang-format off
 EM_JS(void, karubin_log_restore, (const char* key, const char* path), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
@@ -25,6 +26,7 @@ EM_JS(void, karubin_log_store, (const char* key, const char* path), {
     } catch (e) {
     }
 });
+// clang-format on
 
 namespace platform {
 

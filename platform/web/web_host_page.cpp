@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+// clang-format off
 // Status codes of the calls below: 1 done, 0 no bridge object (nothing called), -1 the page threw.
 EM_JS(int, karubin_page_has_bridge, (), {
     try {
@@ -90,6 +91,7 @@ EM_JS(int, karubin_page_canvas_metrics, (double* out), {
         return 0;
     }
 });
+// clang-format on
 
 namespace platform {
 
@@ -106,9 +108,13 @@ std::optional<double> present(double value) {
 
 }  // namespace
 
-bool WebHostPage::has_bridge() { return karubin_page_has_bridge() == 1; }
+bool WebHostPage::has_bridge() {
+    return karubin_page_has_bridge() == 1;
+}
 
-void WebHostPage::focus_canvas() { check(karubin_page_focus_canvas(), "focusCanvas failed"); }
+void WebHostPage::focus_canvas() {
+    check(karubin_page_focus_canvas(), "focusCanvas failed");
+}
 
 PageValue WebHostPage::consume_action() {
     double number = 0.0;
@@ -116,14 +122,17 @@ PageValue WebHostPage::consume_action() {
     const int kind = karubin_page_consume_action(&number, &text);
     check(kind, "consumeAction failed");
     switch (kind) {
-        case 1: return number != 0.0;
-        case 2: return number;
+        case 1:
+            return number != 0.0;
+        case 2:
+            return number;
         case 3: {
             std::string value(text);
             std::free(text);
             return value;
         }
-        default: return std::monostate{};
+        default:
+            return std::monostate{};
     }
 }
 

@@ -2,9 +2,9 @@
 // missing or failing page never reaches the game.
 #include <gtest/gtest.h>
 
+#include "fake_page.h"
 #include "family/overlay/browser_overlay_bridge.h"
 #include "family/overlay/overlay_json.h"
-#include "fake_page.h"
 
 namespace {
 

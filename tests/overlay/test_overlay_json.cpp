@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <random>
-#include <vector>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/overlay_payload.h"
@@ -95,7 +95,9 @@ TEST(OverlayJson, StringEscapes) {
         {"😀", R"("\ud83d\ude00")"},
         {"\xf4\x8f\xbf\xbf", R"("\udbff\udfff")"},
         // Malformed UTF-8 becomes U+FFFD and the text after it still decodes.
-        {"a\xff" "b", R"("a\ufffdb")"},
+        {"a\xff"
+         "b",
+         R"("a\ufffdb")"},
         {"\xe2\x82", R"("\ufffd")"},
         {"\xe2\x82z", R"("\ufffdz")"},
         {"\xc0\xaf", R"("\ufffd\ufffd")"},
@@ -122,12 +124,13 @@ TEST(OverlayJson, DoublesInShortestRoundTripForm) {
         const char* expected;
     };
     const Case cases[] = {
-        {1.25, "1.25"},   {1.15, "1.15"},         {0.1, "0.1"},
-        {1.0, "1.0"},     {-2.5, "-2.5"},          {0.0, "0.0"},
-        {100.0, "100.0"}, {1.0 / 3.0, "0.3333333333333333"},
-        {0.0001, "0.0001"}, {0.00001, "1e-05"},    {1e16, "1e+16"},
-        {123456789012345.6, "123456789012345.6"}, {1.5e300, "1.5e+300"},
-        {5e-324, "5e-324"},
+        {1.25, "1.25"},        {1.15, "1.15"},
+        {0.1, "0.1"},          {1.0, "1.0"},
+        {-2.5, "-2.5"},        {0.0, "0.0"},
+        {100.0, "100.0"},      {1.0 / 3.0, "0.3333333333333333"},
+        {0.0001, "0.0001"},    {0.00001, "1e-05"},
+        {1e16, "1e+16"},       {123456789012345.6, "123456789012345.6"},
+        {1.5e300, "1.5e+300"}, {5e-324, "5e-324"},
     };
     for (const Case& c : cases) {
         const std::string text = double_text(c.value);
@@ -141,7 +144,7 @@ TEST(OverlayJson, DoublesInShortestRoundTripForm) {
 // printf instead; both must give the same digits.
 TEST(OverlayJson, PrintfSearchAgreesWithToChars) {
     std::mt19937_64 random(58);
-    std::vector<double> values = {1.25, 1.15, 0.1, 1e23, 5e-324, 1.7976931348623157e308,
+    std::vector<double> values = {1.25,        1.15,     0.1, 1e23, 5e-324, 1.7976931348623157e308,
                                   123456789.0, 2.0 / 3.0};
     std::uniform_real_distribution<double> unit(0.0, 10.0);
     for (int k = 0; k < 2000; ++k) {

@@ -1,7 +1,7 @@
 // The overlay adapter on the real proverb game under SDL's dummy driver: the state object of
 // every state, the page's actions in every state, and what reaches the page frame by frame.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fake_page.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
-#include "fake_page.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
 
@@ -27,9 +27,8 @@ class WebOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        log_dir = fs::temp_directory_path() /
-                  ("karubin_overlay_" + std::string(info->name()) + "_" +
-                   std::to_string(::getpid()));
+        log_dir = fs::temp_directory_path() / ("karubin_overlay_" + std::string(info->name()) +
+                                               "_" + std::to_string(::getpid()));
         fs::remove_all(log_dir);
         page = FakePage();
         family::EngineConfig config = karubin::engine_config();
@@ -79,8 +78,11 @@ protected:
     }
     void enter(GameState target) {
         switch (target) {
-            case GameState::MENU: break;
-            case GameState::PLAYING: act("start"); break;
+            case GameState::MENU:
+                break;
+            case GameState::PLAYING:
+                act("start");
+                break;
             case GameState::FEEDBACK:
                 act("start");
                 game->_handle_choice(correct_index());
@@ -247,7 +249,8 @@ TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
     EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, {}).modalKicker, "GUIDE");
     EXPECT_EQ(family::build_overlay_payload(GameState::GAME_COMPLETE, nothing, {}).modalKicker,
               "COMPLETE");
-    const OverlayPayload level = family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, {});
+    const OverlayPayload level =
+        family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, {});
     EXPECT_EQ(level.primaryAction, "next");
     EXPECT_TRUE(level.modalLines.empty());
     EXPECT_FALSE(family::build_overlay_payload(GameState::PLAYING, nothing, {}).modalVisible);
@@ -255,7 +258,8 @@ TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
     family::OverlayCapture toast;
     toast.toast = "stale";
     const OverlayPayload menu = family::build_overlay_payload(
-        GameState::MENU, toast, {family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}});
+        GameState::MENU, toast,
+        {family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}});
     EXPECT_EQ(menu.toastText, "");
     EXPECT_TRUE(menu.contentBlocks.empty());
 }
@@ -263,12 +267,18 @@ TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
 // Every action in every state: what the state becomes and whether the page is asked to give
 // the canvas its focus back (only after an action was acted on).
 TEST_F(WebOverlayTest, ActionsAreActedOnOnlyInTheirStates) {
-    const GameState states[] = {GameState::MENU,           GameState::PLAYING,
-                                GameState::FEEDBACK,       GameState::LEVEL_COMPLETE,
-                                GameState::GAME_COMPLETE,  GameState::LICENSE};
-    const std::vector<platform::PageValue> ignored = {
-        std::string("bogus"), std::string("START"), std::string(" menu"), 5.0,
-        std::string(10000, 'n'), std::string(), false, 0.0, std::monostate{}};
+    const GameState states[] = {GameState::MENU,          GameState::PLAYING,
+                                GameState::FEEDBACK,      GameState::LEVEL_COMPLETE,
+                                GameState::GAME_COMPLETE, GameState::LICENSE};
+    const std::vector<platform::PageValue> ignored = {std::string("bogus"),
+                                                      std::string("START"),
+                                                      std::string(" menu"),
+                                                      5.0,
+                                                      std::string(10000, 'n'),
+                                                      std::string(),
+                                                      false,
+                                                      0.0,
+                                                      std::monostate{}};
     for (const GameState from : states) {
         for (const std::string name : {"start", "next", "menu"}) {
             SCOPED_TRACE(std::string(family::state_name(from)) + " + " + name);
@@ -282,9 +292,9 @@ TEST_F(WebOverlayTest, ActionsAreActedOnOnlyInTheirStates) {
             GameState expected = from;
             if (name == "start" && from == GameState::MENU) expected = GameState::PLAYING;
             if (name == "next" && from == GameState::LEVEL_COMPLETE) expected = GameState::PLAYING;
-            if (name == "menu" && (from == GameState::LEVEL_COMPLETE ||
-                                   from == GameState::GAME_COMPLETE ||
-                                   from == GameState::LICENSE)) {
+            if (name == "menu" &&
+                (from == GameState::LEVEL_COMPLETE || from == GameState::GAME_COMPLETE ||
+                 from == GameState::LICENSE)) {
                 expected = GameState::MENU;
             }
             EXPECT_EQ(game->state, expected);
