@@ -18,12 +18,15 @@ export EMSDK_PYTHON=/usr/bin/python3
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 cmake_dir="$OUT/.cmake"
-if [ ! -f "$cmake_dir/build.ninja" ] || ! grep -q "CMAKE_FIND_ROOT_PATH:.*=$prefix\$" "$cmake_dir/CMakeCache.txt"; then
+configure=(-S "$root" -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DKARUBIN_WEB_OUTPUT_DIR="$OUT"
+  -DCMAKE_PROJECT_INCLUDE="$root/platform/web/project_include.cmake"
+  -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions")
+# A fresh configure whenever these settings (or the library cache) change.
+if [ ! -f "$cmake_dir/build.ninja" ] || [ "$(cat "$cmake_dir/configured-with" 2>/dev/null)" != "${configure[*]}" ]; then
   rm -rf "$cmake_dir"
-  emcmake cmake -S "$root" -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DKARUBIN_WEB_OUTPUT_DIR="$OUT" \
-    -DCMAKE_PROJECT_INCLUDE="$root/platform/web/project_include.cmake" \
-    -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
+  emcmake cmake "${configure[@]}" >/dev/null
+  echo "${configure[*]}" >"$cmake_dir/configured-with"
 fi
 cmake --build "$cmake_dir" --target karubin_web -j"$JOBS"
 echo "browser build in $OUT"
