@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 .PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean
 
 # The browser build and the fuzzers have make fragments of their own.
--include web.mk fuzz.mk
+-include web.mk
+include fuzz/fuzz.mk
 
 deps:
 	scripts/install-deps.sh desktop
@@ -33,7 +34,7 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: test-native test-asan
+test: test-native test-asan test-fuzz
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build

@@ -12,6 +12,15 @@
 
 namespace family {
 
+namespace {
+
+// Centres in the rectangle's own integer halves, widened before the addition: x + w / 2
+// overflows an int for rectangles far out near the int limits.
+long long centre_x(const Rect& r) { return static_cast<long long>(r.x) + r.w / 2; }
+long long centre_y(const Rect& r) { return static_cast<long long>(r.y) + r.h / 2; }
+
+}  // namespace
+
 int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
                     SDL_Keycode key) {
     if (rects.empty()) return 0;
@@ -24,16 +33,16 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     const bool towards_lower = key == SDLK_LEFT || key == SDLK_UP;
 
     // Coordinates widened so that far-off rectangles cannot overflow the distances.
-    const long long cx = rects[static_cast<std::size_t>(current)].centerx();
-    const long long cy = rects[static_cast<std::size_t>(current)].centery();
+    const long long cx = centre_x(rects[static_cast<std::size_t>(current)]);
+    const long long cy = centre_y(rects[static_cast<std::size_t>(current)]);
 
     using Score = std::tuple<long long, long long, double, int>;
     std::optional<Score> best;
     for (int index = 0; index < count; ++index) {
         if (index == current) continue;
         const Rect& r = rects[static_cast<std::size_t>(index)];
-        const long long dx = r.centerx() - cx;
-        const long long dy = r.centery() - cy;
+        const long long dx = centre_x(r) - cx;
+        const long long dy = centre_y(r) - cy;
         const long long along = horizontal ? dx : dy;
         const long long across = horizontal ? dy : dx;
         const long long primary = towards_lower ? -along : along;
@@ -49,7 +58,7 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     // Nothing lies further that way: the rectangles at the extreme on the key's axis, nearest
     // to the current centre across it, lowest index first.
     auto along_of = [horizontal](const Rect& r) -> long long {
-        return horizontal ? r.centerx() : r.centery();
+        return horizontal ? centre_x(r) : centre_y(r);
     };
     long long extreme = along_of(rects.front());
     for (const Rect& r : rects) {
@@ -60,7 +69,7 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     for (int index = 0; index < count; ++index) {
         const Rect& r = rects[static_cast<std::size_t>(index)];
         if (along_of(r) != extreme) continue;
-        const long long offset = horizontal ? std::llabs(r.centery() - cy) : std::llabs(r.centerx() - cx);
+        const long long offset = horizontal ? std::llabs(centre_y(r) - cy) : std::llabs(centre_x(r) - cx);
         if (best_offset < 0 || offset < best_offset) {
             best_offset = offset;
             result = index;

@@ -50,6 +50,27 @@ bool write_whole(int fd, const std::string& text) {
     return written == static_cast<ssize_t>(text.size());
 }
 
+// Appends `row` in one write(2). A write cut short (the disk filled up inside the row) would
+// leave a torn row that the next row is glued to, so the fragment is cut off again, but only
+// while it is still the file's tail: a row another writer appended after it is never touched.
+bool append_row(int fd, const std::string& row) {
+    ssize_t written = -1;
+    do {
+        written = ::write(fd, row.data(), row.size());
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(row.size())) return true;
+    if (written > 0) {
+        // With O_APPEND the offset is the end of what this write put there.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        struct stat now {};
+        if (end >= written && ::fstat(fd, &now) == 0 && now.st_size == end &&
+            ::ftruncate(fd, end - written) != 0) {
+            return false;  // nothing more can be done; the fragment stays
+        }
+    }
+    return false;
+}
+
 int open_retrying(const std::filesystem::path& file, int flags) {
     int fd = -1;
     do {
@@ -93,8 +114,7 @@ Publish publish_new_file(const std::filesystem::path& file, const std::string& t
 }
 
 // Every row goes out in one write(2) on an O_APPEND descriptor, so concurrent appenders never
-// interleave inside a row. A short or failed write is not repaired (truncating could cut
-// another writer's row); the row is simply lost.
+// interleave inside a row. A row that does not fit is lost whole (see append_row).
 void append_text(const std::filesystem::path& file, const std::string& header,
                  const std::string& row) {
     // A file deleted between the steps below sends us round again.
@@ -111,7 +131,7 @@ void append_text(const std::filesystem::path& file, const std::string& header,
                 // between creation and that write could come before the header.
                 const int fd = open_retrying(file, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
                 if (fd >= 0) {
-                    if (write_whole(fd, header + row)) {
+                    if (append_row(fd, header + row)) {
                         ::fsync(fd);
                     }
                     ::close(fd);
@@ -129,7 +149,7 @@ void append_text(const std::filesystem::path& file, const std::string& header,
             }
             return;
         }
-        if (write_whole(fd, row)) {
+        if (append_row(fd, row)) {
             ::fsync(fd);
         }
         ::close(fd);
@@ -228,6 +248,10 @@ void SessionLogger::finish(const std::string& status) {
         for (const std::string& key : COUNTER_COLUMNS) {
             fields.push_back(std::to_string(counter_or_zero(metrics, key)));
         }
+        // The folder may have been removed while the session was open; the row is the player's
+        // record, so the folder is made again rather than the row dropped.
+        std::error_code ignored;
+        std::filesystem::create_directories(log_dir, ignored);
         append_text(log_file_path(), header_row(), format_row(fields));
     } catch (...) {
         // The row is lost; the session still closes below and play goes on.

@@ -127,8 +127,12 @@ TEST(PromptFittingTest, TheChosenSizeIsTheLargestThatFits) {
             const int lines = static_cast<int>(family::wrap_text(prompt, font, area.w).size());
             return lines * (TTF_FontLineSkip(font) + 8) - 8;
         };
-        if (size > 30) EXPECT_LE(height_at(size), area.h) << words;
-        if (size < 49) EXPECT_GT(height_at(size + 2), area.h) << words;
+        if (size > 30) {
+            EXPECT_LE(height_at(size), area.h) << words;
+        }
+        if (size < 49) {
+            EXPECT_GT(height_at(size + 2), area.h) << words;
+        }
     }
 }
 
@@ -172,6 +176,7 @@ TEST(WebContentBlocksTest, EmptyTextsMakeNoBlockAndTheDesktopMakesNone) {
     web->start_level(0);
     web->draw();
     EXPECT_EQ(web->_build_web_content_blocks().size(), 3u);
+    web.reset();  // one engine at a time: each owns SDL while it lives
 
     auto desktop = fixture_game(logs, text_trial("질문"), 900, false);
     desktop->start_level(0);

@@ -123,13 +123,16 @@ TEST_F(SessionLogFaultTest, FolderRemovedWhileASessionIsOpen) {
     play_session(logger, 1);
     ASSERT_EQ(whole_rows(read_file(log_file())).size(), 1u);
 
-    // Removed outright: the open session's row has nowhere to go.
+    // Removed outright: the folder is made again and the open session's row is kept, alone
+    // in a new file that starts with its header.
     logger.start("ko");
     logger.increment("correct_actions", 2);
     fs::remove_all(dir);
     ASSERT_NO_THROW(logger.finish("stopped"));
     EXPECT_FALSE(logger.active);
-    if (fs::exists(log_file())) whole_rows(read_file(log_file()));
+    const std::vector<std::string> kept = whole_rows(read_file(log_file()));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept.front().find(",stopped,"), std::string::npos);
 
     // Replaced by a regular file of the same name: that file is left alone.
     fs::remove_all(dir);
