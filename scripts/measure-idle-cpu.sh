@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Measures the running game's CPU use, from outside the process, while it waits on the menu
 # and on an unanswered question in a real X window (Xvfb), and its peak memory.
-# usage: scripts/measure-idle-cpu.sh [program] [seconds]
+# usage: scripts/measure-idle-cpu.sh [build folder] [seconds]
 set -euo pipefail
-program=${1:-build/karubin}
+build=${1:-build}
 seconds=${2:-10}
 data=$(mktemp -d)
+# An installed copy keeps its session log in the per-user data folder, here a temporary one,
+# so this run stays out of the checkout's own log.
+cmake --install "$build" --component game --prefix "$data/prefix" >/dev/null
+program=$data/prefix/bin/karubin
 trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 
 Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp 9>"$data/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$data/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$data/display")
-# An installed-style data folder keeps this run out of the checkout's own session log.
 XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$program" >/dev/null &
 game=$!
 sleep 3
