@@ -13,7 +13,7 @@ namespace family {
 namespace {
 
 constexpr int LICENSE_TOP = 110;
-constexpr int LICENSE_LINE_STEP = 24;
+constexpr int LICENSE_MIN_LINE_STEP = 24;
 constexpr int LICENSE_FIRST_VISIBLE_Y = 80;
 constexpr int LICENSE_BOTTOM_MARGIN = 60;
 
@@ -228,6 +228,12 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
               cy + 115);
 }
 
+int UIRenderer::license_line_step() const {
+    // A fixed 24-pixel step would stack the small font's lines on top of one another; the
+    // guide steps by the font's own line skip, and never by less than 24.
+    return std::max(LICENSE_MIN_LINE_STEP, TTF_FontLineSkip(font_small.get()));
+}
+
 void UIRenderer::draw_license(int scroll_offset) {
     const auto& colors = m_config.colors;
     draw_text(font_large.get(), lang.get_text("license_title"), colors.black, Anchor::CENTER,
@@ -235,7 +241,8 @@ void UIRenderer::draw_license(int scroll_offset) {
 
     // Widened: the engine puts no upper bound on the offset.
     const long long last_visible_y = height() - LICENSE_BOTTOM_MARGIN;
-    long long y = LICENSE_TOP - static_cast<long long>(scroll_offset) * LICENSE_LINE_STEP;
+    const int step = license_line_step();
+    long long y = LICENSE_TOP - static_cast<long long>(scroll_offset) * step;
     for (const auto& line : split_lines(lang.get_license_text())) {
         // Lines past the bottom can never come back into view in this call.
         if (y > last_visible_y) break;
@@ -243,7 +250,7 @@ void UIRenderer::draw_license(int scroll_offset) {
             draw_text(font_small.get(), line.empty() ? std::string(" ") : line, colors.black,
                       Anchor::TOP_LEFT, 42, static_cast<int>(y));
         }
-        y += LICENSE_LINE_STEP;
+        y += step;
     }
     draw_text(font_small.get(), lang.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
               width() / 2, height() - 26);

@@ -33,6 +33,8 @@ public:
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+    // The distance between guide lines, which is also one unit of the guide's scroll offset.
+    int license_line_step() const;
 
     SDL_Surface* screen;
     const TextCatalogue& lang;

@@ -164,7 +164,11 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
     auto guide = [](int offset) {
         return [offset](family::UIRenderer& r) { r.draw_license(offset); };
     };
-    const std::string tail(30, '\n');  // thirty empty lines before the last two
+    // Guide lines step by the small font's line skip (24 at least); at 1440 x 900 they are
+    // drawn while 80 <= y <= 840.
+    const int step = m_renderer->license_line_step();
+    const int last_drawn = (840 - 110) / step;  // index of the last line that fits
+    const std::string tail(static_cast<std::size_t>(last_drawn), '\n');
 
     const std::vector<Placement> cases{
         {"menu title", [](TestCatalogue& t) { t.title = "카루빈"; }, menu, "카루빈", Size::LARGE,
@@ -206,12 +210,13 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
          "ESC 또는 화면 터치", Size::SMALL, c.dark_gray, At::CENTER, 720, 874},
         {"guide first line", [](TestCatalogue& t) { t.license = "카루빈 안내\n"; }, guide(0),
          "카루빈 안내", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
-        // Offset 2: the first line would be at 62 and is skipped, the second at 86 is drawn.
-        {"guide scrolled", [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄"; }, guide(2),
-         "둘째 줄", Size::SMALL, c.black, At::TOP_LEFT, 42, 86},
-        // Line 31 at y 830 is the last drawn; line 32 at 854 is below H - 60.
+        // Offset 2: the first two lines are above y 80 and skipped, the third is at the top.
+        {"guide scrolled",
+         [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄\n셋째 줄"; }, guide(2), "셋째 줄",
+         Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
+        // The last line that fits above H - 60 is drawn; the one after it is not.
         {"guide bottom line", [tail](TestCatalogue& t) { t.license = tail + "마지막\n아래 줄\n"; },
-         guide(0), "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 830},
+         guide(0), "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 110 + last_drawn * step},
     };
     for (const auto& p : cases) {
         m_texts = TestCatalogue();
