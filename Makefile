@@ -34,7 +34,7 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: test-native test-asan test-fuzz
+test: test-native test-asan test-fuzz test-web
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build
