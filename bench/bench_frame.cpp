@@ -91,6 +91,23 @@ BENCHMARK(BM_Frame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The frame loop's draw step while the picture stands still (a player thinking over a
+// question): the engine sees that nothing it draws has changed and neither paints nor presents.
+void BM_UnchangedFrameDrawStep(benchmark::State& st) {
+    const auto state = static_cast<GameState>(st.range(0));
+    karubin::Game& g = game();
+    put_in_state(g, state);
+    g.draw();
+    const int presented = g.presented_frames();
+    for (auto _ : st) g.draw();
+    if (g.presented_frames() != presented) st.SkipWithError("an unchanged frame was presented");
+    st.SetLabel(std::string(family::state_name(state)));
+}
+BENCHMARK(BM_UnchangedFrameDrawStep)
+    ->Arg(static_cast<int>(GameState::PLAYING))
+    ->Arg(static_cast<int>(GameState::FEEDBACK))
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -15,19 +15,13 @@
 #include "karubin/levels.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
+#include "tests/support/engine_harness.h"
 #include "tests/support/fixture_levels.h"
 
 namespace {
 
 family::EngineConfig config_for(int width, int height, const std::filesystem::path& logs) {
-    family::EngineConfig config = karubin::engine_config();
-    config.screen_width = width;
-    config.screen_height = height;
-    config.font_sizes = karubin::font_sizes_for_height(height);
-    config.session_log_dir = logs;
-    config.pace_frames = false;
-    config.is_web_platform = false;
-    return config;
+    return test_support::test_config(logs, width, height);
 }
 
 void save(family::ChoiceGame& game, const std::filesystem::path& file) {

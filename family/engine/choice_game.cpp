@@ -160,28 +160,16 @@ void ChoiceGame::handle_key(const SDL_KeyboardEvent& key) {
             return;
         case SDLK_SPACE:
         case SDLK_RETURN:
-            switch (state) {
-                case GameState::MENU: _start_new_game(); break;
-                case GameState::PLAYING:
-                    if (level_study_active()) {
-                        _advance_study();
-                    } else if (study_phase) {
-                        study_phase = false;
-                    } else {
-                        _handle_choice(keyboard_focus_index);
-                    }
-                    break;
-                case GameState::LEVEL_COMPLETE: _go_next_level(); break;
-                case GameState::GAME_COMPLETE: state = GameState::MENU; break;
-                default: break;
-            }
+            press(std::nullopt);
             return;
         default:
             return;
     }
 }
 
-void ChoiceGame::_pointer_pressed(Point pointer_pos) {
+void ChoiceGame::_pointer_pressed(Point pointer_pos) { press(pointer_pos); }
+
+void ChoiceGame::press(std::optional<Point> pointer) {
     switch (state) {
         case GameState::MENU: _start_new_game(); break;
         case GameState::PLAYING:
@@ -189,9 +177,11 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
                 _advance_study();
             } else if (study_phase) {
                 study_phase = false;
+            } else if (!pointer) {
+                _handle_choice(keyboard_focus_index);
             } else {
                 for (std::size_t i = 0; i < option_rects.size(); ++i) {
-                    if (option_rects[i].contains(pointer_pos)) {
+                    if (option_rects[i].contains(*pointer)) {
                         _handle_choice(static_cast<int>(i));
                         break;
                     }
@@ -200,7 +190,10 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
             break;
         case GameState::LEVEL_COMPLETE: _go_next_level(); break;
         case GameState::GAME_COMPLETE: state = GameState::MENU; break;
-        case GameState::LICENSE: state = GameState::MENU; break;
+        case GameState::LICENSE:
+            // A click or tap leaves the guide; Space and Return do not.
+            if (pointer) state = GameState::MENU;
+            break;
         default: break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,9 @@ public:
 
 private:
     void handle_key(const SDL_KeyboardEvent& key);
+    // Space, Return (no pointer) and a press share their steps; a pointer press answers the
+    // button under it instead of the focused one.
+    void press(std::optional<Point> pointer);
     void handle_window_event(const SDL_WindowEvent& event);
     void refresh_screen_surface();
     // Everything the frame drawing reads, so that an unchanged picture is not presented again.
