@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <optional>
+
 #include "family/overlay/web_dom_overlay.h"
 #include "platform/web/session_log_storage.h"
 #include "platform/web/web_host_page.h"
@@ -18,7 +20,23 @@ struct BrowserSession {
     std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::WebDomOverlay> overlay;
     std::unique_ptr<SessionLogStorage> log_storage;
+    // The logging session as last seen. A row is appended only when a session ends, and a
+    // session that ends (and perhaps another that starts) within a frame changes one of these,
+    // so unchanged frames skip looking at the file.
+    bool session_active = false;
+    std::optional<family::SessionLogger::Clock::time_point> session_started_at;
 };
+
+void store_log_if_session_changed(BrowserSession& session) {
+    const family::ChoiceGame& game = *session.game;
+    if (game.session_active == session.session_active &&
+        game.session_logger.started_at == session.session_started_at) {
+        return;
+    }
+    session.session_active = game.session_active;
+    session.session_started_at = game.session_logger.started_at;
+    session.log_storage->store_if_changed();
+}
 
 // The one session of this page; the exported pagehide hook reaches it here.
 BrowserSession* g_session = nullptr;
@@ -43,7 +61,7 @@ void run_frame(void* arg) {
         session.overlay->update();
         session.overlay->draw();
         session.game->clock.tick(60);
-        session.log_storage->store_if_changed();
+        store_log_if_session_changed(session);
         if (!running) {
             emscripten_cancel_main_loop();
             clean_up(session);
