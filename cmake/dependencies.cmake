@@ -1,5 +1,5 @@
 # Imported targets for the libraries the game is built on, the same names in both builds:
-# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image (desktop only) and deps::fontconfig (desktop only).
+# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (desktop only).
 if(EMSCRIPTEN)
   # Static wasm builds of SDL2, freetype and SDL2_ttf, found through CMAKE_FIND_ROOT_PATH.
   find_package(SDL2 CONFIG REQUIRED)
@@ -7,9 +7,18 @@ if(EMSCRIPTEN)
   find_package(Freetype REQUIRED)
   add_library(deps::sdl2 INTERFACE IMPORTED)
   target_link_libraries(deps::sdl2 INTERFACE SDL2::SDL2-static)
-  get_target_property(_sdl_inc SDL2::SDL2-static INTERFACE_INCLUDE_DIRECTORIES)
   add_library(deps::sdl2_ttf INTERFACE IMPORTED)
   target_link_libraries(deps::sdl2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static Freetype::Freetype)
+  # SDL2_image 2.6's package file asks for libjpeg and libpng even when, as here, its built-in
+  # stb_image decodes both; nothing links them, so empty stand-ins satisfy it.
+  foreach(_codec JPEG::JPEG PNG::PNG)
+    if(NOT TARGET ${_codec})
+      add_library(${_codec} INTERFACE IMPORTED)
+    endif()
+  endforeach()
+  find_package(SDL2_image CONFIG REQUIRED)
+  add_library(deps::sdl2_image INTERFACE IMPORTED)
+  target_link_libraries(deps::sdl2_image INTERFACE SDL2_image::SDL2_image-static)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

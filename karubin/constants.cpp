@@ -16,7 +16,8 @@ constexpr ScreenSize FALLBACK_SCREEN{1440, 900};
 
 // The display's current mode, or its desktop mode when the current one cannot be read.
 // Nothing when SDL cannot be started or neither mode is available.
-std::optional<ScreenSize> query_primary_display() {
+// The browser build never asks: its canvas has a fixed size.
+[[maybe_unused]] std::optional<ScreenSize> query_primary_display() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
         return std::nullopt;
     }

@@ -19,9 +19,7 @@ mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 cmake_dir="$OUT/.cmake"
 configure=(-S "$root" -B "$cmake_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DKARUBIN_WEB_OUTPUT_DIR="$OUT"
-  -DCMAKE_PROJECT_INCLUDE="$root/platform/web/project_include.cmake"
-  -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions")
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DKARUBIN_WEB_OUTPUT_DIR="$OUT")
 # A fresh configure whenever these settings (or the library cache) change.
 if [ ! -f "$cmake_dir/build.ninja" ] || [ "$(cat "$cmake_dir/configured-with" 2>/dev/null)" != "${configure[*]}" ]; then
   rm -rf "$cmake_dir"

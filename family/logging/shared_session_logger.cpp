@@ -105,7 +105,8 @@ Publish publish_new_file(const std::filesystem::path& file, const std::string& t
             result = Publish::CREATED;
         } else if (errno == EEXIST) {
             result = Publish::EXISTS;
-        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+            // EMLINK: the browser's in-memory file system has no hard links and says so this way.
             result = Publish::NO_LINKS;
         }
     }
