@@ -37,7 +37,7 @@ test-asan: test-deps
 test: test-native test-asan test-fuzz test-web
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
-screenshots: test-deps build
+screenshots: test-deps build screenshots-web
 	SDL_VIDEODRIVER=dummy ./$(BUILD)/karubin-screenshots screenshots
 	scripts/report-screenshot.sh $(BUILD)/karubin-report
 
@@ -47,4 +47,4 @@ bench: test-deps
 	for b in build-bench/bench/bench_*; do SDL_VIDEODRIVER=dummy $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz build-web
