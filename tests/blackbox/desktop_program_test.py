@@ -169,7 +169,7 @@ class DesktopProgramTest(unittest.TestCase):
         for _ in range(5):
             time.sleep(0.3)
             self.press("Return")
-            time.sleep(1.6)  # the 72-frame feedback
+            time.sleep(3.0)  # the 72-frame feedback, with room for a slow (sanitizer) build
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
