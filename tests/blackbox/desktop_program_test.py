@@ -129,9 +129,9 @@ class DesktopProgramTest(unittest.TestCase):
 
     def start_game_and_answer_once(self):
         self.press("space")
-        time.sleep(0.3)
+        time.sleep(0.8)
         self.press("Return")
-        time.sleep(0.3)
+        time.sleep(0.8)  # the answer is handled before the signal arrives
 
     def assert_one_stopped_row(self):
         rows = self.rows()
