@@ -56,11 +56,14 @@ void clean_up(BrowserSession& session) {
 
 void run_frame(void* arg) {
     auto& session = *static_cast<BrowserSession*>(arg);
+    // The browser calls back once per animation frame. The page has no sleep, so the clock
+    // cannot wait here (SDL_Delay would spin); on a display faster than 60 Hz the early
+    // callbacks are passed over instead, and the game keeps 60 frames a second.
+    if (!session.game->clock.frame_due(60)) return;
     try {
         const bool running = session.game->handle_events();
         session.overlay->update();
         session.overlay->draw();
-        session.game->clock.tick(60);
         store_log_if_session_changed(session);
         if (!running) {
             emscripten_cancel_main_loop();
