@@ -228,10 +228,15 @@ describe('browser build', () => {
     let m = await metrics();
     assertNear([m.left, m.top, m.width, m.height, m.viewportWidth, m.viewportHeight],
                [0, 87.5, 1000, 625, 1000, 800]);
+    // The page measures the canvas again in its resize handler, which runs after the resize.
+    const canvasWidthIs = (width) => page.waitForFunction(
+        (w) => Math.abs((window.__breloCanvasMetrics || {}).width - w) < 0.01, width);
     await page.setViewportSize({width: 1600, height: 900});
+    await canvasWidthIs(1440);
     m = await metrics();
     assertNear([m.left, m.top, m.width, m.height], [80, 0, 1440, 900]);
     await page.setViewportSize({width: 1000, height: 800});
+    await canvasWidthIs(1000);
 
     // A tap on the menu's start control starts the game without reaching the canvas below.
     await page.tap('[data-action="start"]');
