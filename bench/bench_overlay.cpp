@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "core/host_page.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
-#include "platform/page_interface.h"
 
 namespace {
 

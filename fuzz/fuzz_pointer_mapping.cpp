@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/page_interface.h"
+#include "core/host_page.h"
 #include "platform/pointer_mapping.h"
 
 namespace {
@@ -34,18 +34,27 @@ private:
 
 template <class Real>
 Real consume_real(FuzzedDataProvider& input) {
-    constexpr Real SPECIAL[] = {
-        std::numeric_limits<Real>::quiet_NaN(),  -std::numeric_limits<Real>::quiet_NaN(),
-        std::numeric_limits<Real>::infinity(),   -std::numeric_limits<Real>::infinity(),
-        std::numeric_limits<Real>::max(),        std::numeric_limits<Real>::lowest(),
-        std::numeric_limits<Real>::denorm_min(), -std::numeric_limits<Real>::denorm_min(),
-        Real(0),                                 -Real(0),
-        Real(0.5),                               Real(1),
-        Real(-1),                                Real(1440),
-        Real(900),                               std::numeric_limits<Real>::max() / 3};
+    constexpr Real SPECIAL[] = {std::numeric_limits<Real>::quiet_NaN(),
+                                -std::numeric_limits<Real>::quiet_NaN(),
+                                std::numeric_limits<Real>::infinity(),
+                                -std::numeric_limits<Real>::infinity(),
+                                std::numeric_limits<Real>::max(),
+                                std::numeric_limits<Real>::lowest(),
+                                std::numeric_limits<Real>::denorm_min(),
+                                -std::numeric_limits<Real>::denorm_min(),
+                                Real(0),
+                                -Real(0),
+                                Real(0.5),
+                                Real(1),
+                                Real(-1),
+                                Real(1440),
+                                Real(900),
+                                std::numeric_limits<Real>::max() / 3};
     switch (input.ConsumeIntegralInRange(0, 2)) {
-        case 0: return input.PickValueInArray(SPECIAL);
-        case 1: return input.ConsumeFloatingPointInRange<Real>(Real(-3000), Real(3000));
+        case 0:
+            return input.PickValueInArray(SPECIAL);
+        case 1:
+            return input.ConsumeFloatingPointInRange<Real>(Real(-3000), Real(3000));
         default: {
             Real value{};
             unsigned char bytes[sizeof(Real)] = {};
@@ -84,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = input.ConsumeBool() ? 1440 : input.ConsumeIntegralInRange(0, max_side);
     const int height = input.ConsumeBool() ? 900 : input.ConsumeIntegralInRange(0, max_side);
     // A real surface of that size whose pixels are never touched, so none are allocated.
-    SDL_Surface* screen =
-        SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width, height, 8, width, SDL_PIXELFORMAT_RGB332);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width, height, 8, width,
+                                                             SDL_PIXELFORMAT_RGB332);
     if (screen == nullptr) return 0;
 
     std::optional<platform::CanvasMetrics> metrics;
@@ -105,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::HostPage* host = input.ConsumeBool() ? &page : nullptr;
 
     SDL_Event event{};
-    const Uint32 TYPES[] = {SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_MOUSEBUTTONDOWN,
-                            SDL_MOUSEBUTTONUP, SDL_KEYDOWN};
+    const Uint32 TYPES[] = {SDL_FINGERDOWN,      SDL_FINGERUP,      SDL_FINGERMOTION,
+                            SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN};
     event.type = input.PickValueInArray(TYPES);
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         event.button.x = input.ConsumeIntegral<Sint32>();

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "family/helpers/keyboard_nav.h"
+#include "family/drawing/keyboard_nav.h"
 
 namespace {
 
@@ -20,16 +20,20 @@ namespace {
 }
 
 // A centre as the rectangle's own integer halves define it, without the int's range limit.
-long long centre_x(const family::Rect& r) { return static_cast<long long>(r.x) + r.w / 2; }
-long long centre_y(const family::Rect& r) { return static_cast<long long>(r.y) + r.h / 2; }
+long long centre_x(const family::Rect& r) {
+    return static_cast<long long>(r.x) + r.w / 2;
+}
+long long centre_y(const family::Rect& r) {
+    return static_cast<long long>(r.y) + r.h / 2;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const SDL_Keycode KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RETURN, SDLK_a};
-    const SDL_Keycode key = input.ConsumeBool() ? input.PickValueInArray(KEYS)
-                                                : input.ConsumeIntegral<SDL_Keycode>();
+    const SDL_Keycode key =
+        input.ConsumeBool() ? input.PickValueInArray(KEYS) : input.ConsumeIntegral<SDL_Keycode>();
     std::optional<int> current_index;
     if (input.ConsumeBool()) current_index = input.ConsumeIntegral<int>();
     std::vector<family::Rect> rects;
@@ -62,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool towards_lower = key == SDLK_LEFT || key == SDLK_UP;
     auto ahead = [&](const family::Rect& r) {
         const family::Rect& from = rects[static_cast<std::size_t>(current)];
-        const long long along = horizontal ? centre_x(r) - centre_x(from)
-                                           : centre_y(r) - centre_y(from);
+        const long long along =
+            horizontal ? centre_x(r) - centre_x(from) : centre_y(r) - centre_y(from);
         return towards_lower ? -along : along;
     };
     std::optional<long long> nearest;

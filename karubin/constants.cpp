@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
+#include "karubin/game_identity.h"
 #include "platform/platform_info.h"
 
 namespace karubin {
@@ -100,7 +102,7 @@ family::EngineConfig engine_config() {
     const Settings& values = settings();
     family::EngineConfig config;
     config.caption = "카루빈";
-    config.session_name = "sorvel_58_proverb_meaning";
+    config.session_name = std::string(SESSION_NAME);
     config.option_columns = 1;
     config.screen_width = values.SCREEN_WIDTH;
     config.screen_height = values.SCREEN_HEIGHT;
@@ -108,7 +110,6 @@ family::EngineConfig engine_config() {
     config.feedback_duration = FEEDBACK_DURATION;
     config.font_sizes = {values.FONT_SIZE_LARGE, values.FONT_SIZE_MEDIUM, values.FONT_SIZE_SMALL};
     config.colors = COLORS;
-    config.is_web_platform = platform::IS_WEB_PLATFORM;
     return config;
 }
 

@@ -1,6 +1,7 @@
-// Game: the engine with the proverb game's caption, session name, one column of buttons,
-// settings, texts and level manager.
+// Game: the engine with the proverb game's settings, texts and level manager.
 #pragma once
+
+#include <cstdint>
 
 #include "family/engine/choice_game.h"
 
@@ -8,9 +9,11 @@ namespace karubin {
 
 class Game final : public family::ChoiceGame {
 public:
-    Game();
-    // The game with settings a caller adjusted (tests: log folder, frame pacing, build).
+    // The game with settings a caller adjusted (the entries: log folder, browser settings;
+    // tests: screen size, frame pacing).
     explicit Game(family::EngineConfig config);
+    // Questions drawn from a fixed seed, for pictures and tests that must repeat.
+    Game(family::EngineConfig config, std::uint64_t seed);
 };
 
 }  // namespace karubin

@@ -26,7 +26,7 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<std::pair<std::string_view, std::string_view>, 19> TRANSLATIONS{{
+const std::array<std::pair<std::string_view, std::string_view>, 32> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", "속담을 보고 그 속뜻을 골라 보세요."},
     {"level", "단계"},
@@ -46,6 +46,19 @@ const std::array<std::pair<std::string_view, std::string_view>, 19> TRANSLATIONS
     {"pick_answer", "속담의 속뜻을 골라 주세요."},
     {"correct", "맞았습니다."},
     {"wrong", "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요."},
+    {"level_score_line", "이번 단계 점수"},
+    {"total_score_line", "전체 점수"},
+    {"level_modal_kicker", "ROUND CLEAR"},
+    {"level_modal_title", "단계를 마쳤습니다"},
+    {"level_modal_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+    {"game_modal_kicker", "COMPLETE"},
+    {"game_modal_title", "모든 단계를 마쳤습니다"},
+    {"game_modal_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
+    {"guide_modal_kicker", "GUIDE"},
+    {"guide_modal_title", "게임 안내"},
+    {"guide_modal_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+    {"next_button", "다음 단계"},
+    {"menu_button", "메인으로"},
 }};
 
 std::string LanguageManager::get_text(std::string_view key) const {

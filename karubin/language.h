@@ -16,7 +16,7 @@ extern const std::string_view PAPER_BASIS;
 extern const std::string_view PAPER_HINT;
 extern const std::string_view LICENSE_TEXT;
 // The nineteen interface texts, in table order.
-extern const std::array<std::pair<std::string_view, std::string_view>, 19> TRANSLATIONS;
+extern const std::array<std::pair<std::string_view, std::string_view>, 32> TRANSLATIONS;
 
 class LanguageManager final : public family::TextCatalogue {
 public:

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "family/engine/level_contract.h"
+#include "family/engine/level_source.h"
 #include "karubin/constants.h"
 
 namespace karubin {

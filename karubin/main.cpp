@@ -1,7 +1,7 @@
 // The desktop program: settings first (they read the display), the banner, then the game.
 #include <iostream>
 
-#include "family/engine/desktop_entry.h"
+#include "family/hosts/desktop_host.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
@@ -12,5 +12,9 @@ int main() {
     karubin::settings();
     platform::set_resource_base(karubin::game_resource_dir());
     karubin::print_banner(std::cout);
-    return family::run_desktop_entry([] { return std::make_unique<karubin::Game>(); });
+    return family::run_desktop_entry([] {
+        family::EngineConfig config = karubin::engine_config();
+        config.session_log_dir = karubin::session_log_dir();
+        return std::make_unique<karubin::Game>(std::move(config));
+    });
 }

@@ -2,33 +2,24 @@
 // browser's frame loop with the page overlay.
 #include <iostream>
 #include <memory>
+#include <string>
 
+#include "family/hosts/browser_host.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
+#include "karubin/game_identity.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
-#include "platform/web/browser_frame_loop.h"
-
-namespace karubin {
-
-// The session log lives in the game's in-memory file system; the frame loop keeps a copy of it
-// in the page's storage.
-void run_web() {
-    platform::run_browser_frame_loop(
-        [] {
-            family::EngineConfig config = engine_config();
-            config.session_log_dir = "/session_logs";
-            return std::make_unique<Game>(std::move(config));
-        },
-        "sorvel_58");
-}
-
-}  // namespace karubin
 
 int main() {
     karubin::settings();
     platform::set_resource_base(karubin::game_resource_dir());
     karubin::print_banner(std::cout);
-    karubin::run_web();
+    family::run_browser_host(
+        [] {
+            return std::make_unique<karubin::Game>(
+                family::browser_engine_config(karubin::engine_config()));
+        },
+        std::string(karubin::PAGE_LOG_STORAGE_KEY));
 }

@@ -1,5 +1,5 @@
-// An installed copy keeps its data in <prefix>/share/karubin beside <prefix>/bin/karubin; a
-// build tree has no such folder beside the program.
+// An installed copy keeps its data in <prefix>/share/<app folder> beside <prefix>/bin; a build
+// tree has no such folder beside the program.
 #include "platform/install_layout.h"
 
 #include <SDL.h>
@@ -19,27 +19,23 @@ std::filesystem::path program_dir() {
 }
 }  // namespace
 
-std::optional<std::filesystem::path> installed_data_dir() {
-    static const std::optional<std::filesystem::path> found = [] {
-        std::optional<std::filesystem::path> result;
-        const std::filesystem::path dir = program_dir();
-        if (dir.empty()) return result;
-        std::error_code error;
-        const auto data = (dir / ".." / "share" / "karubin").lexically_normal();
-        if (std::filesystem::is_directory(data, error)) result = data;
-        return result;
-    }();
-    return found;
+std::optional<std::filesystem::path> installed_data_dir(std::string_view app_folder) {
+    const std::filesystem::path dir = program_dir();
+    if (dir.empty()) return std::nullopt;
+    std::error_code error;
+    const auto data = (dir / ".." / "share" / app_folder).lexically_normal();
+    if (!std::filesystem::is_directory(data, error)) return std::nullopt;
+    return data;
 }
 
-std::filesystem::path user_data_dir() {
+std::filesystem::path user_data_dir(std::string_view app_folder) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return std::filesystem::path(xdg) / "karubin";
+        return std::filesystem::path(xdg) / app_folder;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / "karubin";
+        return std::filesystem::path(home) / ".local" / "share" / app_folder;
     }
-    return std::filesystem::temp_directory_path() / "karubin";
+    return std::filesystem::temp_directory_path() / app_folder;
 }
 
 }  // namespace platform

@@ -3,15 +3,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
-// The installed program's data folder (<prefix>/share/karubin beside <prefix>/bin), or
+// The installed program's data folder (<prefix>/share/<app_folder> beside <prefix>/bin), or
 // nothing when the program runs from a build tree.
-std::optional<std::filesystem::path> installed_data_dir();
+std::optional<std::filesystem::path> installed_data_dir(std::string_view app_folder);
 
-// A writable per-user folder for the game's data ($XDG_DATA_HOME/karubin, or
-// ~/.local/share/karubin).
-std::filesystem::path user_data_dir();
+// A writable per-user folder for a program's data ($XDG_DATA_HOME/<app_folder>, or
+// ~/.local/share/<app_folder>).
+std::filesystem::path user_data_dir(std::string_view app_folder);
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "family/core/rect.h"
-#include "platform/page_interface.h"
+#include "core/host_page.h"
+#include "core/rect.h"
 
 namespace platform {
 

@@ -1,11 +1,9 @@
 // Resolves resource files against one base folder: the one the game chose at start-up, else
-// the installed data folder, else the folder the program was started in.
+// the folder the program was started in.
 #include "platform/resource_paths.h"
 
 #include <optional>
 #include <system_error>
-
-#include "platform/install_layout.h"
 
 namespace platform {
 
@@ -17,7 +15,6 @@ std::optional<std::filesystem::path>& stored_base() {
 }
 
 std::filesystem::path default_base() {
-    if (auto installed = installed_data_dir()) return *installed;
     std::error_code error;
     auto current = std::filesystem::current_path(error);
     return error ? std::filesystem::path(".") : current;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "family/logging/shared_session_logger.h"
+#include "family/logging/session_log_format.h"
+#include "karubin/resource_dir.h"
 #include "report/progress_summary.h"
 #include "report/report_command.h"
 
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     env.now = local_now();
     try {
         env.working_dir = std::filesystem::current_path();
-        env.default_log_file = family::default_log_dir() /
-                               (std::string(karubin::report::THIS_GAME_KEY) + "_sessions.csv");
+        env.default_log_file = karubin::session_log_dir() /
+                               family::session_log_file_name(karubin::report::THIS_GAME_KEY);
         return karubin::report::run_report_command(args, env, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "karubin-report: 보고서를 만들지 못했습니다: " << error.what() << "\n";

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "karubin/game_identity.h"
 #include "report/session_log_reader.h"
 
 namespace karubin::report {
 
 // This game's key in the log: the report's default game.
-inline constexpr std::string_view THIS_GAME_KEY = "sorvel_58_proverb_meaning";
+inline constexpr std::string_view THIS_GAME_KEY = karubin::SESSION_NAME;
 
 // A session counts for "best" only with at least this many answers (four levels), so that a
 // few lucky answers do not beat a full game; when no session has that many, any session with

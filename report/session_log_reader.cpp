@@ -104,7 +104,8 @@ private:
                 }
             }
             for (Column column : REQUIRED_COLUMNS) {
-                if (m_index[column] == ABSENT) log.missing_columns.push_back(LOG_COLUMNS[column]);
+                if (m_index[column] == ABSENT)
+                    log.missing_columns.emplace_back(LOG_COLUMNS[column]);
             }
             if (!log.missing_columns.empty()) log.problem = LogProblem::MissingColumns;
             return;

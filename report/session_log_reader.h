@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/logging/session_log_format.h"
 #include "report/local_date_time.h"
 
 namespace karubin::report {
@@ -13,10 +14,7 @@ namespace karubin::report {
 // The columns every sibling game writes, in the order the logger writes them. A file without
 // a header row (the logger adds none to a file that already existed empty) is read in this
 // order.
-inline constexpr const char* LOG_COLUMNS[] = {"game",           "status",           "started_at",
-                                              "ended_at",       "duration_seconds", "language",
-                                              "levels_cleared", "correct_actions",  "wrong_actions",
-                                              "hints_used",     "restarts",         "score"};
+inline constexpr const auto& LOG_COLUMNS = family::SESSION_LOG_COLUMNS;
 
 enum class SessionStatus { Completed, Stopped };
 

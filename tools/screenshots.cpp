@@ -1,14 +1,16 @@
 // Writes a PNG of every screen of the desktop game at the largest and the smallest window
-// size, drawn by the real engine on SDL's dummy video driver, so a person can look at them.
+// size, drawn by the real engine and host on SDL's dummy video driver, so a person can look at
+// them. Questions come from a fixed seed, so every run writes the same pictures.
 // usage: karubin-screenshots <output folder>
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "family/engine/choice_game.h"
+#include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
 #include "karubin/language.h"
@@ -20,61 +22,71 @@
 
 namespace {
 
-family::EngineConfig config_for(int width, int height, const std::filesystem::path& logs) {
-    return test_support::test_config(logs, width, height);
-}
+constexpr std::uint64_t QUESTION_SEED = 20261217;
 
-void save(family::ChoiceGame& game, const std::filesystem::path& file) {
-    game.paint_frame();
-    if (IMG_SavePNG(game.screen, file.c_str()) != 0) {
+void save(family::DesktopHost& host, const std::filesystem::path& file) {
+    host.paint();
+    if (IMG_SavePNG(host.screen(), file.c_str()) != 0) {
         std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), IMG_GetError());
     } else {
         std::printf("%s\n", file.c_str());
     }
 }
 
-// Starts levels until the current question is of the wanted kind.
-void find_question(karubin::Game& game, int level, bool reverse) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        game.start_level(level);
-        const bool is_reverse =
-            game.level_manager->get_current_trial().prompt.starts_with(karubin::REVERSE_PROMPT);
-        if (is_reverse == reverse) return;
-    }
+void let_feedback_run_out(family::ChoiceGame& game) {
+    while (game.state() == family::GameState::FEEDBACK) game.frame_passed();
 }
 
+bool is_reverse(const family::ChoiceGame& game) {
+    return game.current_trial().prompt.starts_with(karubin::REVERSE_PROMPT);
+}
+
+// A whole game played by rule: every eighth answer from the second on is wrong, and so is the
+// first reverse question of the last level, which is shown before and after its answer.
 void proverb_screens(int width, int height, const std::filesystem::path& out,
                      const std::filesystem::path& logs) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    karubin::Game game(config_for(width, height, logs));
-    save(game, out / ("menu-" + size + ".png"));
+    karubin::Game game(test_support::test_config(logs, width, height), QUESTION_SEED);
+    family::DesktopHost host(game);
+    save(host, out / ("menu-" + size + ".png"));
 
-    game._start_new_game();
-    find_question(game, 0, false);
-    save(game, out / ("meaning-question-" + size + ".png"));
-    game.keyboard_focus_index = 2;
-    game._handle_choice(game.level_manager->get_current_trial().correct_index);
-    save(game, out / ("feedback-right-" + size + ".png"));
+    game.start_new_game();
+    save(host, out / ("meaning-question-" + size + ".png"));
+    game.move_focus(family::FocusDirection::DOWN);
+    game.move_focus(family::FocusDirection::DOWN);
+    game.answer(game.current_trial().correct_index);
+    save(host, out / ("feedback-right-" + size + ".png"));
 
-    find_question(game, 19, true);
-    save(game, out / ("reverse-question-" + size + ".png"));
-    game._handle_choice((game.level_manager->get_current_trial().correct_index + 1) % 4);
-    save(game, out / ("feedback-wrong-" + size + ".png"));
-
-    game.feedback_timer = 0;
-    game.summary_lines = {"이번 단계 점수 4 / 5"};
-    game.state = family::GameState::LEVEL_COMPLETE;
-    save(game, out / ("level-complete-" + size + ".png"));
-    game.total_score = 87;
-    game.total_trials = 100;
-    game.state = family::GameState::GAME_COMPLETE;
-    save(game, out / ("game-complete-" + size + ".png"));
-    game.state = family::GameState::LICENSE;
-    game.license_scroll_offset = 0;
-    save(game, out / ("guide-offset0-" + size + ".png"));
-    game.license_scroll_offset = 2;
-    save(game, out / ("guide-offset2-" + size + ".png"));
-    game._finish_session("stopped");
+    bool level_summary_saved = false;
+    bool reverse_saved = false;
+    while (game.state() != family::GameState::GAME_COMPLETE) {
+        let_feedback_run_out(game);
+        if (game.state() == family::GameState::LEVEL_COMPLETE) {
+            if (!level_summary_saved) save(host, out / ("level-complete-" + size + ".png"));
+            level_summary_saved = true;
+            game.next_level();
+            continue;
+        }
+        if (game.state() != family::GameState::PLAYING) break;
+        const int right = game.current_trial().correct_index;
+        const int wrong = (right + 1) % 4;
+        if (!reverse_saved && game.level_info().level == karubin::TOTAL_LEVELS &&
+            is_reverse(game)) {
+            save(host, out / ("reverse-question-" + size + ".png"));
+            game.answer(wrong);
+            save(host, out / ("feedback-wrong-" + size + ".png"));
+            reverse_saved = true;
+            continue;
+        }
+        game.answer(game.total_trials() % 8 == 1 ? wrong : right);
+    }
+    save(host, out / ("game-complete-" + size + ".png"));
+    game.press();
+    game.open_guide();
+    save(host, out / ("guide-offset0-" + size + ".png"));
+    game.scroll_guide(-2);
+    save(host, out / ("guide-offset2-" + size + ".png"));
+    game.close();
 }
 
 // Sibling games' pictures and study screens, with icons this tool draws itself.
@@ -83,12 +95,14 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     std::filesystem::create_directories(base / "assets" / "icons");
     const family::Color colours[] = {{215, 95, 95}, {73, 171, 112}, {250, 191, 96}, {90, 120, 200}};
     for (int i = 0; i < 4; ++i) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
         SDL_Rect disc{60, 20, 280, 260};
         SDL_FillRect(icon, &disc,
                      SDL_MapRGBA(icon->format, colours[i].r, colours[i].g, colours[i].b, 255));
-        IMG_SavePNG(icon, (base / "assets" / "icons" / ("picture" + std::to_string(i) + ".png")).c_str());
+        IMG_SavePNG(icon,
+                    (base / "assets" / "icons" / ("picture" + std::to_string(i) + ".png")).c_str());
         SDL_FreeSurface(icon);
     }
     const std::filesystem::path previous = platform::resource_base();
@@ -103,17 +117,20 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     auto levels = std::make_unique<test_support::FixtureLevels>(
         std::vector{picture, studied}, 2,
         std::vector<family::StudyScreen>{
-            {"오늘 배울 그림", "picture3.png", {"파란 동그라미를 기억하세요", "다음 화면으로 넘어갑니다"}}});
-    family::ChoiceGame game(config_for(1440, 900, logs), std::move(levels),
+            {"오늘 배울 그림",
+             "picture3.png",
+             {"파란 동그라미를 기억하세요", "다음 화면으로 넘어갑니다"}}});
+    family::ChoiceGame game(test_support::test_config(logs, 1440, 900), std::move(levels),
                             std::make_unique<karubin::LanguageManager>());
-    game.start_level(0);
-    save(game, out / "study-screen-1440x900.png");
-    game._advance_study();
-    save(game, out / "picture-question-1440x900.png");
-    game.level_manager->next_trial();
-    game._prepare_trial();
-    save(game, out / "study-panel-1440x900.png");
-    game._finish_session("stopped");
+    family::DesktopHost host(game);
+    game.start_new_game();
+    save(host, out / "study-screen-1440x900.png");
+    game.press();
+    save(host, out / "picture-question-1440x900.png");
+    game.answer(0);
+    let_feedback_run_out(game);
+    save(host, out / "study-panel-1440x900.png");
+    game.close();
     platform::set_resource_base(previous);
 }
 
@@ -122,7 +139,8 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
 int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "screenshots";
     std::filesystem::create_directories(out);
-    const std::filesystem::path logs = std::filesystem::temp_directory_path() / "karubin-screenshots";
+    const std::filesystem::path logs =
+        std::filesystem::temp_directory_path() / "karubin-screenshots";
     std::filesystem::create_directories(logs);
     platform::set_resource_base(karubin::game_resource_dir());
     proverb_screens(1440, 900, out, logs);

@@ -1,9 +1,7 @@
-// Lays out the question board and the answer buttons once per question. The buttons take
-// what the board's least height leaves, within bounds, and the board takes the rest; a tall
-// prompt moves the balance towards the board. Only the start-up screen size is used.
-#include <algorithm>
+// Board and study screen layout: pure arithmetic on the start-up screen size and font sizes.
+#include "family/engine/board_layout.h"
 
-#include "family/engine/choice_game.h"
+#include <algorithm>
 
 namespace family {
 
@@ -17,24 +15,19 @@ constexpr int BOTTOM_MARGIN = 40;
 constexpr int MIN_BOARD_HEIGHT = 170;
 constexpr int TALL_PROMPT_LINES = 4;
 constexpr int MIN_BUTTON_HEIGHT = 60;
-
-int prompt_line_count(const Trial* trial) {
-    if (trial == nullptr) return 1;
-    return static_cast<int>(std::count(trial->prompt.begin(), trial->prompt.end(), '\n')) + 1;
-}
 }  // namespace
 
-void ChoiceGame::_layout(int option_count) {
-    const int screen_w = m_config.screen_width;
-    const int screen_h = m_config.screen_height;
+BoardLayout layout_board(const EngineConfig& config, int option_count, int prompt_lines) {
+    const int screen_w = config.screen_width;
+    const int screen_h = config.screen_height;
 
     const int board_w = std::min(MAX_BOARD_WIDTH, screen_w - MIN_SIDE_MARGIN);
     const int board_x = (screen_w - board_w) / 2;
 
-    const int columns = std::max(1, m_config.option_columns);
+    const int columns = std::max(1, config.option_columns);
     const int rows = std::max(1, (option_count + columns - 1) / columns);
 
-    const bool tall = prompt_line_count(level_manager->current_trial_ptr()) > TALL_PROMPT_LINES;
+    const bool tall = prompt_lines > TALL_PROMPT_LINES;
     const int max_button_h = tall ? 96 : 126;
     const int max_board_h = tall ? 460 : 380;
 
@@ -44,18 +37,39 @@ void ChoiceGame::_layout(int option_count) {
     const int block_h = rows * button_h + GAP * (rows - 1);
     const int board_h = std::max(MIN_BOARD_HEIGHT, std::min(max_board_h, space - block_h));
 
-    board_rect = Rect{board_x, TOP_MARGIN, board_w, board_h};
-    prompt_rect = board_rect.inflate(-56, -40);
+    BoardLayout layout;
+    layout.board_rect = Rect{board_x, TOP_MARGIN, board_w, board_h};
+    layout.prompt_rect = layout.board_rect.inflate(-56, -40);
 
     const int button_w = (board_w - GAP * (columns - 1)) / columns;
-    const int buttons_top = board_rect.bottom() + BOARD_BUTTON_GAP;
-    option_rects.clear();
+    const int buttons_top = layout.board_rect.bottom() + BOARD_BUTTON_GAP;
     for (int index = 0; index < option_count; ++index) {
         const int row = index / columns;
         const int column = index % columns;
-        option_rects.push_back(Rect{board_x + column * (button_w + GAP),
-                                    buttons_top + row * (button_h + GAP), button_w, button_h});
+        layout.option_rects.push_back(Rect{board_x + column * (button_w + GAP),
+                                           buttons_top + row * (button_h + GAP), button_w,
+                                           button_h});
     }
+    return layout;
+}
+
+StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
+                                      int picture_height, int line_count) {
+    StudyScreenLayout layout;
+    layout.text_line = static_cast<int>(sizes.medium * 1.6);
+    layout.used =
+        52 + (has_title ? layout.text_line : 0) + (picture_height > 0 ? picture_height + 14 : 0);
+    layout.room = board_height - layout.used;
+    layout.line_size = sizes.medium;
+    layout.line_step = layout.text_line + 4;
+    if (line_count > 0 && layout.line_step * line_count > layout.room) {
+        const int room_per_line = layout.room >= 0
+                                      ? layout.room / line_count
+                                      : -((-layout.room + line_count - 1) / line_count);
+        layout.line_step = std::max(static_cast<int>(sizes.small * 1.25), room_per_line);
+        layout.line_size = std::max(sizes.small, static_cast<int>(layout.line_step / 1.5));
+    }
+    return layout;
 }
 
 }  // namespace family

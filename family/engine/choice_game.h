@@ -1,155 +1,138 @@
-// ChoiceGame: the family's four-choice engine. It owns the window, the frame clock and its
-// collaborators, moves the game state on input and on the feedback timer, scores answers,
-// keeps the logging session, lays out each question and runs the desktop frame loop.
+// ChoiceGame: the rules of the family's four-choice engine. It holds the game's state, the
+// scores, the feedback countdown, the study progress and the logging session, and changes them
+// only through the operations below; it knows no window, no SDL and no font, so hosts, the
+// page overlay and tests drive the very same rules.
 #pragma once
 
-#include <SDL.h>
-
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "family/core/color.h"
-#include "family/core/rect.h"
-#include "family/engine/content_block.h"
+#include "core/color.h"
+#include "core/rect.h"
+#include "family/drawing/focus_movement.h"
 #include "family/engine/engine_config.h"
-#include "family/engine/frame_clock.h"
 #include "family/engine/game_state.h"
-#include "family/engine/level_contract.h"
+#include "family/engine/level_source.h"
 #include "family/engine/text_catalogue.h"
-#include "family/logging/shared_session_logger.h"
-#include "family/ui/ui_renderer.h"
-#include "platform/page_interface.h"
-#include "platform/ui_font.h"
+#include "family/logging/session_logger.h"
 
 namespace family {
-
-// How a level study screen shares its board between title, picture and lines.
-struct StudyScreenLayout {
-    int text_line = 0;
-    int used = 0;
-    int room = 0;
-    int line_step = 0;
-    int line_size = 0;
-};
-StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
-                                      int picture_height, int line_count);
 
 class ChoiceGame {
 public:
     ChoiceGame(EngineConfig config, std::unique_ptr<LevelSource> levels,
-               std::unique_ptr<TextCatalogue> texts);
-    virtual ~ChoiceGame();
+               std::unique_ptr<TextCatalogue> texts,
+               SessionLogger::NowFunction now = SessionLogger::Clock::now);
+    virtual ~ChoiceGame() = default;
     ChoiceGame(const ChoiceGame&) = delete;
     ChoiceGame& operator=(const ChoiceGame&) = delete;
 
-    // Desktop frame loop; returns after the window was closed, with SDL shut down.
-    void run();
-    // Paints the current state's picture on the screen surface without presenting it.
-    void paint_frame();
-    // Closes the fonts and the window and shuts SDL down; later calls do nothing.
-    void shutdown();
-    // Handles every queued event; false when a window-close event arrived.
-    bool handle_events();
-    void update();
-    void draw();
+    // --- Operations. Each does nothing in a state where it does not apply. ---
 
-    void start_level(int level_index);
-    void _finish_session(const std::string& status);
-    void _ensure_session_started();
-    bool level_study_active() const;
-    void _advance_study();
-    void _prepare_trial();
-    void _layout(int option_count);
-    void _set_feedback(const std::string& message_key, Color color);
-    void _handle_choice(int option_index);
-    void _advance_after_feedback();
-    void _start_new_game();
-    void _go_next_level();
-    void _pointer_pressed(Point pointer_pos);
+    // From the menu: totals to 0, level 1 with a new logging session. A message still counting
+    // down from a game left during its feedback stays until it runs out.
+    void start_new_game();
+    // The page's start button: as start_new_game(), but the screen starts clean (no message,
+    // summary or guide position left over).
+    void start_new_game_by_page();
+    // Answers option `option_index` of the question on screen.
+    void answer(int option_index);
+    // Space or Return: start, answer the focused button, go on from a study screen or summary.
+    void press();
+    // A click or tap at a screen position: like press(), but answers the button under it, and
+    // also leaves the guide.
+    void press_at(Point position);
+    void move_focus(FocusDirection direction);
+    // From a level's summary: the next level.
+    void next_level();
+    // From a summary or the guide, by the page's button: the menu; an unfinished game's
+    // session ends "stopped".
+    void back_to_menu();
+    void open_guide();
+    void leave_guide();
+    // Escape during a question: the session ends "stopped" and the menu shows.
+    void leave_game();
+    // A mouse wheel turned on the guide (positive is away from the player, towards the top).
+    void scroll_guide(int wheel_y);
+    // One frame passed: the feedback countdown, and when it runs out the next question or screen.
+    void frame_passed();
+    // The window closed or the program is ending: an open session ends "stopped".
+    void close();
+    // The page is being hidden or left: an open game ends "stopped" and, unless it had just
+    // completed, the menu shows when the page comes back.
+    void page_hidden();
 
-    // Play screen drawing.
-    void _draw_gameplay();
-    void _draw_fitted_text(Rect rect, const std::string& text);
-    void _draw_center_text(Rect rect, const std::string& text, TTF_Font* font, int font_size,
-                           int weight = 800);
-    TTF_Font* _sized_font(int size);
-    void _reset_web_content_blocks();
-    void _add_web_content_block(Rect rect, const std::string& text, ContentBlock style);
-    std::vector<ContentBlock> _build_web_content_blocks() const;
-
-    // Picture questions and study screens.
-    void _draw_study_screen();
-    void _draw_study_panel(const Trial& trial);
-    void _draw_image_row(Rect board, const std::vector<std::string>& images);
-    void _draw_single_image(const Trial& trial);
-    void _draw_picture_button(int option_index, const Trial& trial);
-
-    // The prompt size the fitting settles on for a text in a rectangle.
-    int fitted_prompt_size(Rect rect, const std::string& text);
-
+    // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
-    SDL_Window* window() const { return m_window; }
-    // The renderer's operations the frame drawing calls: the canvas renderer, or a
-    // replacement such as the browser overlay's recorder.
-    void set_screen_renderer(ScreenRenderer* renderer);
-    ScreenRenderer& screen_renderer() { return *m_screen_ops; }
-    // The host page in the browser build, used for pointer mapping; nullptr on the desktop.
-    void set_host_page(platform::HostPage* page) { m_host_page = page; }
-    // Frames whose picture equals the last presented one are not presented again.
-    int presented_frames() const { return m_presented_frames; }
+    const TextCatalogue& texts() const { return *m_texts; }
+    GameState state() const { return m_state; }
+    int feedback_timer() const { return m_feedback_timer; }
+    const std::string& feedback_text() const { return m_feedback_text; }
+    Color feedback_color() const { return m_feedback_color; }
+    const std::vector<std::string>& summary_lines() const { return m_summary_lines; }
+    // The game-complete screen's line with the totals.
+    std::string total_summary_line() const;
+    int total_score() const { return m_total_score; }
+    int total_trials() const { return m_total_trials; }
+    int license_scroll_offset() const { return m_license_scroll_offset; }
 
-    SDL_Surface* screen = nullptr;
-    FrameClock clock;
-    std::unique_ptr<TextCatalogue> language_manager;
-    std::unique_ptr<LevelSource> level_manager;
-    std::unique_ptr<UIRenderer> ui_renderer;
-    GameState state = GameState::MENU;
-    int feedback_timer = 0;
-    std::string feedback_text;
-    Color feedback_color;
-    std::vector<Rect> option_rects;
-    int keyboard_focus_index = 0;
-    std::map<int, platform::FontHandle> _font_cache;
-    std::vector<std::string> summary_lines;
-    int license_scroll_offset = 0;
-    int total_score = 0;
-    int total_trials = 0;
-    bool pending_advance = false;
-    bool study_phase = false;
-    std::vector<StudyScreen> study_screens;
-    int study_index = 0;
-    SessionLogger session_logger;
-    bool session_active = false;
-    std::vector<ContentBlock> _web_content_blocks;
-    Rect board_rect;
-    Rect prompt_rect;
+    // The question on screen (valid once a level started) and the level's progress.
+    const Trial& current_trial() const { return m_levels->get_current_trial(); }
+    LevelInfo level_info() const { return m_levels->get_level_info(); }
+    Rect board_rect() const { return m_board_rect; }
+    Rect prompt_rect() const { return m_prompt_rect; }
+    const std::vector<Rect>& option_rects() const { return m_option_rects; }
+    int keyboard_focus_index() const { return m_keyboard_focus_index; }
+
+    // A question with a study text opens in its study phase; a level may open with study screens.
+    bool study_phase() const { return m_study_phase; }
+    bool level_study_active() const;
+    const std::vector<StudyScreen>& study_screens() const { return m_study_screens; }
+    int study_index() const { return m_study_index; }
+
+    bool session_active() const { return m_session_active; }
+    const SessionLogger& session_logger() const { return m_session_logger; }
+    // Counts the sessions this engine finished; a host that keeps a copy of the log file looks
+    // at the file again only when this changed.
+    int finished_sessions() const { return m_finished_sessions; }
 
 private:
-    void handle_key(const SDL_KeyboardEvent& key);
-    // Space, Return (no pointer) and a press share their steps; a pointer press answers the
-    // button under it instead of the focused one.
-    void press(std::optional<Point> pointer);
-    void handle_window_event(const SDL_WindowEvent& event);
-    void refresh_screen_surface();
-    // Everything the frame drawing reads, so that an unchanged picture is not presented again.
-    std::string frame_signature() const;
-    void present_if_changed();
+    void start_level(int level_index);
+    void prepare_trial();
+    void set_feedback(const std::string& message_key, Color color);
+    void advance_after_feedback();
+    void ensure_session_started();
+    void finish_session(const std::string& status);
+    void clear_feedback();
 
     EngineConfig m_config;
-    SDL_Window* m_window = nullptr;
-    ScreenRenderer* m_screen_ops = nullptr;
-    platform::HostPage* m_host_page = nullptr;
-    int m_presented_frames = 0;
-    bool m_needs_present = true;
-    bool m_shut_down = false;
-    std::string m_presented_signature;
-    // The last prompt fitting, so that an unchanged prompt is not measured again.
-    std::string m_fitted_text;
-    Rect m_fitted_rect;
-    int m_fitted_size = 0;
+    std::unique_ptr<LevelSource> m_levels;
+    std::unique_ptr<TextCatalogue> m_texts;
+    SessionLogger m_session_logger;
+
+    GameState m_state = GameState::MENU;
+    int m_feedback_timer = 0;
+    std::string m_feedback_text;
+    Color m_feedback_color;
+    std::vector<std::string> m_summary_lines;
+    int m_license_scroll_offset = 0;
+    int m_total_score = 0;
+    int m_total_trials = 0;
+    bool m_pending_advance = false;
+
+    Rect m_board_rect;
+    Rect m_prompt_rect;
+    std::vector<Rect> m_option_rects;
+    int m_keyboard_focus_index = 0;
+
+    bool m_study_phase = false;
+    std::vector<StudyScreen> m_study_screens;
+    int m_study_index = 0;
+
+    bool m_session_active = false;
+    int m_finished_sessions = 0;
 };
 
 }  // namespace family

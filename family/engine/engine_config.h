@@ -1,5 +1,5 @@
-// The settings record a game hands to the shared engine: its three variant parameters,
-// its screen and timing settings, its palette and font sizes, and which build it is.
+// The settings record a game hands to the shared engine and its hosts: its three variant
+// parameters, its screen and timing settings, its palette and font sizes and its log folder.
 // Keeping them in one record lets the engine stay ignorant of any one game's constants.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "family/core/color.h"
+#include "core/color.h"
 
 namespace family {
 
@@ -50,10 +50,8 @@ struct EngineConfig {
     FontSizes font_sizes;
     Palette colors;
 
-    // The browser build draws texts through the page; a test can flip this natively.
-    bool is_web_platform = false;
-
-    // Where the session log lives; empty means the logger's standard folder.
+    // Where the session log lives; empty means "session_logs" in the working folder. Games
+    // pass their own folder (see default_log_dir()).
     std::filesystem::path session_log_dir;
 
     // Frames run as fast as they are asked for when false (tests drive frames themselves).

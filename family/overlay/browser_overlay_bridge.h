@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/host_page.h"
 #include "family/overlay/overlay_payload.h"
-#include "platform/page_interface.h"
 
 namespace family {
 
@@ -16,8 +16,6 @@ public:
     // `page` may be nullptr (no page at all); it must outlive the bridge.
     explicit BrowserOverlayBridge(platform::HostPage* page) : m_page(page) {}
 
-    // The page, when it has its bridge object installed right now; nullptr otherwise.
-    platform::HostPage* _bridge() const;
     void focus();
     // One pending action's name; nothing for no value, "", false and 0.
     std::optional<std::string> consume_action();
@@ -28,9 +26,13 @@ public:
 
     // The text last handed to setState (kept even when that call failed, so that a failing
     // page is not called again for the same state).
-    std::optional<std::string> _cache;
+    const std::optional<std::string>& last_sent() const { return m_cache; }
 
 private:
+    // The page, when it has its bridge object installed right now; nullptr otherwise.
+    platform::HostPage* page_with_bridge() const;
+
+    std::optional<std::string> m_cache;
     platform::HostPage* m_page;
 };
 

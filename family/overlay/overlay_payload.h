@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "family/engine/content_block.h"
+#include "family/engine/text_catalogue.h"
+#include "family/overlay/content_block.h"
 
 namespace family {
 
@@ -35,6 +36,7 @@ struct OverlayCapture {
     std::optional<HudCapture> hud;
     std::string toast;
     std::optional<ModalSpec> modal;
+    std::vector<ContentBlock> content_blocks;
 };
 
 // The state object. Fields are named after the page's keys and encoded in this order.
@@ -59,9 +61,9 @@ struct OverlayPayload {
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 
-// The three modals the engine's screens turn into.
-ModalSpec level_complete_modal(std::vector<std::string> summary_lines);
-ModalSpec game_complete_modal(std::vector<std::string> summary_lines);
-ModalSpec guide_modal();
+// The three modals the engine's screens turn into, with the game's texts.
+ModalSpec level_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines);
+ModalSpec game_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines);
+ModalSpec guide_modal(const TextCatalogue& texts);
 
 }  // namespace family

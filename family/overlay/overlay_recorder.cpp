@@ -1,39 +1,40 @@
-// Recording screen operations and the three modals they turn into.
+// Recording screen operations, the content blocks of the play screen's texts and the three
+// modals the summary screens turn into.
 #include "family/overlay/overlay_recorder.h"
 
 #include <utility>
 
 namespace family {
 
-ModalSpec level_complete_modal(std::vector<std::string> summary_lines) {
-    return {.modalKicker = "ROUND CLEAR",
-            .modalTitle = "단계를 마쳤습니다",
-            .modalBody = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+ModalSpec level_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.get_text("level_modal_kicker"),
+            .modalTitle = texts.get_text("level_modal_title"),
+            .modalBody = texts.get_text("level_modal_body"),
             .modalLines = std::move(summary_lines),
             .primaryAction = "next",
-            .primaryLabel = "다음 단계",
+            .primaryLabel = texts.get_text("next_button"),
             .secondaryAction = "menu",
-            .secondaryLabel = "메인으로"};
+            .secondaryLabel = texts.get_text("menu_button")};
 }
 
-ModalSpec game_complete_modal(std::vector<std::string> summary_lines) {
-    return {.modalKicker = "COMPLETE",
-            .modalTitle = "모든 단계를 마쳤습니다",
-            .modalBody = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+ModalSpec game_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.get_text("game_modal_kicker"),
+            .modalTitle = texts.get_text("game_modal_title"),
+            .modalBody = texts.get_text("game_modal_body"),
             .modalLines = std::move(summary_lines),
             .primaryAction = "menu",
-            .primaryLabel = "메인으로",
+            .primaryLabel = texts.get_text("menu_button"),
             .secondaryAction = "",
             .secondaryLabel = ""};
 }
 
-ModalSpec guide_modal() {
-    return {.modalKicker = "GUIDE",
-            .modalTitle = "게임 안내",
-            .modalBody = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+ModalSpec guide_modal(const TextCatalogue& texts) {
+    return {.modalKicker = texts.get_text("guide_modal_kicker"),
+            .modalTitle = texts.get_text("guide_modal_title"),
+            .modalBody = texts.get_text("guide_modal_body"),
             .modalLines = {},
             .primaryAction = "menu",
-            .primaryLabel = "메인으로",
+            .primaryLabel = texts.get_text("menu_button"),
             .secondaryAction = "",
             .secondaryLabel = ""};
 }
@@ -49,15 +50,52 @@ void OverlayRecorder::draw_feedback(const std::string& text, Color) {
 }
 
 void OverlayRecorder::draw_level_complete(const std::vector<std::string>& summary_lines, bool) {
-    m_capture.modal = level_complete_modal(summary_lines);
+    m_capture.modal = level_complete_modal(m_texts, summary_lines);
 }
 
 void OverlayRecorder::draw_game_complete(const std::vector<std::string>& summary_lines) {
-    m_capture.modal = game_complete_modal(summary_lines);
+    m_capture.modal = game_complete_modal(m_texts, summary_lines);
 }
 
 void OverlayRecorder::draw_license(int) {
-    m_capture.modal = guide_modal();
+    m_capture.modal = guide_modal(m_texts);
+}
+
+void OverlayRecorder::draw_prompt(Rect rect, const std::string& text) {
+    // The page sets the prompt at the size the canvas would have fitted it to.
+    draw_text_box(rect, text, m_canvas.fitted_prompt_size(rect, text), 800);
+}
+
+void OverlayRecorder::draw_text_box(Rect rect, const std::string& text, int font_size, int weight) {
+    ContentBlock style;
+    style.fontSize = font_size;
+    style.fontWeight = weight;
+    style.paddingX = 16;
+    style.paddingY = 10;
+    style.lineHeight = 1.25;
+    add_block(rect, text, std::move(style));
+}
+
+void OverlayRecorder::draw_answer_button(Rect rect, const std::string& label) {
+    m_canvas.draw_answer_button(rect, "");
+    ContentBlock style;
+    style.fontSize = m_canvas.font_sizes().medium;
+    style.fontWeight = 800;
+    style.paddingX = 14;
+    style.paddingY = 8;
+    style.lineHeight = 1.15;
+    add_block(rect, label, std::move(style));
+}
+
+void OverlayRecorder::add_block(Rect rect, const std::string& text, ContentBlock style) {
+    if (text.empty()) return;
+    style.x = rect.x;
+    style.y = rect.y;
+    style.w = rect.w;
+    style.h = rect.h;
+    style.text = text;
+    style.color = css_color(m_canvas.text_color());
+    m_capture.content_blocks.push_back(std::move(style));
 }
 
 }  // namespace family

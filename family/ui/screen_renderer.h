@@ -1,18 +1,30 @@
-// The six screen operations the engine draws the non-play screens with. The canvas renderer
-// implements them on the desktop; the browser overlay records them for the host page instead.
+// Everything a frame draws goes through these operations. The canvas renderer draws them on the
+// window surface; the browser overlay's recorder draws the shapes and pictures on the canvas
+// too, but turns the texts into what the host page shows instead.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "family/core/color.h"
+#include "core/color.h"
+#include "core/rect.h"
 
 namespace family {
+
+struct PictureSize {
+    int w = 0;
+    int h = 0;
+};
 
 class ScreenRenderer {
 public:
     virtual ~ScreenRenderer() = default;
 
+    // The background, at the start of every frame.
+    virtual void clear_screen() = 0;
+
+    // The non-play screens and the overlays of the play screen.
     virtual void draw_menu() = 0;
     virtual void draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
@@ -22,6 +34,22 @@ public:
                                      bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
+
+    // The play screen's parts.
+    // A rounded panel with the palette's panel border.
+    virtual void draw_panel(Rect rect, Color fill, int radius, int border_width) = 0;
+    // The question's text at the largest size that fits the rectangle.
+    virtual void draw_prompt(Rect rect, const std::string& text) = 0;
+    // Wrapped text centred in the rectangle at a font size and weight.
+    virtual void draw_text_box(Rect rect, const std::string& text, int font_size, int weight) = 0;
+    virtual void draw_answer_button(Rect rect, const std::string& label) = 0;
+    virtual void draw_focus_ring(Rect rect) = 0;
+    // A picture shrunk to fit `max_size`; nothing when it cannot be loaded.
+    virtual std::optional<PictureSize> picture_size(const std::string& image, int max_size) = 0;
+    virtual void draw_picture(const std::string& image, int max_size, int x, int y) = 0;
+    // What stands in for a question's picture that could not be loaded: on the canvas its
+    // prompt; the page shows nothing there.
+    virtual void draw_missing_picture(Rect rect, const std::string& prompt) = 0;
 };
 
 }  // namespace family

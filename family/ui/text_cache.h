@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "family/core/color.h"
+#include "core/color.h"
 
 namespace family {
 

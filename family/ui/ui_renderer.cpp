@@ -1,12 +1,15 @@
-// The canvas implementation of the six screen operations. Texts come from the shared text
-// cache and the veils are built once, so a screen that does not change costs only blits.
+// The canvas implementation of the screen operations. Texts come from the shared text cache and
+// the veils are built once, so a screen that does not change costs only blits.
 #include "family/ui/ui_renderer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 
-#include "family/helpers/senior_helpers.h"
+#include "family/drawing/focus_ring.h"
+#include "family/drawing/rounded_shapes.h"
+#include "family/drawing/text_wrap.h"
+#include "family/ui/icon_loader.h"
 
 namespace family {
 
@@ -41,34 +44,34 @@ void blit(SDL_Surface* target, TextImage& image, Rect at) {
 
 UIRenderer::UIRenderer(SDL_Surface* screen_surface, const TextCatalogue& language_manager,
                        const EngineConfig& config)
-    : screen(screen_surface),
-      lang(language_manager),
-      font_large(platform::load_ui_font(config.font_sizes.large)),
-      font_medium(platform::load_ui_font(config.font_sizes.medium)),
-      font_small(platform::load_ui_font(config.font_sizes.small)),
-      m_config(config) {}
+    : m_screen(screen_surface),
+      m_texts(language_manager),
+      m_config(config),
+      m_font_large(platform::load_ui_font(config.font_sizes.large)),
+      m_font_medium(platform::load_ui_font(config.font_sizes.medium)),
+      m_font_small(platform::load_ui_font(config.font_sizes.small)) {}
 
 void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor,
                            int x, int y) {
     auto image = text_cache().image(font, text, color);
-    if (!image || !screen) return;
+    if (!image || !m_screen) return;
     const int w = image->w();
     const int h = image->h();
     switch (anchor) {
         case Anchor::CENTER:
-            blit(screen, *image, Rect::with_center(x, y, w, h));
+            blit(m_screen, *image, Rect::with_center(x, y, w, h));
             break;
         case Anchor::TOP_LEFT:
-            blit(screen, *image, Rect::with_topleft(x, y, w, h));
+            blit(m_screen, *image, Rect::with_topleft(x, y, w, h));
             break;
         case Anchor::TOP_RIGHT:
-            blit(screen, *image, Rect::with_topright(x, y, w, h));
+            blit(m_screen, *image, Rect::with_topright(x, y, w, h));
             break;
     }
 }
 
 void UIRenderer::draw_veil(Uint8 alpha) {
-    if (!screen) return;
+    if (!m_screen) return;
     Veil& veil = m_veils[alpha];
     if (!veil.surface) {
         veil.surface.reset(
@@ -83,13 +86,13 @@ void UIRenderer::draw_veil(Uint8 alpha) {
         return;
     }
     SDL_Rect origin{0, 0, veil.surface->w, veil.surface->h};
-    SDL_BlitSurface(veil.surface.get(), nullptr, screen, &origin);
+    SDL_BlitSurface(veil.surface.get(), nullptr, m_screen, &origin);
 }
 
 bool UIRenderer::learn_veil(Veil& veil) const {
-    const Uint32 format = screen->format->format;
+    const Uint32 format = m_screen->format->format;
     if (veil.table_format == format) return true;
-    if (screen->format->BytesPerPixel != 4 || veil.surface->w < 256) return false;
+    if (m_screen->format->BytesPerPixel != 4 || veil.surface->w < 256) return false;
 
     // Pixel i of the strip has every byte equal to i; after the blend, byte k of pixel i is
     // what the veil makes of the value i in byte position k.
@@ -112,16 +115,16 @@ bool UIRenderer::learn_veil(Veil& veil) const {
 void UIRenderer::apply_veil(const Veil& veil) const {
     // The same area a blit at (0, 0) would cover: the veil, cut to the screen's clip rectangle.
     SDL_Rect area{0, 0, veil.surface->w, veil.surface->h};
-    if (!SDL_IntersectRect(&area, &screen->clip_rect, &area)) return;
-    const bool locked = SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) == 0;
-    if (SDL_MUSTLOCK(screen) && !locked) return;
+    if (!SDL_IntersectRect(&area, &m_screen->clip_rect, &area)) return;
+    const bool locked = SDL_MUSTLOCK(m_screen) && SDL_LockSurface(m_screen) == 0;
+    if (SDL_MUSTLOCK(m_screen) && !locked) return;
     // Screens are mostly runs of one colour, so the last lookup is reused while pixels repeat.
     Uint32 last_in = 0;
     Uint32 last_out = veil.table[0][0] | (Uint32{veil.table[1][0]} << 8) |
                       (Uint32{veil.table[2][0]} << 16) | (Uint32{veil.table[3][0]} << 24);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * screen->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_screen->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * m_screen->pitch);
         for (int x = area.x; x < area.x + area.w; ++x) {
             const Uint32 in = row[x];
             if (in != last_in) {
@@ -134,19 +137,20 @@ void UIRenderer::apply_veil(const Veil& veil) const {
             row[x] = last_out;
         }
     }
-    if (locked) SDL_UnlockSurface(screen);
+    if (locked) SDL_UnlockSurface(m_screen);
 }
 
 void UIRenderer::draw_menu() {
     const auto& colors = m_config.colors;
     const int cx = width() / 2;
-    draw_text(font_large.get(), lang.get_title(), colors.black, Anchor::CENTER, cx, 120);
-    draw_text(font_medium.get(), lang.get_subtitle(), colors.dark_gray, Anchor::CENTER, cx, 190);
-    draw_text(font_medium.get(), lang.get_text("press_space"), colors.black, Anchor::CENTER, cx,
-              height() - 170);
-    draw_text(font_small.get(), lang.get_text("controls"), colors.dark_gray, Anchor::CENTER, cx,
-              height() - 120);
-    draw_text(font_small.get(), lang.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(m_font_large.get(), m_texts.get_title(), colors.black, Anchor::CENTER, cx, 120);
+    draw_text(m_font_medium.get(), m_texts.get_subtitle(), colors.dark_gray, Anchor::CENTER, cx,
+              190);
+    draw_text(m_font_medium.get(), m_texts.get_text("press_space"), colors.black, Anchor::CENTER,
+              cx, height() - 170);
+    draw_text(m_font_small.get(), m_texts.get_text("controls"), colors.dark_gray, Anchor::CENTER,
+              cx, height() - 120);
+    draw_text(m_font_small.get(), m_texts.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
               height() - 85);
 }
 
@@ -155,44 +159,44 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::vector<std::string>& right_lines) {
     const auto& colors = m_config.colors;
     const Rect header{20, 16, width() - 40, 96};
-    fill_rounded_rect(screen, header, colors.white, 18);
-    outline_rounded_rect(screen, header, colors.panel_border, 18, 2);
+    fill_rounded_rect(m_screen, header, colors.white, 18);
+    outline_rounded_rect(m_screen, header, colors.panel_border, 18, 2);
 
     int y = 30;
     for (const auto& line : left_lines) {
-        draw_text(font_small.get(), line, colors.black, Anchor::TOP_LEFT, 40, y);
+        draw_text(m_font_small.get(), line, colors.black, Anchor::TOP_LEFT, 40, y);
         y += 30;
     }
     if (!center_line.empty()) {
-        draw_text(font_medium.get(), center_line, colors.header, Anchor::CENTER, width() / 2, 54);
+        draw_text(m_font_medium.get(), center_line, colors.header, Anchor::CENTER, width() / 2, 54);
     }
     y = 30;
     for (const auto& line : right_lines) {
-        draw_text(font_small.get(), line, colors.black, Anchor::TOP_RIGHT, width() - 40, y);
+        draw_text(m_font_small.get(), line, colors.black, Anchor::TOP_RIGHT, width() - 40, y);
         y += 30;
     }
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-    auto image = text_cache().image(font_medium.get(), text, color);
+    auto image = text_cache().image(m_font_medium.get(), text, color);
     // An empty message renders as an empty image of the font's height, framed all the same.
     const int w = image ? image->w() : 0;
-    const int h = image ? image->h() : TTF_FontHeight(font_medium.get());
+    const int h = image ? image->h() : TTF_FontHeight(m_font_medium.get());
     const Rect text_rect = Rect::with_center(width() / 2, height() - 52, w, h);
     const Rect backing = text_rect.inflate(36, 20);
     constexpr int RADIUS = 14;
     constexpr int BORDER = 3;
-    fill_rounded_rect(screen, backing, m_config.colors.white, RADIUS);
-    outline_rounded_rect(screen, backing, color, RADIUS, BORDER);
-    if (!image || !screen) return;
+    fill_rounded_rect(m_screen, backing, m_config.colors.white, RADIUS);
+    outline_rounded_rect(m_screen, backing, color, RADIUS, BORDER);
+    if (!image || !m_screen) return;
     // Inside the frame the box is certainly white, so the text need not read it back.
     const int inset = std::max(std::min({RADIUS, backing.w / 2, backing.h / 2}), BORDER);
     const SDL_Rect inside{backing.x + inset, backing.y + BORDER, backing.w - 2 * inset,
                           backing.h - 2 * BORDER};
     const auto& white = m_config.colors.white;
-    image->draw(screen, text_rect.x, text_rect.y,
+    image->draw(m_screen, text_rect.x, text_rect.y,
                 TextImage::KnownFill{
-                    inside, SDL_MapRGBA(screen->format, white.r, white.g, white.b, white.a)});
+                    inside, SDL_MapRGBA(m_screen->format, white.r, white.g, white.b, white.a)});
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
@@ -201,14 +205,14 @@ void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lin
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(215);
-    draw_text(font_large.get(), lang.get_text("complete"), colors.success, Anchor::CENTER, cx,
+    draw_text(m_font_large.get(), m_texts.get_text("complete"), colors.success, Anchor::CENTER, cx,
               cy - 80);
     int y = cy - 20;
     for (const auto& line : summary_lines) {
-        draw_text(font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
+        draw_text(m_font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(font_small.get(), lang.get_text(is_last_level ? "press_space" : "next_level"),
+    draw_text(m_font_small.get(), m_texts.get_text(is_last_level ? "press_space" : "next_level"),
               colors.dark_gray, Anchor::CENTER, cx, cy + 110);
 }
 
@@ -217,43 +221,116 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(225);
-    draw_text(font_large.get(), lang.get_text("all_complete"), colors.success, Anchor::CENTER, cx,
-              cy - 70);
+    draw_text(m_font_large.get(), m_texts.get_text("all_complete"), colors.success, Anchor::CENTER,
+              cx, cy - 70);
     int y = cy - 10;
     for (const auto& line : summary_lines) {
-        draw_text(font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
+        draw_text(m_font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(font_small.get(), lang.get_text("menu"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(m_font_small.get(), m_texts.get_text("menu"), colors.dark_gray, Anchor::CENTER, cx,
               cy + 115);
 }
 
 int UIRenderer::license_line_step() const {
     // A fixed 24-pixel step would stack the small font's lines on top of one another; the
     // guide steps by the font's own line skip, and never by less than 24.
-    return std::max(LICENSE_MIN_LINE_STEP, TTF_FontLineSkip(font_small.get()));
+    return std::max(LICENSE_MIN_LINE_STEP, TTF_FontLineSkip(m_font_small.get()));
 }
 
 void UIRenderer::draw_license(int scroll_offset) {
     const auto& colors = m_config.colors;
-    draw_text(font_large.get(), lang.get_text("license_title"), colors.black, Anchor::CENTER,
+    draw_text(m_font_large.get(), m_texts.get_text("license_title"), colors.black, Anchor::CENTER,
               width() / 2, 54);
 
     // Widened: the engine puts no upper bound on the offset.
     const long long last_visible_y = height() - LICENSE_BOTTOM_MARGIN;
     const int step = license_line_step();
     long long y = LICENSE_TOP - static_cast<long long>(scroll_offset) * step;
-    for (const auto& line : split_lines(lang.get_license_text())) {
+    for (const auto& line : split_lines(m_texts.get_license_text())) {
         // Lines past the bottom can never come back into view in this call.
         if (y > last_visible_y) break;
         if (y >= LICENSE_FIRST_VISIBLE_Y) {
-            draw_text(font_small.get(), line.empty() ? std::string(" ") : line, colors.black,
+            draw_text(m_font_small.get(), line.empty() ? std::string(" ") : line, colors.black,
                       Anchor::TOP_LEFT, 42, static_cast<int>(y));
         }
         y += step;
     }
-    draw_text(font_small.get(), lang.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
+    draw_text(m_font_small.get(), m_texts.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
               width() / 2, height() - 26);
+}
+
+void UIRenderer::clear_screen() {
+    if (!m_screen) return;
+    const Color& background = m_config.colors.background;
+    SDL_FillRect(m_screen, nullptr,
+                 SDL_MapRGB(m_screen->format, background.r, background.g, background.b));
+}
+
+void UIRenderer::draw_panel(Rect rect, Color fill, int radius, int border_width) {
+    family::draw_panel(m_screen, rect, fill, m_config.colors.panel_border, radius, border_width);
+}
+
+int UIRenderer::fitted_prompt_size(Rect rect, const std::string& text) {
+    if (m_fitted_size != 0 && rect == m_fitted_rect && text == m_fitted_text) {
+        return m_fitted_size;
+    }
+    const int floor = std::max(20, static_cast<int>(m_config.font_sizes.small * 0.9));
+    int size = m_config.font_sizes.medium;
+    while (size > floor) {
+        TTF_Font* font = sized_font(size);
+        const int lines = static_cast<int>(wrap_text(text, font, rect.w).size());
+        if (lines * (TTF_FontLineSkip(font) + 8) - 8 <= rect.h) break;
+        size -= 2;
+    }
+    m_fitted_rect = rect;
+    m_fitted_text = text;
+    m_fitted_size = size;
+    return size;
+}
+
+void UIRenderer::draw_prompt(Rect rect, const std::string& text) {
+    draw_text_box(rect, text, fitted_prompt_size(rect, text), 800);
+}
+
+void UIRenderer::draw_text_box(Rect rect, const std::string& text, int font_size, int) {
+    // The canvas has one weight: the UI font's.
+    draw_wrapped_text(m_screen, text, sized_font(font_size), m_config.colors.black, rect);
+}
+
+void UIRenderer::draw_answer_button(Rect rect, const std::string& label) {
+    const auto& colors = m_config.colors;
+    draw_button(m_screen, rect, label, m_font_medium.get(), colors.white, colors.panel_border,
+                colors.black);
+}
+
+void UIRenderer::draw_focus_ring(Rect rect) {
+    draw_rect_focus(m_screen, rect, m_config.colors.accent.value_or(DEFAULT_FOCUS_COLOR));
+}
+
+std::optional<PictureSize> UIRenderer::picture_size(const std::string& image, int max_size) {
+    const SDL_Surface* picture = load_icon(image, max_size);
+    if (picture == nullptr) return std::nullopt;
+    return PictureSize{picture->w, picture->h};
+}
+
+void UIRenderer::draw_picture(const std::string& image, int max_size, int x, int y) {
+    SDL_Surface* picture = load_icon(image, max_size);
+    if (picture == nullptr || !m_screen) return;
+    SDL_Rect place{x, y, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, m_screen, &place);
+}
+
+void UIRenderer::draw_missing_picture(Rect rect, const std::string& prompt) {
+    draw_wrapped_text(m_screen, prompt, m_font_medium.get(), m_config.colors.black, rect);
+}
+
+TTF_Font* UIRenderer::sized_font(int size) {
+    auto found = m_sized_fonts.find(size);
+    if (found == m_sized_fonts.end()) {
+        found = m_sized_fonts.emplace(size, platform::load_ui_font(size)).first;
+    }
+    return found->second.get();
 }
 
 }  // namespace family

@@ -1,12 +1,15 @@
-// The canvas renderer: menu, top bar, feedback message, level and game summaries and the
-// guide, drawn on the window surface. It owns the three UI fonts the engine also draws with.
+// The canvas renderer: every screen operation drawn on the window surface. It owns the fonts:
+// the three UI sizes and the other sizes the prompt fitting and study lines ask for.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <map>
+#include <optional>
+#include <string>
 
+#include "core/rect.h"
 #include "family/engine/engine_config.h"
 #include "family/engine/text_catalogue.h"
 #include "family/ui/screen_renderer.h"
@@ -23,7 +26,7 @@ public:
     UIRenderer(SDL_Surface* screen, const TextCatalogue& lang, const EngineConfig& config);
 
     // The window surface changes when the window is resized.
-    void set_screen(SDL_Surface* surface) { screen = surface; }
+    void set_screen(SDL_Surface* surface) { m_screen = surface; }
 
     void draw_menu() override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
@@ -33,14 +36,27 @@ public:
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+    void clear_screen() override;
+    void draw_panel(Rect rect, Color fill, int radius, int border_width) override;
+    void draw_prompt(Rect rect, const std::string& text) override;
+    void draw_text_box(Rect rect, const std::string& text, int font_size, int weight) override;
+    void draw_answer_button(Rect rect, const std::string& label) override;
+    void draw_focus_ring(Rect rect) override;
+    std::optional<PictureSize> picture_size(const std::string& image, int max_size) override;
+    void draw_picture(const std::string& image, int max_size, int x, int y) override;
+    void draw_missing_picture(Rect rect, const std::string& prompt) override;
+
     // The distance between guide lines, which is also one unit of the guide's scroll offset.
     int license_line_step() const;
-
-    SDL_Surface* screen;
-    const TextCatalogue& lang;
-    platform::FontHandle font_large;
-    platform::FontHandle font_medium;
-    platform::FontHandle font_small;
+    // The prompt size the fitting settles on for a text in a rectangle: from the medium size
+    // down in steps of 2 until the wrapped lines fit, never below 90 % of the small size or 20.
+    int fitted_prompt_size(Rect rect, const std::string& text);
+    // The UI font at a pixel size, opened once and kept.
+    TTF_Font* sized_font(int size);
+    SDL_Surface* screen() const { return m_screen; }
+    const FontSizes& font_sizes() const { return m_config.font_sizes; }
+    // The colour of the play screen's texts.
+    Color text_color() const { return m_config.colors.black; }
 
 private:
     enum class Anchor { CENTER, TOP_LEFT, TOP_RIGHT };
@@ -65,8 +81,18 @@ private:
     bool learn_veil(Veil& veil) const;
     void apply_veil(const Veil& veil) const;
 
+    SDL_Surface* m_screen;
+    const TextCatalogue& m_texts;
     const EngineConfig& m_config;
+    platform::FontHandle m_font_large;
+    platform::FontHandle m_font_medium;
+    platform::FontHandle m_font_small;
+    std::map<int, platform::FontHandle> m_sized_fonts;
     std::map<Uint8, Veil> m_veils;
+    // The last prompt fitting, so that an unchanged prompt is not measured again.
+    std::string m_fitted_text;
+    Rect m_fitted_rect;
+    int m_fitted_size = 0;
 };
 
 }  // namespace family

@@ -7,7 +7,7 @@
 #include <system_error>
 
 // clang-format off
-EM_JS(void, karubin_log_restore, (const char* key, const char* path), {
+EM_JS(void, host_log_restore, (const char* key, const char* path), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
         if (text === null) return;
@@ -19,7 +19,7 @@ EM_JS(void, karubin_log_restore, (const char* key, const char* path), {
     }
 });
 
-EM_JS(void, karubin_log_store, (const char* key, const char* path), {
+EM_JS(void, host_log_store, (const char* key, const char* path), {
     try {
         const text = FS.readFile(UTF8ToString(path), {encoding: 'utf8'});
         window.localStorage.setItem(UTF8ToString(key), text);
@@ -41,7 +41,7 @@ std::uintmax_t size_of(const std::filesystem::path& file) {
 }  // namespace
 
 void SessionLogStorage::restore() {
-    karubin_log_restore(SESSION_LOG_STORAGE_KEY, m_log_file.c_str());
+    host_log_restore(m_storage_key.c_str(), m_log_file.c_str());
     m_stored_size = size_of(m_log_file);
 }
 
@@ -52,7 +52,7 @@ void SessionLogStorage::store_if_changed() {
 void SessionLogStorage::store() {
     m_stored_size = size_of(m_log_file);
     if (m_stored_size == 0) return;
-    karubin_log_store(SESSION_LOG_STORAGE_KEY, m_log_file.c_str());
+    host_log_store(m_storage_key.c_str(), m_log_file.c_str());
 }
 
 }  // namespace platform

@@ -9,12 +9,11 @@
 
 namespace platform {
 
-// The localStorage key the page reads for its download.
-inline constexpr const char* SESSION_LOG_STORAGE_KEY = "karubin.sessionLog";
-
 class SessionLogStorage {
 public:
-    explicit SessionLogStorage(std::filesystem::path log_file) : m_log_file(std::move(log_file)) {}
+    // `storage_key` is the localStorage key the page also reads for its download.
+    SessionLogStorage(std::filesystem::path log_file, std::string storage_key)
+        : m_log_file(std::move(log_file)), m_storage_key(std::move(storage_key)) {}
 
     // Writes the stored copy, if any, over the in-memory file.
     void restore();
@@ -25,6 +24,7 @@ public:
 
 private:
     std::filesystem::path m_log_file;
+    std::string m_storage_key;
     std::uintmax_t m_stored_size = 0;
 };
 

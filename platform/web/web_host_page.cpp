@@ -10,7 +10,7 @@
 
 // clang-format off
 // Status codes of the calls below: 1 done, 0 no bridge object (nothing called), -1 the page threw.
-EM_JS(int, karubin_page_has_bridge, (), {
+EM_JS(int, host_page_has_bridge, (), {
     try {
         return (typeof window !== 'undefined' && window.__breloGameUi) ? 1 : 0;
     } catch (e) {
@@ -18,7 +18,7 @@ EM_JS(int, karubin_page_has_bridge, (), {
     }
 });
 
-EM_JS(int, karubin_page_focus_canvas, (), {
+EM_JS(int, host_page_focus_canvas, (), {
     try {
         const ui = window.__breloGameUi;
         if (!ui) return 0;
@@ -29,7 +29,7 @@ EM_JS(int, karubin_page_focus_canvas, (), {
     }
 });
 
-EM_JS(int, karubin_page_set_state, (const char* json), {
+EM_JS(int, host_page_set_state, (const char* json), {
     try {
         const ui = window.__breloGameUi;
         if (!ui) return 0;
@@ -43,7 +43,7 @@ EM_JS(int, karubin_page_set_state, (const char* json), {
 // What consumeAction() gave, by kind: 0 nothing, 1 boolean or 2 number (in *number), 3 text (a
 // malloc'd UTF-8 copy in *text, which the caller frees), -1 the page threw. Any other value is
 // taken as text the way JavaScript's String() writes it.
-EM_JS(int, karubin_page_consume_action, (double* number, char** text), {
+EM_JS(int, host_page_consume_action, (double* number, char** text), {
     let value;
     try {
         const ui = window.__breloGameUi;
@@ -76,7 +76,7 @@ EM_JS(int, karubin_page_consume_action, (double* number, char** text), {
 
 // Fills out[0..7] with left, top, width, height, clientX, clientY, viewportWidth and
 // viewportHeight, NaN for a property that is not a number; 0 when there is no metrics object.
-EM_JS(int, karubin_page_canvas_metrics, (double* out), {
+EM_JS(int, host_page_canvas_metrics, (double* out), {
     try {
         const m = window.__breloCanvasMetrics;
         if (!m) return 0;
@@ -109,17 +109,17 @@ std::optional<double> present(double value) {
 }  // namespace
 
 bool WebHostPage::has_bridge() {
-    return karubin_page_has_bridge() == 1;
+    return host_page_has_bridge() == 1;
 }
 
 void WebHostPage::focus_canvas() {
-    check(karubin_page_focus_canvas(), "focusCanvas failed");
+    check(host_page_focus_canvas(), "focusCanvas failed");
 }
 
 PageValue WebHostPage::consume_action() {
     double number = 0.0;
     char* text = nullptr;
-    const int kind = karubin_page_consume_action(&number, &text);
+    const int kind = host_page_consume_action(&number, &text);
     check(kind, "consumeAction failed");
     switch (kind) {
         case 1:
@@ -137,12 +137,12 @@ PageValue WebHostPage::consume_action() {
 }
 
 void WebHostPage::set_state(const std::string& json) {
-    check(karubin_page_set_state(json.c_str()), "setState failed");
+    check(host_page_set_state(json.c_str()), "setState failed");
 }
 
 std::optional<CanvasMetrics> WebHostPage::canvas_metrics() {
     double v[8];
-    if (karubin_page_canvas_metrics(v) != 1) return std::nullopt;
+    if (host_page_canvas_metrics(v) != 1) return std::nullopt;
     return CanvasMetrics{present(v[0]), present(v[1]), present(v[2]), present(v[3]),
                          present(v[4]), present(v[5]), present(v[6]), present(v[7])};
 }

@@ -2,7 +2,7 @@
 // window.__breloCanvasMetrics, looked up afresh on every call.
 #pragma once
 
-#include "platform/page_interface.h"
+#include "core/host_page.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The frame clock's pacing of a loop that the browser calls back, with a clock the test moves.
 #include <gtest/gtest.h>
 
-#include "family/engine/frame_clock.h"
+#include "family/hosts/frame_clock.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ std::vector<double> every(double interval_ms, int count, double jitter_ms = 0.0)
 }
 
 TEST(FrameClockTest, KeepsSixtyFramesASecondOnFasterAndJitteryDisplays) {
-    EXPECT_EQ(frames_run(every(1000.0 / 60, 600)), 600);        // a 60 Hz display
-    EXPECT_EQ(frames_run(every(1000.0 / 60, 600, 2.0)), 600);   // with 2 ms of jitter
-    EXPECT_EQ(frames_run(every(1000.0 / 120, 1200)), 600);      // a 120 Hz display
+    EXPECT_EQ(frames_run(every(1000.0 / 60, 600)), 600);         // a 60 Hz display
+    EXPECT_EQ(frames_run(every(1000.0 / 60, 600, 2.0)), 600);    // with 2 ms of jitter
+    EXPECT_EQ(frames_run(every(1000.0 / 120, 1200)), 600);       // a 120 Hz display
     EXPECT_NEAR(frames_run(every(1000.0 / 144, 1440)), 600, 2);  // a 144 Hz display
 }
 

@@ -1,15 +1,17 @@
 // Arrow-key focus movement between buttons, and the focus ring's band around a button.
 #include <gtest/gtest.h>
 
-#include "family/helpers/keyboard_nav.h"
+#include "family/drawing/keyboard_nav.h"
 
-using family::Rect;
 using family::move_rect_focus;
+using family::Rect;
 
 namespace {
 
 // A 100 x 50 button centred on (cx, cy).
-Rect at(int cx, int cy) { return Rect::with_center(cx, cy, 100, 50); }
+Rect at(int cx, int cy) {
+    return Rect::with_center(cx, cy, 100, 50);
+}
 
 struct FocusCase {
     const char* name;
@@ -50,17 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"column bottom stays", COLUMN, 3, SDLK_DOWN, 3},
         FocusCase{"column top up stays", COLUMN, 0, SDLK_UP, 0},
         FocusCase{"column sideways stays", COLUMN, 2, SDLK_RIGHT, 2},
-        FocusCase{"primary beats side offset", {at(0, 0), at(100, 200), at(150, 0)}, 0,
-                  SDLK_RIGHT, 1},
-        FocusCase{"secondary breaks the tie", {at(0, 0), at(100, 50), at(100, 0)}, 0,
-                  SDLK_RIGHT, 2},
+        FocusCase{
+            "primary beats side offset", {at(0, 0), at(100, 200), at(150, 0)}, 0, SDLK_RIGHT, 1},
+        FocusCase{
+            "secondary breaks the tie", {at(0, 0), at(100, 50), at(100, 0)}, 0, SDLK_RIGHT, 2},
         FocusCase{"level is no candidate", {at(0, 0), at(0, 0), at(0, 100)}, 0, SDLK_RIGHT, 0},
         FocusCase{"same centre falls back to lower", {at(0, 0), at(0, 0)}, 1, SDLK_LEFT, 0},
         FocusCase{"other keys keep the index", GRID, 2, SDLK_SPACE, 2}));
 
 // The pixels of a surface painted by the ring, as a mask.
 TEST(DrawRectFocusTest, RingOccupiesTheBandTwoToSixPixelsOutside) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, 0xff000000);
     const Rect button{100, 60, 200, 80};

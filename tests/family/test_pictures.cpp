@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "family/engine/icon_loader.h"
+#include "family/ui/icon_loader.h"
 #include "karubin/language.h"
 #include "platform/resource_paths.h"
 #include "tests/support/engine_harness.h"
@@ -86,8 +86,9 @@ TEST(StudyScreenLayoutTest, WorkedValues) {
         bool title;
         int picture_h, lines, used, room, step, size;
     };
-    for (const Case& c : {Case{false, 0, 3, 52, 608, 82, 49}, Case{true, 260, 3, 404, 256, 82, 49},
-                          Case{true, 260, 6, 404, 256, 42, 34}, Case{true, 0, 8, 130, 530, 66, 44}}) {
+    for (const Case& c :
+         {Case{false, 0, 3, 52, 608, 82, 49}, Case{true, 260, 3, 404, 256, 82, 49},
+          Case{true, 260, 6, 404, 256, 42, 34}, Case{true, 0, 8, 130, 530, 66, 44}}) {
         const auto layout = family::study_screen_layout(sizes, 660, c.title, c.picture_h, c.lines);
         EXPECT_EQ(layout.text_line, 78);
         EXPECT_EQ(layout.used, c.used);
@@ -167,9 +168,9 @@ TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {
     SDL_Surface* s = game.screen;
     auto pixel = [s](int x, int y) {
         Uint8 r, g, bl;
-        SDL_GetRGB(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                   y * s->pitch)[x],
-                   s->format, &r, &g, &bl);
+        SDL_GetRGB(
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x],
+            s->format, &r, &g, &bl);
         return std::array<int, 3>{r, g, bl};
     };
     EXPECT_EQ(pixel(b.centerx(), b.centery()), (std::array<int, 3>{220, 30, 30}));

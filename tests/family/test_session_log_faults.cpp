@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "family/logging/shared_session_logger.h"
+#include "family/logging/session_logger.h"
 
 namespace family {
 namespace {
@@ -43,9 +43,11 @@ std::vector<std::string> whole_rows(const std::string& text) {
                                 "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d,-?\\d+,ko(,\\d+){6}");
     std::vector<std::string> rows;
     if (text.empty()) return rows;
-    EXPECT_EQ(text.compare(0, HEADER.size(), HEADER), 0) << "the file does not begin with the header";
+    EXPECT_EQ(text.compare(0, HEADER.size(), HEADER), 0)
+        << "the file does not begin with the header";
     EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-        << "the file ends inside a row: ..." << text.substr(text.size() > 80 ? text.size() - 80 : 0);
+        << "the file ends inside a row: ..."
+        << text.substr(text.size() > 80 ? text.size() - 80 : 0);
     std::size_t start = HEADER.size();
     while (start < text.size()) {
         std::size_t end = text.find("\r\n", start);
@@ -107,7 +109,8 @@ protected:
     }
     void remount(bool read_only) {
         const unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-        ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", flags, nullptr), 0) << std::strerror(errno);
+        ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", flags, nullptr), 0)
+            << std::strerror(errno);
     }
     fs::path log_file() const { return dir / (GAME + "_sessions.csv"); }
 

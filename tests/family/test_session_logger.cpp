@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "family/logging/csv_row.h"
-#include "family/logging/shared_session_logger.h"
+#include "family/logging/session_logger.h"
 
 namespace family {
 namespace {

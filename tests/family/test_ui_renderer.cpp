@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "family/core/rect.h"
+#include "core/rect.h"
 #include "family/ui/text_cache.h"
 #include "family/ui/ui_renderer.h"
 #include "karubin/constants.h"
@@ -211,9 +211,8 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
         {"guide first line", [](TestCatalogue& t) { t.license = "카루빈 안내\n"; }, guide(0),
          "카루빈 안내", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
         // Offset 2: the first two lines are above y 80 and skipped, the third is at the top.
-        {"guide scrolled",
-         [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄\n셋째 줄"; }, guide(2), "셋째 줄",
-         Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
+        {"guide scrolled", [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄\n셋째 줄"; },
+         guide(2), "셋째 줄", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
         // The last line that fits above H - 60 is drawn; the one after it is not.
         {"guide bottom line", [tail](TestCatalogue& t) { t.license = tail + "마지막\n아래 줄\n"; },
          guide(0), "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 110 + last_drawn * step},

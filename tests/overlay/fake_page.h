@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/page_interface.h"
+#include "core/host_page.h"
 
 namespace overlay_test {
 

@@ -1,5 +1,5 @@
 // Test support: engines in temporary log folders, SDL events pushed into the real queue, and
-// whole frames run the way the frame loop runs them.
+// whole frames run the way the desktop host runs them.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "family/engine/choice_game.h"
+#include "family/hosts/browser_host.h"
+#include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
 
 namespace test_support {
@@ -37,16 +39,17 @@ private:
     std::filesystem::path m_path;
 };
 
-// The game's own settings at a chosen screen size, logging into `log_dir`, unpaced.
+// The game's own settings at a chosen screen size (with the browser build's changes when `web`),
+// logging into `log_dir`, unpaced.
 inline family::EngineConfig test_config(const std::filesystem::path& log_dir, int width = 1440,
                                         int height = 900, bool web = false) {
     family::EngineConfig config = karubin::engine_config();
+    if (web) config = family::browser_engine_config(config);
     config.screen_width = width;
     config.screen_height = height;
     config.font_sizes = karubin::font_sizes_for_height(height);
     config.session_log_dir = log_dir;
     config.pace_frames = false;
-    config.is_web_platform = web;
     return config;
 }
 
@@ -92,16 +95,11 @@ inline void push_quit() {
     push(event);
 }
 
-// One frame as the desktop loop runs it; the result is handle_events()'s.
-inline bool frame(family::ChoiceGame& game) {
-    const bool running = game.handle_events();
-    game.update();
-    game.draw();
-    return running;
-}
+// One frame as the desktop loop runs it; false once the window was closed.
+inline bool frame(family::DesktopHost& host) { return host.run_frame(); }
 
-inline void frames(family::ChoiceGame& game, int count) {
-    for (int i = 0; i < count; ++i) frame(game);
+inline void frames(family::DesktopHost& host, int count) {
+    for (int i = 0; i < count; ++i) frame(host);
 }
 
 // The rows of a CSV file split at CR LF; a missing file gives no rows.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "family/engine/level_contract.h"
+#include "family/engine/level_source.h"
 
 namespace test_support {
 

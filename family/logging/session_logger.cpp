@@ -1,6 +1,6 @@
 // The family's CSV session log. Each finished session becomes one row, appended with a single
 // write so that several games (or copies of one game) can share a file without tearing rows.
-#include "family/logging/shared_session_logger.h"
+#include "family/logging/session_logger.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,20 +13,18 @@
 #include <vector>
 
 #include "family/logging/csv_row.h"
-#include "platform/install_layout.h"
+#include "family/logging/session_log_format.h"
 
 namespace family {
 
 namespace {
 
-const std::vector<std::string> COUNTER_COLUMNS{"levels_cleared", "correct_actions", "wrong_actions",
-                                               "hints_used",     "restarts",        "score"};
+const std::vector<std::string> COUNTER_COLUMNS(SESSION_LOG_COLUMNS.begin() + FIRST_COUNTER_COLUMN,
+                                               SESSION_LOG_COLUMNS.end());
 
 std::string header_row() {
-    std::vector<std::string> names{"game",     "status",           "started_at",
-                                   "ended_at", "duration_seconds", "language"};
-    names.insert(names.end(), COUNTER_COLUMNS.begin(), COUNTER_COLUMNS.end());
-    return format_row(names);
+    return format_row(
+        std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
 // Local wall-clock time to the second; the fraction is dropped, not rounded.
@@ -167,7 +165,7 @@ int counter_or_zero(const std::map<std::string, int>& counters, const std::strin
 
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir, NowFunction now)
     : game_key(std::move(game_key)),
-      log_dir(log_dir.empty() ? default_log_dir() : std::move(log_dir)),
+      log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
       m_now(now ? std::move(now) : NowFunction(Clock::now)) {}
 
 void SessionLogger::start(const std::string& language) {
@@ -264,23 +262,7 @@ void SessionLogger::finish(const std::string& status) {
 }
 
 std::filesystem::path SessionLogger::log_file_path() const {
-    return log_dir / (game_key + "_sessions.csv");
-}
-
-std::filesystem::path default_log_dir() {
-    try {
-        if (platform::installed_data_dir()) {
-            // An installed copy's own folder may not be writable; the user's data folder is.
-            return platform::user_data_dir() / "session_logs";
-        }
-        const std::filesystem::path beside_sources =
-            std::filesystem::path(FAMILY_SOURCE_ROOT) / "session_logs";
-        std::error_code error;
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(beside_sources, error);
-        return error ? beside_sources : resolved;
-    } catch (...) {
-        return "session_logs";
-    }
+    return log_dir / session_log_file_name(game_key);
 }
 
 }  // namespace family

@@ -1,5 +1,5 @@
 // Frame pacing with SDL's high-resolution counter.
-#include "family/engine/frame_clock.h"
+#include "family/hosts/frame_clock.h"
 
 #include <SDL.h>
 

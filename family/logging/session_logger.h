@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace family {
 
@@ -16,7 +17,7 @@ public:
     using Clock = std::chrono::system_clock;
     using NowFunction = std::function<Clock::time_point()>;
 
-    // An empty log_dir means the standard folder (default_log_dir()).
+    // An empty log_dir means "session_logs" in the working folder; games pass default_log_dir().
     explicit SessionLogger(std::string game_key, std::filesystem::path log_dir = {},
                            NowFunction now = Clock::now);
 
@@ -40,8 +41,10 @@ private:
     NowFunction m_now;
 };
 
-// "session_logs" beside the family's shared code in a source checkout; a per-user data
-// folder for an installed copy.
-std::filesystem::path default_log_dir();
+// Where a game's logs live: for an installed copy of the game whose data folder is named
+// `app_folder`, "session_logs" in the user's data folder for it; otherwise (a source checkout)
+// `checkout_log_dir`, which the game names.
+std::filesystem::path default_log_dir(std::string_view app_folder,
+                                      const std::filesystem::path& checkout_log_dir);
 
 }  // namespace family

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "family/core/color.h"
+#include "core/color.h"
 
 namespace family {
 
@@ -29,7 +29,7 @@ struct ContentBlock {
 
 // "#rrggbb" in lower-case hexadecimal; alpha is dropped. A colour already written as text
 // comes back unchanged.
-std::string _css_color(Color value);
-std::string _css_color(std::string_view value);
+std::string css_color(Color value);
+std::string css_color(std::string_view value);
 
 }  // namespace family

@@ -25,7 +25,9 @@ struct Rect {
     constexpr int centery() const { return y + h / 2; }
 
     // Grows (or, with negative values, shrinks) the rectangle about its centre.
-    constexpr Rect inflate(int dx, int dy) const { return {x - dx / 2, y - dy / 2, w + dx, h + dy}; }
+    constexpr Rect inflate(int dx, int dy) const {
+        return {x - dx / 2, y - dy / 2, w + dx, h + dy};
+    }
 
     constexpr bool contains(int px, int py) const {
         return x <= px && px < x + w && y <= py && py < y + h;
@@ -36,8 +38,12 @@ struct Rect {
     static constexpr Rect with_center(int px, int py, int w, int h) {
         return {px - w / 2, py - h / 2, w, h};
     }
-    static constexpr Rect with_midtop(int px, int py, int w, int h) { return {px - w / 2, py, w, h}; }
-    static constexpr Rect with_midleft(int px, int py, int w, int h) { return {px, py - h / 2, w, h}; }
+    static constexpr Rect with_midtop(int px, int py, int w, int h) {
+        return {px - w / 2, py, w, h};
+    }
+    static constexpr Rect with_midleft(int px, int py, int w, int h) {
+        return {px, py - h / 2, w, h};
+    }
     static constexpr Rect with_topleft(int px, int py, int w, int h) { return {px, py, w, h}; }
     static constexpr Rect with_topright(int px, int py, int w, int h) { return {px - w, py, w, h}; }
 

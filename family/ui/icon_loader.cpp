@@ -1,5 +1,5 @@
 // The icon cache and loader.
-#include "family/engine/icon_loader.h"
+#include "family/ui/icon_loader.h"
 
 #include <SDL_image.h>
 

@@ -1,0 +1,24 @@
+// Rounded rectangles, panels and buttons, the shapes every screen of the family is built from.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string_view>
+
+#include "core/color.h"
+#include "core/rect.h"
+
+namespace family {
+
+// Rounded rectangles; the outline's width grows inward from the rectangle's edge.
+void fill_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius);
+void outline_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius, int width);
+
+void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_color,
+                int radius = 20, int border_width = 2);
+// A panel with a one-line label centred on it; the label is never wrapped or clipped.
+void draw_button(SDL_Surface* target, Rect rect, std::string_view label, TTF_Font* font,
+                 Color fill_color, Color border_color, Color text_color);
+
+}  // namespace family

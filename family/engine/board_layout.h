@@ -1,0 +1,33 @@
+// The question board and the answer buttons of one question, laid out from the start-up screen
+// size alone: the buttons take what the board's least height leaves, within bounds, and the
+// board takes the rest; a tall prompt moves the balance towards the board.
+#pragma once
+
+#include <vector>
+
+#include "core/rect.h"
+#include "family/engine/engine_config.h"
+
+namespace family {
+
+struct BoardLayout {
+    Rect board_rect;
+    Rect prompt_rect;
+    std::vector<Rect> option_rects;
+};
+
+// `prompt_lines` counts the prompt's lines as its line feeds give them.
+BoardLayout layout_board(const EngineConfig& config, int option_count, int prompt_lines);
+
+// How a level study screen shares its board between title, picture and lines.
+struct StudyScreenLayout {
+    int text_line = 0;
+    int used = 0;
+    int room = 0;
+    int line_step = 0;
+    int line_size = 0;
+};
+StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
+                                      int picture_height, int line_count);
+
+}  // namespace family

@@ -1,0 +1,119 @@
+// Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
+// on the heap, the pagehide hook that ends an open game as "stopped", and session log storage.
+#include "family/hosts/browser_host.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "family/hosts/frame_clock.h"
+#include "family/hosts/game_window.h"
+#include "family/hosts/sdl_input.h"
+#include "family/overlay/web_dom_overlay.h"
+#include "platform/web/session_log_storage.h"
+#include "platform/web/web_host_page.h"
+
+namespace family {
+
+namespace {
+
+struct BrowserSession {
+    platform::WebHostPage page;
+    FrameClock clock;
+    std::unique_ptr<ChoiceGame> game;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<WebDomOverlay> overlay;
+    std::unique_ptr<platform::SessionLogStorage> log_storage;
+    // A row is appended only when a session ends, so the file is looked at only then.
+    int stored_sessions = 0;
+};
+
+void store_log_if_session_ended(BrowserSession& session) {
+    if (session.game->finished_sessions() == session.stored_sessions) return;
+    session.stored_sessions = session.game->finished_sessions();
+    session.log_storage->store_if_changed();
+}
+
+// The one session of this page; the exported pagehide hook reaches it here.
+BrowserSession* g_session = nullptr;
+
+void clean_up(BrowserSession& session) {
+    if (session.game) session.game->close();
+    if (session.log_storage) session.log_storage->store_if_changed();
+    session.overlay.reset();
+    session.window.reset();
+    session.game.reset();
+    SDL_Quit();
+}
+
+void run_frame(void* arg) {
+    auto& session = *static_cast<BrowserSession*>(arg);
+    // The browser calls back once per animation frame. The page has no sleep, so the clock
+    // cannot wait here (SDL_Delay would spin); on a display faster than 60 Hz the early
+    // callbacks are passed over instead, and the game keeps 60 frames a second.
+    if (!session.clock.frame_due(60)) return;
+    try {
+        GameWindow& window = *session.window;
+        const SdlEventResult events =
+            handle_sdl_events(*session.game, window.window(), window.screen(), &session.page);
+        session.overlay->update();
+        window.refresh_screen_surface();
+        session.overlay->draw();
+        window.present();
+        store_log_if_session_ended(session);
+        if (events.quit) {
+            emscripten_cancel_main_loop();
+            clean_up(session);
+        }
+    } catch (...) {
+        emscripten_cancel_main_loop();
+        clean_up(session);
+        throw;
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void run_browser_host(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
+                                   const std::string& log_storage_key) {
+    // SDL listens for keys on the canvas only, so the page's own buttons keep theirs.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    auto* session = new BrowserSession();
+    try {
+        session->game = make_game();
+        session->window = std::make_unique<GameWindow>(*session->game, false);
+        session->log_storage = std::make_unique<platform::SessionLogStorage>(
+            session->game->session_logger().log_file_path(), log_storage_key);
+        session->log_storage->restore();
+        session->overlay =
+            apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
+    } catch (...) {
+        clean_up(*session);
+        throw;
+    }
+    g_session = session;
+    // clang-format off
+    EM_ASM({
+        window.addEventListener('pagehide', function() {
+            try {
+                _game_page_hidden();
+            } catch (e) {
+            }
+        });
+    });
+    // clang-format on
+    // Never returns; the browser calls run_frame once per animation frame.
+    emscripten_set_main_loop_arg(run_frame, session, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace family
+
+// The page is being hidden or left: a game still open ends as "stopped" and the log is stored,
+// because nothing may run after this. A page brought back from the back/forward cache shows
+// the menu, since its game has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game) return;
+    session->game->page_hidden();
+    session->log_storage->store_if_changed();
+}

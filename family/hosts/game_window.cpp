@@ -1,0 +1,71 @@
+// Starting and stopping SDL around one game window.
+#include "family/hosts/game_window.h"
+
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+
+#include "platform/platform_info.h"
+
+namespace family {
+
+namespace {
+
+// SDL_Quit when construction fails half-way, so that no constructor leaves SDL running.
+struct SdlStarted {
+    bool owned = true;
+    ~SdlStarted() {
+        if (owned) SDL_Quit();
+    }
+};
+
+}  // namespace
+
+GameWindow::GameWindow(const ChoiceGame& game, bool resizable) {
+    const EngineConfig& config = game.config();
+    platform::setup_sdl_environment();
+    // One tap must arrive once: as a finger event, not also as a synthetic left click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlStarted started;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+
+    const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;
+    m_window =
+        SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         config.screen_width, config.screen_height, flags);
+    if (m_window == nullptr) throw std::runtime_error(SDL_GetError());
+    m_screen = SDL_GetWindowSurface(m_window);
+    if (m_screen == nullptr) {
+        const std::runtime_error error(SDL_GetError());
+        SDL_DestroyWindow(m_window);
+        throw error;
+    }
+    SDL_SetWindowTitle(m_window, config.caption.c_str());
+    try {
+        m_renderer = std::make_unique<UIRenderer>(m_screen, game.texts(), config);
+    } catch (...) {
+        SDL_DestroyWindow(m_window);
+        throw;
+    }
+    started.owned = false;
+}
+
+GameWindow::~GameWindow() {
+    // Fonts must close while SDL_ttf is still up.
+    m_renderer.reset();
+    SDL_DestroyWindow(m_window);
+    if (TTF_WasInit() > 0) TTF_Quit();
+    SDL_Quit();
+}
+
+void GameWindow::refresh_screen_surface() {
+    if (SDL_Surface* current = SDL_GetWindowSurface(m_window)) m_screen = current;
+    m_renderer->set_screen(m_screen);
+}
+
+void GameWindow::present() {
+    SDL_UpdateWindowSurface(m_window);
+}
+
+}  // namespace family

@@ -1,0 +1,91 @@
+// Event dispatch: held keys act once (repeats are ignored), only the left mouse button and
+// fingers press, and the wheel scrolls the guide.
+#include "family/hosts/sdl_input.h"
+
+#include "family/drawing/keyboard_nav.h"
+#include "platform/pointer_mapping.h"
+
+namespace family {
+
+namespace {
+
+void handle_key(ChoiceGame& game, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_i:
+            game.open_guide();
+            return;
+        case SDLK_ESCAPE:
+            if (game.state() == GameState::LICENSE) {
+                game.leave_guide();
+            } else {
+                game.leave_game();
+            }
+            return;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+            game.press();
+            return;
+        default:
+            if (const std::optional<FocusDirection> direction = focus_direction(key)) {
+                game.move_focus(*direction);
+            }
+            return;
+    }
+}
+
+bool handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface*& screen) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return true;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // SDL frees the old window surface on a resize.
+            if (window != nullptr) {
+                if (SDL_Surface* current = SDL_GetWindowSurface(window)) screen = current;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surface*& screen,
+                                 platform::HostPage* page) {
+    SdlEventResult result;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                game.close();
+                result.quit = true;
+                return result;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) handle_key(game, event.key.keysym.sym);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                [[fallthrough]];
+            case SDL_FINGERDOWN:
+                if (auto position = platform::get_touch_pos(event, screen, page)) {
+                    game.press_at(*position);
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                game.scroll_guide(event.wheel.y);
+                break;
+            case SDL_WINDOWEVENT:
+                if (handle_window_event(event.window, window, screen)) result.needs_present = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return result;
+}
+
+}  // namespace family

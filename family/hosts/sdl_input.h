@@ -1,0 +1,25 @@
+// SDL's input events as the engine's operations: keys, presses (mouse and finger, mapped to
+// screen positions), the wheel, and the window's own events, which only its host cares about.
+#pragma once
+
+#include <SDL.h>
+
+#include "core/host_page.h"
+#include "family/engine/choice_game.h"
+
+namespace family {
+
+struct SdlEventResult {
+    // A window-close event arrived; the events after it are left in the queue.
+    bool quit = false;
+    // The window was exposed, shown, restored, resized...: it must be presented whole again.
+    bool needs_present = false;
+};
+
+// Applies every queued event to the game. Positions are mapped with `screen` (and the page in
+// the browser build, nullptr on the desktop); a resize fetches `window`'s new surface into
+// `screen` at once, so that later presses in the same batch map against it.
+SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surface*& screen,
+                                 platform::HostPage* page);
+
+}  // namespace family
