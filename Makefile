@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean
+.PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean format format-check
 
 # The browser build and the fuzzers have make fragments of their own.
 -include web.mk
@@ -34,7 +34,16 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: test-native test-asan test-fuzz test-web
+test: format-check test-native test-asan test-fuzz test-web
+
+# Every C++ file of the project in the house format (.clang-format at the root).
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check: test-deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build screenshots-web

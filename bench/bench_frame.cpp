@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "family/hosts/desktop_host.h"
 #include "family/ui/text_cache.h"
 #include "karubin/constants.h"
 #include "karubin/game.h"
@@ -22,38 +24,38 @@ family::EngineConfig bench_config() {
     config.font_sizes = karubin::font_sizes_for_height(900);
     config.session_log_dir = std::filesystem::temp_directory_path() / "karubin-bench-logs";
     config.pace_frames = false;
-    config.is_web_platform = false;
     return config;
 }
 
-karubin::Game& game() {
-    static karubin::Game instance = [] {
-        platform::set_resource_base(karubin::game_resource_dir());
-        return karubin::Game(bench_config());
-    }();
-    return instance;
-}
-
-void put_in_state(karubin::Game& g, GameState state) {
-    g.feedback_timer = 0;
-    g.state = GameState::MENU;
-    if (state == GameState::PLAYING || state == GameState::FEEDBACK) {
-        if (!g.session_active) g._start_new_game();
-        g.state = GameState::PLAYING;
-        if (state == GameState::FEEDBACK) {
-            g._handle_choice(0);
-            g.feedback_timer = 1000000;  // keep the message on screen
+// The game in a state, reached by playing, with its window. One at a time: a window's end
+// shuts SDL down.
+struct BenchGame {
+    explicit BenchGame(GameState state) : game(bench_config(), 7), host(game) {
+        if (state == GameState::LICENSE) game.open_guide();
+        if (state == GameState::MENU || state == GameState::LICENSE) return;
+        game.start_new_game();
+        if (state == GameState::PLAYING) return;
+        // Every fifth answer is wrong; the feedback of the first answer stays on screen.
+        game.answer(0);
+        if (state == GameState::FEEDBACK) return;
+        while (game.state() != state) {
+            while (game.state() == GameState::FEEDBACK) game.frame_passed();
+            if (game.state() == GameState::LEVEL_COMPLETE && state != GameState::LEVEL_COMPLETE) {
+                game.next_level();
+            }
+            if (game.state() != GameState::PLAYING) continue;
+            const int right = game.current_trial().correct_index;
+            game.answer(game.total_trials() % 5 == 1 ? (right + 1) % 4 : right);
         }
-    } else {
-        g.summary_lines = {"이번 단계 점수 4 / 5"};
-        g.total_score = 87;
-        g.total_trials = 100;
-        g.state = state;
     }
-}
+    ~BenchGame() { game.close(); }
+    karubin::Game game;
+    family::DesktopHost host;
+};
 
 void BM_BareFrame(benchmark::State& st) {
-    SDL_Surface* screen = game().screen;
+    BenchGame bench(GameState::MENU);
+    SDL_Surface* screen = bench.host.screen();
     const Uint32 background = SDL_MapRGB(screen->format, 252, 249, 244);
     for (auto _ : st) {
         SDL_FillRect(screen, nullptr, background);
@@ -67,47 +69,50 @@ void BM_Frame(benchmark::State& st) {
     const bool cached = st.range(1) != 0;
     auto& cache = family::text_cache();
     cache.set_enabled(cached);
-    karubin::Game& g = game();
-    put_in_state(g, state);
-    g.paint_frame();  // the first frame fills the cache
+    BenchGame bench(state);
+    bench.host.paint();  // the first frame fills the cache
     const std::size_t renders_before = cache.render_calls();
     for (auto _ : st) {
-        g.paint_frame();
-        benchmark::DoNotOptimize(g.screen->pixels);
+        bench.host.paint();
+        benchmark::DoNotOptimize(bench.host.screen()->pixels);
     }
-    st.counters["texts_rendered_per_frame"] = benchmark::Counter(
-        static_cast<double>(cache.render_calls() - renders_before), benchmark::Counter::kAvgIterations);
+    st.counters["texts_rendered_per_frame"] =
+        benchmark::Counter(static_cast<double>(cache.render_calls() - renders_before),
+                           benchmark::Counter::kAvgIterations);
     st.SetLabel(std::string(family::state_name(state)) + (cached ? " cached" : " uncached"));
     cache.set_enabled(true);
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{static_cast<int>(GameState::MENU), static_cast<int>(GameState::PLAYING),
-                    static_cast<int>(GameState::FEEDBACK),
-                    static_cast<int>(GameState::LEVEL_COMPLETE),
-                    static_cast<int>(GameState::GAME_COMPLETE),
-                    static_cast<int>(GameState::LICENSE)},
-                   {1, 0}})
+    ->ArgsProduct(
+        {{static_cast<int>(GameState::MENU), static_cast<int>(GameState::PLAYING),
+          static_cast<int>(GameState::FEEDBACK), static_cast<int>(GameState::LEVEL_COMPLETE),
+          static_cast<int>(GameState::GAME_COMPLETE), static_cast<int>(GameState::LICENSE)},
+         {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The frame loop's draw step while the picture stands still (a player thinking over a
-// question): the engine sees that nothing it draws has changed and neither paints nor presents.
-void BM_UnchangedFrameDrawStep(benchmark::State& st) {
-    const auto state = static_cast<GameState>(st.range(0));
-    karubin::Game& g = game();
-    put_in_state(g, state);
-    g.draw();
-    const int presented = g.presented_frames();
-    for (auto _ : st) g.draw();
-    if (g.presented_frames() != presented) st.SkipWithError("an unchanged frame was presented");
-    st.SetLabel(std::string(family::state_name(state)));
+// The frame loop's step while the picture stands still (a player thinking over a question):
+// the host sees that nothing it draws has changed and neither paints nor presents. The
+// feedback state counts its message down, so only the question stands still from frame to
+// frame.
+void BM_UnchangedFrameStep(benchmark::State& st) {
+    BenchGame bench(GameState::PLAYING);
+    bench.host.run_frame();
+    const int presented = bench.host.presented_frames();
+    for (auto _ : st) bench.host.run_frame();
+    if (bench.host.presented_frames() != presented) {
+        st.SkipWithError("an unchanged frame was presented");
+    }
 }
-BENCHMARK(BM_UnchangedFrameDrawStep)
-    ->Arg(static_cast<int>(GameState::PLAYING))
-    ->Arg(static_cast<int>(GameState::FEEDBACK))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedFrameStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    platform::set_resource_base(karubin::game_resource_dir());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

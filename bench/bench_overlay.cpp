@@ -1,5 +1,5 @@
 // The browser overlay's per-frame cost: building the state object from a question frame's
-// capture and content blocks and encoding it as JSON, as the wrapped draw does every frame.
+// capture and content blocks and encoding it as JSON, as the overlay's draw does every frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/host_page.h"
+#include "family/hosts/browser_host.h"
+#include "family/hosts/game_window.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
@@ -28,27 +30,29 @@ struct QuestionFrame {
     QuestionFrame() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        family::EngineConfig config = karubin::engine_config();
+        family::EngineConfig config = family::browser_engine_config(karubin::engine_config());
         config.screen_width = 1440;
         config.screen_height = 900;
         config.font_sizes = karubin::font_sizes_for_height(900);
-        config.is_web_platform = true;
         config.pace_frames = false;
         config.session_log_dir = std::filesystem::temp_directory_path() / "karubin_bench_overlay";
         game = std::make_unique<karubin::Game>(config);
-        overlay = family::apply_web_dom_overlay(*game, "sorvel_58", &page);
-        overlay->_handle_action("start");
+        window = std::make_unique<family::GameWindow>(*game, false);
+        overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
+        overlay->handle_action("start");
         // A question in its feedback: top bar, five content blocks and the toast all filled.
-        game->_handle_choice(0);
+        game->answer(0);
         overlay->draw();
     }
     ~QuestionFrame() {
-        if (game) game->_finish_session("stopped");
+        if (game) game->close();
         overlay.reset();
+        window.reset();
         game.reset();
     }
     AcceptingPage page;
     std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };
 
@@ -62,7 +66,7 @@ void BM_BuildAndEncodeQuestionFrame(benchmark::State& state) {
     QuestionFrame& f = question_frame();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const family::OverlayPayload payload = f.overlay->_build_payload();
+        const family::OverlayPayload payload = f.overlay->build_payload();
         const std::string text = family::encode_payload(payload);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
@@ -74,8 +78,8 @@ BENCHMARK(BM_BuildAndEncodeQuestionFrame);
 // The same through the bridge, whose cache turns an unchanged frame into a string compare.
 void BM_SyncUnchangedQuestionFrame(benchmark::State& state) {
     QuestionFrame& f = question_frame();
-    family::BrowserOverlayBridge& bridge = *f.overlay->bridge();
-    for (auto _ : state) bridge.sync(f.overlay->_build_payload());
+    family::BrowserOverlayBridge& bridge = f.overlay->bridge();
+    for (auto _ : state) bridge.sync(f.overlay->build_payload());
 }
 BENCHMARK(BM_SyncUnchangedQuestionFrame);
 

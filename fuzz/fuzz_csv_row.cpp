@@ -33,7 +33,9 @@ void on_row_end(int /*terminator*/, void* context) {
 }
 
 // RFC 4180 reading: spaces belong to the field. (libcsv trims them by default.)
-int no_spaces(unsigned char /*c*/) { return 0; }
+int no_spaces(unsigned char /*c*/) {
+    return 0;
+}
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);

@@ -87,7 +87,8 @@ bool can_lead(unsigned char lead) {
 bool valid_prefix(std::string_view prefix) {
     static const std::vector<bool> LEADS = [] {
         std::vector<bool> leads(256);
-        for (int byte = 0; byte < 256; ++byte) leads[byte] = can_lead(static_cast<unsigned char>(byte));
+        for (int byte = 0; byte < 256; ++byte)
+            leads[byte] = can_lead(static_cast<unsigned char>(byte));
         return leads;
     }();
     const auto lead = static_cast<unsigned char>(prefix[0]);
@@ -212,12 +213,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(std::string("not JSON: ") + error.what() + "\n" + text);
     }
 
-    const char* const KEYS[] = {"menuVisible",  "hudVisible",      "modalVisible",
-                                "blockPointer", "leftLines",       "rightLines",
-                                "centerLine",   "contentBlocks",   "toastText",
-                                "modalKicker",  "modalTitle",      "modalBody",
-                                "modalLines",   "primaryAction",   "primaryLabel",
-                                "secondaryAction", "secondaryLabel"};
+    const char* const KEYS[] = {"menuVisible",   "hudVisible",    "modalVisible", "blockPointer",
+                                "leftLines",     "rightLines",    "centerLine",   "contentBlocks",
+                                "toastText",     "modalKicker",   "modalTitle",   "modalBody",
+                                "modalLines",    "primaryAction", "primaryLabel", "secondaryAction",
+                                "secondaryLabel"};
     if (!root.is_object() || root.size() != std::size(KEYS)) fail("not the state object's keys");
     std::size_t position = 0;
     for (auto item = root.begin(); item != root.end(); ++item, ++position) {
@@ -265,8 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A number alone: the page tells floats from integers by a "." or an exponent.
     std::string number;
-    family::append_json_double(number, p.contentBlocks.empty() ? consume_double(input)
-                                                               : p.contentBlocks[0].lineHeight);
+    family::append_json_double(
+        number, p.contentBlocks.empty() ? consume_double(input) : p.contentBlocks[0].lineHeight);
     if (number != "null" && number.find_first_of(".e") == std::string::npos) {
         fail("a double written without \".\" or exponent: " + number);
     }

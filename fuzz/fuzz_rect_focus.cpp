@@ -48,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int result = family::move_rect_focus(rects, current_index, key);
     const int count = static_cast<int>(rects.size());
+    // The sibling games' mover moves the same way wherever its index rule (clamping) agrees.
+    const int selection_index = current_index.value_or(0);
+    const int selection = family::move_selection_by_rects(selection_index, rects, key);
+    if (count > 0 && selection_index >= 0 && selection_index < count && selection != result) {
+        fail("the two focus movers disagree", selection);
+    }
     if (count == 0) {
         if (result != 0) fail("no rectangles but a non-zero index", result);
         return 0;

@@ -15,12 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "family/helpers/senior_helpers.h"
+#include "family/drawing/text_wrap.h"
 #include "family/ui/text_cache.h"
 #include "platform/ui_font.h"
 
 // fontconfig keeps its configuration for the life of the process by design.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace {
 
@@ -71,7 +73,8 @@ void check_paragraph(TTF_Font* font, int max_width, std::string_view paragraph,
                      const std::vector<std::string>& lines) {
     const std::vector<std::string> words = words_of(paragraph);
     if (words.empty()) {
-        if (lines.size() != 1 || !lines[0].empty()) fail("a blank paragraph is not one empty line", paragraph);
+        if (lines.size() != 1 || !lines[0].empty())
+            fail("a blank paragraph is not one empty line", paragraph);
         return;
     }
     std::size_t next = 0;
@@ -81,7 +84,8 @@ void check_paragraph(TTF_Font* font, int max_width, std::string_view paragraph,
             fail("a line that is not its words joined by single spaces", paragraph);
         }
         for (const std::string& word : line_words) {
-            if (next >= words.size() || words[next] != word) fail("words lost or reordered", paragraph);
+            if (next >= words.size() || words[next] != word)
+                fail("words lost or reordered", paragraph);
             ++next;
         }
         if (line_words.size() > 1 && !fits(font, lines[k], max_width)) {
@@ -119,9 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view paragraph =
-            std::string_view(text).substr(start, end == std::string::npos ? std::string::npos
-                                                                          : end - start);
+        const std::string_view paragraph = std::string_view(text).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
         const std::vector<std::string> alone = family::wrap_text(paragraph, font, max_width);
         if (line + alone.size() > lines.size() ||
             !std::equal(alone.begin(), alone.end(), lines.begin() + static_cast<long>(line))) {

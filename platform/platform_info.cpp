@@ -17,9 +17,15 @@ std::string_view platform_identifier() {
 #endif
 }
 
-bool is_windows(std::string_view identifier) { return identifier.starts_with("win"); }
-bool is_macos(std::string_view identifier) { return identifier.starts_with("darwin"); }
-bool is_linux(std::string_view identifier) { return identifier.starts_with("linux"); }
+bool is_windows(std::string_view identifier) {
+    return identifier.starts_with("win");
+}
+bool is_macos(std::string_view identifier) {
+    return identifier.starts_with("darwin");
+}
+bool is_linux(std::string_view identifier) {
+    return identifier.starts_with("linux");
+}
 
 std::string get_platform(std::string_view identifier) {
     if (is_windows(identifier)) return "Windows";

@@ -61,9 +61,9 @@ std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Sur
                 }
             }
             if (usable(metrics->viewportWidth) && usable(metrics->viewportHeight)) {
-                if (auto pos = _map_web_client_to_screen(screen, finger_x * *metrics->viewportWidth,
-                                                         finger_y * *metrics->viewportHeight,
-                                                         page)) {
+                if (auto pos =
+                        _map_web_client_to_screen(screen, finger_x * *metrics->viewportWidth,
+                                                  finger_y * *metrics->viewportHeight, page)) {
                     return pos;
                 }
             }

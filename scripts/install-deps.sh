@@ -6,7 +6,7 @@ set -euo pipefail
 
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
          libfontconfig-dev libcsv-dev fonts-noto-cjk)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool valgrind
+test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
       nlohmann-json3-dev)
 web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)

@@ -59,6 +59,7 @@ class DesktopProgramTest(unittest.TestCase):
                    ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
         self.program = subprocess.Popen([os.path.join(self.prefix, "bin", "karubin")], env=env,
                                         cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = None
         self.window = self.wait_for_window()
 
     def tearDown(self):
@@ -67,16 +68,40 @@ class DesktopProgramTest(unittest.TestCase):
             self.program.wait()
         subprocess.run(["rm", "-rf", self.data_home], check=False)
 
-    def wait_for_window(self):
-        deadline = time.monotonic() + 20
+    def wait_for(self, condition, what, timeout=40):
+        """Polls `condition` until it gives something other than None; fails after `timeout`."""
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            self.assertIsNone(self.program.poll(), "the program ended before opening its window")
-            found = self.find_window(self.x.screen().root)
+            self.assertIsNone(self.program.poll(), f"the program ended while waiting for {what}")
+            found = condition()
             if found is not None:
-                time.sleep(0.5)
                 return found
-            time.sleep(0.1)
-        self.fail("no window captioned 카루빈 appeared")
+            time.sleep(0.05)
+        self.fail(f"no {what} within {timeout} s")
+
+    def wait_for_window(self):
+        window = self.wait_for(lambda: self.find_window(self.x.screen().root),
+                               "window captioned 카루빈")
+        # The first picture: the menu, drawn on the game's background colour.
+        self.window = window
+        self.wait_for(lambda: True if self.grab().count(b"\xf4\xf9\xfc") > 1000 else None,
+                      "menu picture")
+        return window
+
+    def grab(self):
+        """The window's picture as raw pixels; empty while the window cannot be read."""
+        try:
+            geometry = self.window.get_geometry()
+            image = self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                                          0xFFFFFFFF)
+        except (error.BadMatch, error.BadDrawable, error.BadWindow):
+            return b""
+        return bytes(image.data)
+
+    def wait_for_change(self, before, what):
+        """Waits until the window shows a picture other than `before`, and returns it."""
+        return self.wait_for(lambda: (lambda now: now if now and now != before else None)(
+            self.grab()), what)
 
     def find_window(self, node):
         name_atom = self.x.intern_atom("_NET_WM_NAME")
@@ -96,15 +121,16 @@ class DesktopProgramTest(unittest.TestCase):
                 return found
         return None
 
-    def press(self, keysym_name, times=1):
+    def press(self, keysym_name):
+        """Presses a key and waits until the window's picture changed in answer to it."""
+        before = self.grab()
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
         code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
-        for _ in range(times):
-            xtest.fake_input(self.x, X.KeyPress, code)
-            xtest.fake_input(self.x, X.KeyRelease, code)
-            self.x.sync()
-            time.sleep(0.05)
+        xtest.fake_input(self.x, X.KeyPress, code)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+        return self.wait_for_change(before, f"picture after {keysym_name}")
 
     def close_window(self):
         protocols = self.x.intern_atom("WM_PROTOCOLS")
@@ -129,9 +155,7 @@ class DesktopProgramTest(unittest.TestCase):
 
     def start_game_and_answer_once(self):
         self.press("space")
-        time.sleep(0.8)
-        self.press("Return")
-        time.sleep(0.8)  # the answer is handled before the signal arrives
+        self.press("Return")  # the feedback message shows: the answer was counted
 
     def assert_one_stopped_row(self):
         rows = self.rows()
@@ -167,9 +191,9 @@ class DesktopProgramTest(unittest.TestCase):
     def test_closing_on_the_level_complete_screen_leaves_one_stopped_row(self):
         self.press("space")
         for _ in range(5):
-            time.sleep(0.3)
-            self.press("Return")
-            time.sleep(3.0)  # the 72-frame feedback, with room for a slow (sanitizer) build
+            feedback = self.press("Return")
+            # The message gives way to the next question (or, after the fifth, the summary).
+            self.wait_for_change(feedback, "end of the feedback message")
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
@@ -180,15 +204,20 @@ class DesktopProgramTest(unittest.TestCase):
         self.assertEqual(int(fields[7]) + int(fields[8]), 5)
 
     def test_resizing_to_tiny_and_huge_sizes_changes_nothing(self):
-        self.press("space")
-        for width, height in [(1, 1), (50, 30), (4000, 3000), (1440, 900), (3, 2000)]:
+        question = self.press("space")
+        original = self.window.get_geometry()
+        for width, height in [(1, 1), (50, 30), (4000, 3000), (3, 2000)]:
             self.window.configure(width=width, height=height)
             self.x.sync()
-            time.sleep(0.3)
+            self.wait_for(lambda: True if (lambda g: (g.width, g.height))(
+                self.window.get_geometry()) == (width, height) else None, f"{width}x{height}")
             self.assertIsNone(self.program.poll(), f"the program ended at {width}x{height}")
+        self.window.configure(width=original.width, height=original.height)
+        self.x.sync()
+        # Back at its size, the window shows the very question it showed before.
+        self.wait_for(lambda: True if self.grab() == question else None, "question redrawn")
         self.press("Down")
         self.press("Return")
-        time.sleep(0.3)
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)

@@ -1,43 +1,17 @@
-// Test support: engines in temporary log folders, SDL events pushed into the real queue, and
-// whole frames run the way the desktop host runs them.
+// Test support for 카루빈's own engine: its settings at a chosen screen size, and whole frames run
+// the way the desktop host runs them.
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "family/engine/choice_game.h"
 #include "family/hosts/browser_host.h"
 #include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
+#include "tests/support/log_rows.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_dir.h"
 
 namespace test_support {
-
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karubin-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // The game's own settings at a chosen screen size (with the browser build's changes when `web`),
 // logging into `log_dir`, unpaced.
@@ -53,82 +27,13 @@ inline family::EngineConfig test_config(const std::filesystem::path& log_dir, in
     return config;
 }
 
-inline void push(SDL_Event event) { SDL_PushEvent(&event); }
-
-inline void push_key(SDL_Keycode key, bool repeat = false) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    push(event);
-}
-
-inline void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = button;
-    event.button.state = SDL_PRESSED;
-    event.button.x = x;
-    event.button.y = y;
-    push(event);
-}
-
-inline void push_finger(float x, float y) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    push(event);
-}
-
-inline void push_wheel(int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = y;
-    push(event);
-}
-
-inline void push_quit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    push(event);
-}
-
 // One frame as the desktop loop runs it; false once the window was closed.
-inline bool frame(family::DesktopHost& host) { return host.run_frame(); }
+inline bool frame(family::DesktopHost& host) {
+    return host.run_frame();
+}
 
 inline void frames(family::DesktopHost& host, int count) {
     for (int i = 0; i < count; ++i) frame(host);
-}
-
-// The rows of a CSV file split at CR LF; a missing file gives no rows.
-inline std::vector<std::string> read_rows(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    std::vector<std::string> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            rows.push_back(text.substr(start));  // a torn row, which a test would flag
-            break;
-        }
-        rows.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return rows;
-}
-
-inline std::vector<std::string> split_fields(const std::string& row) {
-    std::vector<std::string> fields;
-    std::stringstream stream(row);
-    std::string field;
-    while (std::getline(stream, field, ',')) fields.push_back(field);
-    if (!row.empty() && row.back() == ',') fields.emplace_back();
-    return fields;
 }
 
 }  // namespace test_support
