@@ -74,7 +74,8 @@ public:
     void next_level() override;
     family::LevelInfo get_level_info() const override;
     int current_level_index() const override { return current_level; }
-    const family::Trial* current_trial_ptr() const override;
+    // The question on screen, or nullptr before any level started.
+    const family::Trial* current_trial_ptr() const;
     int get_total_levels() const { return TOTAL_LEVELS; }
 
     family::Trial _meaning_trial(const ProverbEntry& entry, const LevelConfig& config);

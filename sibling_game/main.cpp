@@ -6,8 +6,9 @@
 
 int main() {
     platform::set_resource_base(colour_quiz::resource_dir());
-    return family::run_desktop_entry([] {
+    const family::DesktopEntryOutcome outcome = family::run_desktop_entry([] {
         return std::make_unique<colour_quiz::ColourQuiz>(
             colour_quiz::engine_config(1280, 800, "session_logs"));
     });
+    return outcome.ending == family::DesktopEntryOutcome::Ending::CLOSED ? 0 : 1;
 }

@@ -58,11 +58,18 @@ void draw_focus_outline(SDL_Surface* target, Rect rect, Color color, int padding
     }
 }
 
+Rect focus_ring_rect(Rect button, int padding) {
+    return button.inflate(2 * padding, 2 * padding);
+}
+
+int focus_ring_radius(Rect ring, int radius) {
+    return std::max(8, std::min({radius, ring.w / 2, ring.h / 2}));
+}
+
 void draw_rect_focus(SDL_Surface* screen, Rect rect, Color color, int padding, int width,
                      int radius) {
-    const Rect ring = rect.inflate(2 * padding, 2 * padding);
-    const int ring_radius = std::max(8, std::min({radius, ring.w / 2, ring.h / 2}));
-    draw_focus_outline(screen, rect, color, padding, width, ring_radius);
+    const Rect ring = focus_ring_rect(rect, padding);
+    draw_focus_outline(screen, rect, color, padding, width, focus_ring_radius(ring, radius));
 }
 
 }  // namespace family

@@ -13,8 +13,16 @@ namespace family {
 void draw_focus_outline(SDL_Surface* target, Rect rect, Color color, int padding = 6,
                         int border_width = 4, int border_radius = 20, bool ellipse = false);
 
+inline constexpr int FOCUS_RING_PADDING = 6;
+inline constexpr int FOCUS_RING_WIDTH = 4;
+inline constexpr int FOCUS_RING_RADIUS = 18;
+
 // The engine's ring: a focus outline whose radius is max(8, min(radius, ring w / 2, ring h / 2)).
-void draw_rect_focus(SDL_Surface* screen, Rect rect, Color color, int padding = 6, int width = 4,
-                     int radius = 18);
+void draw_rect_focus(SDL_Surface* screen, Rect rect, Color color, int padding = FOCUS_RING_PADDING,
+                     int width = FOCUS_RING_WIDTH, int radius = FOCUS_RING_RADIUS);
+
+// The rectangle the engine's ring (with its default sizes) takes around a button, and its radius.
+Rect focus_ring_rect(Rect button, int padding = FOCUS_RING_PADDING);
+int focus_ring_radius(Rect ring, int radius = FOCUS_RING_RADIUS);
 
 }  // namespace family

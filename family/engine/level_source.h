@@ -47,8 +47,6 @@ public:
     // The 0-based index of the current level.
     virtual int current_level_index() const = 0;
 
-    // The question on screen, or nullptr before any level started.
-    virtual const Trial* current_trial_ptr() const = 0;
     // A level's study screens, read after every start_level; most games have none.
     virtual std::vector<StudyScreen> study_screens() const { return {}; }
 };

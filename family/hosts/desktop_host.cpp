@@ -2,9 +2,11 @@
 #include "family/hosts/desktop_host.h"
 
 #include <cstdint>
+#include <exception>
 
 #include "family/hosts/sdl_input.h"
 #include "family/ui/game_screen.h"
+#include "family/ui/text_cache.h"
 
 namespace family {
 
@@ -30,39 +32,139 @@ bool DesktopHost::run_frame() {
 void DesktopHost::paint() {
     m_window.refresh_screen_surface();
     paint_game_screen(m_game, m_window.renderer());
+    m_window.renderer().take_moving_areas();
+    // The window surface no longer shows what the host last drew on it.
+    m_shown_still_signature.clear();
 }
 
 void DesktopHost::draw() {
     m_window.refresh_screen_surface();
-    if (m_window.screen() == nullptr) return;
+    SDL_Surface* screen = m_window.screen();
+    if (screen == nullptr) return;
     // An unchanged picture is neither painted nor presented again: presenting a large window
     // costs far more than the frame itself while a player thinks. A new window surface (after
     // a resize) is a change too.
-    std::string signature = game_screen_signature(m_game);
-    signature += std::to_string(reinterpret_cast<std::uintptr_t>(m_window.screen()));
-    if (!m_needs_present && signature == m_presented_signature) return;
-    paint_game_screen(m_game, m_window.renderer());
-    m_window.present();
+    std::string still = still_layer_signature(m_game);
+    still += std::to_string(reinterpret_cast<std::uintptr_t>(screen));
+    std::string moving = moving_parts_signature(m_game);
+    const bool still_changed = still != m_shown_still_signature;
+    if (!m_needs_present && !still_changed && moving == m_shown_moving_signature) return;
+
+    if (!refresh_still_layer(still)) {
+        // No memory for a layer: the whole picture straight on the window.
+        paint_game_screen(m_game, m_window.renderer());
+        m_window.renderer().take_moving_areas();
+        m_moving_areas.clear();
+        present({});
+    } else if (still_changed || m_needs_present) {
+        // The still layer, then the moving parts, and the whole window presented.
+        SDL_BlitSurface(m_still_layer.get(), nullptr, screen, nullptr);
+        m_moving_areas.clear();
+        repaint_moving_parts();
+        present({});
+    } else {
+        // Only the focus ring or the feedback message changed: just their areas, old and new.
+        present(repaint_moving_parts());
+    }
     ++m_presented_frames;
     m_needs_present = false;
-    m_presented_signature = std::move(signature);
+    m_shown_still_signature = std::move(still);
+    m_shown_moving_signature = std::move(moving);
 }
 
-int run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game) {
+bool DesktopHost::refresh_still_layer(const std::string& signature) {
+    SDL_Surface* screen = m_window.screen();
+    if (!m_still_layer || m_still_layer->w != screen->w || m_still_layer->h != screen->h ||
+        m_still_layer->format->format != screen->format->format) {
+        m_still_layer.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, screen->w, screen->h, screen->format->BitsPerPixel, screen->format->format));
+        m_still_signature.clear();
+        if (!m_still_layer) return false;
+        SDL_SetSurfaceBlendMode(m_still_layer.get(), SDL_BLENDMODE_NONE);
+    }
+    if (signature == m_still_signature) return true;
+    UIRenderer& renderer = m_window.renderer();
+    renderer.set_screen(m_still_layer.get());
+    paint_still_layer(m_game, renderer);
+    renderer.set_screen(screen);
+    m_still_signature = signature;
+    return true;
+}
+
+std::vector<Rect> DesktopHost::repaint_moving_parts() {
+    SDL_Surface* screen = m_window.screen();
+    std::vector<Rect> areas = std::move(m_moving_areas);
+    for (const Rect& area : areas) {
+        SDL_Rect part{area.x, area.y, area.w, area.h};
+        SDL_Rect at = part;
+        SDL_BlitSurface(m_still_layer.get(), &part, screen, &at);
+    }
+    UIRenderer& renderer = m_window.renderer();
+    renderer.take_moving_areas();
+    paint_moving_parts(m_game, renderer);
+    m_moving_areas = renderer.take_moving_areas();
+    areas.insert(areas.end(), m_moving_areas.begin(), m_moving_areas.end());
+    return areas;
+}
+
+void DesktopHost::present(const std::vector<Rect>& areas) {
+    SDL_Surface* screen = m_window.screen();
+    if (areas.empty()) {
+        m_window.present();
+        m_presented_pixels = static_cast<long long>(screen->w) * screen->h;
+        return;
+    }
+    // Clipped to the window, as SDL asks; overlapping areas are presented twice, which costs
+    // little and keeps the list as drawn.
+    std::vector<SDL_Rect> rects;
+    m_presented_pixels = 0;
+    const SDL_Rect bounds{0, 0, screen->w, screen->h};
+    for (const Rect& area : areas) {
+        const SDL_Rect wanted{area.x, area.y, area.w, area.h};
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&wanted, &bounds, &clipped) == SDL_TRUE) {
+            rects.push_back(clipped);
+            m_presented_pixels += static_cast<long long>(clipped.w) * clipped.h;
+        }
+    }
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(m_window.window(), rects.data(),
+                                     static_cast<int>(rects.size()));
+    }
+}
+
+DesktopEntryOutcome run_desktop_entry(
+    const std::function<std::unique_ptr<ChoiceGame>()>& make_game) {
+    DesktopEntryOutcome outcome;
     std::unique_ptr<ChoiceGame> game;
     std::unique_ptr<DesktopHost> host;
+    auto failed = [&outcome](DesktopEntryOutcome::Ending ending, std::exception_ptr error) {
+        outcome.ending = ending;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& known) {
+            outcome.reason = known.what();
+        } catch (...) {
+            outcome.reason = "unknown error";
+        }
+    };
     try {
         game = make_game();
-        host = std::make_unique<DesktopHost>(*game);
-        host->run();
+        try {
+            host = std::make_unique<DesktopHost>(*game);
+        } catch (...) {
+            failed(DesktopEntryOutcome::Ending::NO_WINDOW, std::current_exception());
+        }
+        if (host) host->run();
     } catch (...) {
-        // Neither reported nor passed on: the clean-up below keeps the player's record.
+        failed(DesktopEntryOutcome::Ending::FAILED, std::current_exception());
     }
+    // The clean-up keeps the player's record whatever happened above.
     if (game) game->close();
     host.reset();
     // The settings may have started SDL to read the display before any window existed.
     SDL_Quit();
-    return 0;
+    return outcome;
 }
 
 }  // namespace family

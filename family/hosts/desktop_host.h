@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "family/engine/choice_game.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
+#include "family/ui/text_cache.h"
 
 namespace family {
 
@@ -31,21 +33,48 @@ public:
     UIRenderer& renderer() { return m_window.renderer(); }
     // Frames whose picture equals the last presented one are neither painted nor presented.
     int presented_frames() const { return m_presented_frames; }
+    // How many pixels the last presented frame handed to the window.
+    long long presented_pixels() const { return m_presented_pixels; }
 
 private:
     void draw();
+    // Paints the still layer again when it changed; false when no layer surface can be had.
+    bool refresh_still_layer(const std::string& signature);
+    // The moving parts over the still layer on the window surface: the areas the previous ones
+    // covered are restored from the layer first. Returns the areas both covered.
+    std::vector<Rect> repaint_moving_parts();
+    void present(const std::vector<Rect>& areas);
 
     ChoiceGame& m_game;
     GameWindow m_window;
     FrameClock m_clock;
     int m_presented_frames = 0;
+    long long m_presented_pixels = 0;
     bool m_needs_present = true;
-    std::string m_presented_signature;
+    // The still layer as last painted, and what it shows.
+    SurfacePtr m_still_layer;
+    std::string m_still_signature;
+    // What the window shows: its still layer and moving parts, and the areas of those parts.
+    std::string m_shown_still_signature;
+    std::string m_shown_moving_signature;
+    std::vector<Rect> m_moving_areas;
+};
+
+// How a desktop run ended, and why when it failed.
+struct DesktopEntryOutcome {
+    enum class Ending {
+        CLOSED,     // the window was closed (also by SIGINT or SIGTERM)
+        NO_WINDOW,  // the window could not be opened (no display, no video device...)
+        FAILED,     // an error ended the game
+    };
+    Ending ending = Ending::CLOSED;
+    std::string reason;  // SDL's or the error's own words; empty when closed
 };
 
 // Creates the game and its host and runs the frames. Whatever happens (a normal close, an
 // error while creating either or inside a frame), an open session is finished "stopped" and
-// SDL is shut down. The result is the process exit code, always 0.
-int run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game);
+// SDL is shut down before this returns; nothing is printed. The game's entry tells the player.
+DesktopEntryOutcome run_desktop_entry(
+    const std::function<std::unique_ptr<ChoiceGame>()>& make_game);
 
 }  // namespace family

@@ -3,7 +3,9 @@
 
 #include <SDL_ttf.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/platform_info.h"
 
@@ -19,9 +21,25 @@ struct SdlStarted {
     }
 };
 
+// The reason a desktop window cannot be shown on the driver SDL chose, or nothing when it can.
+std::optional<std::string> missing_display() {
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const std::string driver = chosen != nullptr ? chosen : "";
+    if (driver != "offscreen" && driver != "dummy") return std::nullopt;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested != nullptr && driver == requested) return std::nullopt;
+    // SDL's own words on why its first choice of driver failed.
+    std::string reason = "no display";
+    if (const char* first = SDL_GetVideoDriver(0); first != nullptr && driver != first) {
+        SDL_VideoQuit();
+        if (SDL_VideoInit(first) != 0) reason += std::string(": ") + SDL_GetError();
+    }
+    return reason;
+}
+
 }  // namespace
 
-GameWindow::GameWindow(const ChoiceGame& game, bool resizable) {
+GameWindow::GameWindow(const ChoiceGame& game, bool desktop) {
     const EngineConfig& config = game.config();
     platform::setup_sdl_environment();
     // One tap must arrive once: as a finger event, not also as a synthetic left click.
@@ -29,8 +47,13 @@ GameWindow::GameWindow(const ChoiceGame& game, bool resizable) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SdlStarted started;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
+    if (desktop) {
+        if (const std::optional<std::string> reason = missing_display()) {
+            throw std::runtime_error(*reason);
+        }
+    }
 
-    const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;
+    const Uint32 flags = desktop ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;
     m_window =
         SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          config.screen_width, config.screen_height, flags);

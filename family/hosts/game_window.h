@@ -14,8 +14,12 @@ namespace family {
 
 class GameWindow {
 public:
-    // Throws std::runtime_error with SDL's reason when the window or its surface cannot be made.
-    GameWindow(const ChoiceGame& game, bool resizable);
+    // A desktop window is resizable and must reach a real display; the browser's canvas is
+    // neither. Throws std::runtime_error with SDL's reason when the window or its surface cannot
+    // be made, or when a desktop window would land on one of SDL's display-less drivers that the
+    // user did not ask for (SDL falls back to "offscreen" when it finds no display, and the game
+    // would then run unseen).
+    GameWindow(const ChoiceGame& game, bool desktop);
     // Closes the fonts (while SDL_ttf is still up) and the window, and shuts SDL down.
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

@@ -158,16 +158,27 @@ void draw_gameplay(const ChoiceGame& game, ScreenRenderer& renderer) {
         renderer.draw_answer_button(buttons[i],
                                     i < trial.options.size() ? trial.options[i] : std::string());
     }
+}
 
+bool is_question_state(GameState state) {
+    return state == GameState::PLAYING || state == GameState::FEEDBACK;
+}
+
+// The focus ring shows on a question's answer buttons, not on study screens or study phases.
+bool focus_ring_shows(const ChoiceGame& game) {
     const int focus = game.keyboard_focus_index();
-    if (focus >= 0 && focus < static_cast<int>(buttons.size())) {
-        renderer.draw_focus_ring(buttons[static_cast<std::size_t>(focus)]);
-    }
+    return is_question_state(game.state()) && !game.level_study_active() && !game.study_phase() &&
+           focus >= 0 && focus < static_cast<int>(game.option_rects().size());
 }
 
 }  // namespace
 
 void paint_game_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
+    paint_still_layer(game, renderer);
+    paint_moving_parts(game, renderer);
+}
+
+void paint_still_layer(const ChoiceGame& game, ScreenRenderer& renderer) {
     renderer.clear_screen();
     switch (game.state()) {
         case GameState::MENU:
@@ -176,9 +187,6 @@ void paint_game_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
         case GameState::PLAYING:
         case GameState::FEEDBACK:
             draw_gameplay(game, renderer);
-            if (game.feedback_timer() > 0) {
-                renderer.draw_feedback(game.feedback_text(), game.feedback_color());
-            }
             break;
         case GameState::LEVEL_COMPLETE:
             renderer.draw_level_complete(game.summary_lines(), false);
@@ -192,52 +200,78 @@ void paint_game_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
     }
 }
 
-std::string game_screen_signature(const ChoiceGame& game) {
-    std::string s;
-    auto add = [&s](const std::string& part) {
-        s += part;
-        s += '\x1f';
-    };
-    auto add_int = [&add](long long value) { add(std::to_string(value)); };
-    auto add_rect = [&add_int](Rect r) { add_int(r.x), add_int(r.y), add_int(r.w), add_int(r.h); };
-    add_int(static_cast<int>(game.state()));
+void paint_moving_parts(const ChoiceGame& game, ScreenRenderer& renderer) {
+    if (!is_question_state(game.state())) return;
+    if (focus_ring_shows(game)) {
+        renderer.draw_focus_ring(
+            game.option_rects()[static_cast<std::size_t>(game.keyboard_focus_index())]);
+    }
+    if (game.feedback_timer() > 0)
+        renderer.draw_feedback(game.feedback_text(), game.feedback_color());
+}
+
+namespace {
+
+class Signature {
+public:
+    void add(const std::string& part) {
+        m_text += part;
+        m_text += '\x1f';
+    }
+    void add(long long value) { add(std::to_string(value)); }
+    void add(Rect r) { add(r.x), add(r.y), add(r.w), add(r.h); }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+}  // namespace
+
+std::string still_layer_signature(const ChoiceGame& game) {
+    Signature s;
+    s.add(static_cast<int>(game.state()));
     switch (game.state()) {
         case GameState::PLAYING:
         case GameState::FEEDBACK: {
-            add_int(game.level_study_active()), add_int(game.study_index()),
-                add_int(game.study_phase());
-            add_rect(game.board_rect()), add_rect(game.prompt_rect());
-            for (const Rect& r : game.option_rects()) add_rect(r);
-            add_int(game.keyboard_focus_index());
-            add_int(game.feedback_timer() > 0);
-            if (game.feedback_timer() > 0) {
-                const Color colour = game.feedback_color();
-                add(game.feedback_text());
-                add_int(colour.r), add_int(colour.g), add_int(colour.b);
-            }
+            s.add(game.level_study_active()), s.add(game.study_index()), s.add(game.study_phase());
+            s.add(game.board_rect()), s.add(game.prompt_rect());
+            for (const Rect& r : game.option_rects()) s.add(r);
             const Trial& trial = game.current_trial();
-            add(trial.prompt), add(trial.image), add(trial.study_text);
-            for (const auto& text : trial.options) add(text);
-            for (const auto& name : trial.images) add(name);
-            for (const auto& name : trial.option_images) add(name);
+            s.add(trial.prompt), s.add(trial.image), s.add(trial.study_text);
+            for (const auto& text : trial.options) s.add(text);
+            for (const auto& name : trial.images) s.add(name);
+            for (const auto& name : trial.option_images) s.add(name);
             const LevelInfo info = game.level_info();
-            add_int(info.level), add_int(info.question), add_int(info.total_questions),
-                add_int(info.score);
+            s.add(info.level), s.add(info.question), s.add(info.total_questions), s.add(info.score);
             break;
         }
         case GameState::LEVEL_COMPLETE:
-            for (const auto& line : game.summary_lines()) add(line);
+            for (const auto& line : game.summary_lines()) s.add(line);
             break;
         case GameState::GAME_COMPLETE:
-            add_int(game.total_score()), add_int(game.total_trials());
+            s.add(game.total_score()), s.add(game.total_trials());
             break;
         case GameState::LICENSE:
-            add_int(game.license_scroll_offset());
+            s.add(game.license_scroll_offset());
             break;
         case GameState::MENU:
             break;
     }
-    return s;
+    return s.take();
+}
+
+std::string moving_parts_signature(const ChoiceGame& game) {
+    Signature s;
+    if (!is_question_state(game.state())) return s.take();
+    s.add(focus_ring_shows(game) ? game.keyboard_focus_index() : -1);
+    s.add(game.feedback_timer() > 0);
+    if (game.feedback_timer() > 0) {
+        const Color colour = game.feedback_color();
+        s.add(game.feedback_text());
+        s.add(colour.r), s.add(colour.g), s.add(colour.b);
+    }
+    return s.take();
 }
 
 }  // namespace family

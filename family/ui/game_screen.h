@@ -10,10 +10,18 @@
 
 namespace family {
 
+// The whole frame: the still layer, then the moving parts over it.
 void paint_game_screen(const ChoiceGame& game, ScreenRenderer& renderer);
 
-// Everything paint_game_screen reads, as text: equal signatures mean equal pictures, so an
-// unchanged frame need not be painted or presented again.
-std::string game_screen_signature(const ChoiceGame& game);
+// A frame in two parts. The still layer is everything that stays while a question waits for its
+// answer (and the whole picture in the other states); the moving parts are what changes over
+// it from frame to frame: the focus ring and the feedback message.
+void paint_still_layer(const ChoiceGame& game, ScreenRenderer& renderer);
+void paint_moving_parts(const ChoiceGame& game, ScreenRenderer& renderer);
+
+// Everything each part reads, as text: equal signatures mean equal pictures, so an unchanged
+// part need not be painted or presented again.
+std::string still_layer_signature(const ChoiceGame& game);
+std::string moving_parts_signature(const ChoiceGame& game);
 
 }  // namespace family

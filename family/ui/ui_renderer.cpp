@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "family/drawing/focus_ring.h"
 #include "family/drawing/rounded_shapes.h"
@@ -19,6 +20,8 @@ constexpr int LICENSE_TOP = 110;
 constexpr int LICENSE_MIN_LINE_STEP = 24;
 constexpr int LICENSE_FIRST_VISIBLE_Y = 80;
 constexpr int LICENSE_BOTTOM_MARGIN = 60;
+// The bottom prompt's centre line, counted from the bottom of the screen.
+constexpr int LICENSE_BOTTOM_PROMPT_FROM_BOTTOM = 26;
 
 // The guide's lines at its line feeds; a feed at the very end adds no empty line and a
 // carriage return before a feed belongs to the break.
@@ -186,6 +189,7 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
     const Rect backing = text_rect.inflate(36, 20);
     constexpr int RADIUS = 14;
     constexpr int BORDER = 3;
+    m_moving_areas.push_back(backing);
     fill_rounded_rect(m_screen, backing, m_config.colors.white, RADIUS);
     outline_rounded_rect(m_screen, backing, color, RADIUS, BORDER);
     if (!image || !m_screen) return;
@@ -233,9 +237,24 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
 }
 
 int UIRenderer::license_line_step() const {
-    // A fixed 24-pixel step would stack the small font's lines on top of one another; the
-    // guide steps by the font's own line skip, and never by less than 24.
-    return std::max(LICENSE_MIN_LINE_STEP, TTF_FontLineSkip(m_font_small.get()));
+    // The small font's line skip, unless the guide's lines would then run into the bottom
+    // prompt at offset 0: then as much as the room above that prompt holds, so that a player
+    // without a wheel sees the whole guide. Never so little that the lines' letters touch
+    // (1.25 times the font size), and never less than 24.
+    TTF_Font* font = m_font_small.get();
+    const int skip = TTF_FontLineSkip(font);
+    const long long lines = static_cast<long long>(split_lines(m_texts.get_license_text()).size());
+    // The last line's box ends where the bottom prompt's box (centred on its line) begins.
+    const long long last_top = bottom_prompt_top() - TTF_FontHeight(font);
+    const long long room = last_top - LICENSE_TOP;
+    const int held = lines > 1 && room > 0 ? static_cast<int>(room / (lines - 1)) : skip;
+    const int least =
+        std::max(LICENSE_MIN_LINE_STEP, static_cast<int>(m_config.font_sizes.small * 1.25));
+    return std::max(least, std::min(skip, held));
+}
+
+int UIRenderer::bottom_prompt_top() const {
+    return height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM - TTF_FontHeight(m_font_small.get()) / 2;
 }
 
 void UIRenderer::draw_license(int scroll_offset) {
@@ -257,7 +276,7 @@ void UIRenderer::draw_license(int scroll_offset) {
         y += step;
     }
     draw_text(m_font_small.get(), m_texts.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
-              width() / 2, height() - 26);
+              width() / 2, height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM);
 }
 
 void UIRenderer::clear_screen() {
@@ -306,6 +325,19 @@ void UIRenderer::draw_answer_button(Rect rect, const std::string& label) {
 
 void UIRenderer::draw_focus_ring(Rect rect) {
     draw_rect_focus(m_screen, rect, m_config.colors.accent.value_or(DEFAULT_FOCUS_COLOR));
+    // The ring is a thin band: its four sides, the top and bottom as deep as its corners.
+    const Rect ring = focus_ring_rect(rect);
+    const int corner = std::min(ring.h / 2, focus_ring_radius(ring));
+    const int band = std::max(corner, FOCUS_RING_WIDTH);
+    m_moving_areas.push_back({ring.x, ring.y, ring.w, band});
+    m_moving_areas.push_back({ring.x, ring.bottom() - band, ring.w, band});
+    m_moving_areas.push_back({ring.x, ring.y + band, FOCUS_RING_WIDTH, ring.h - 2 * band});
+    m_moving_areas.push_back(
+        {ring.right() - FOCUS_RING_WIDTH, ring.y + band, FOCUS_RING_WIDTH, ring.h - 2 * band});
+}
+
+std::vector<Rect> UIRenderer::take_moving_areas() {
+    return std::exchange(m_moving_areas, {});
 }
 
 std::optional<PictureSize> UIRenderer::picture_size(const std::string& image, int max_size) {

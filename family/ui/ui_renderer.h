@@ -25,8 +25,12 @@ public:
     // window surface is larger.
     UIRenderer(SDL_Surface* screen, const TextCatalogue& lang, const EngineConfig& config);
 
-    // The window surface changes when the window is resized.
+    // The surface drawn on: the window's (which changes when the window is resized), or a
+    // layer the host keeps.
     void set_screen(SDL_Surface* surface) { m_screen = surface; }
+    // The areas the focus rings and feedback messages drawn since the last call cover, so that
+    // a host can present (and later restore) just those.
+    std::vector<Rect> take_moving_areas();
 
     void draw_menu() override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
@@ -48,6 +52,8 @@ public:
 
     // The distance between guide lines, which is also one unit of the guide's scroll offset.
     int license_line_step() const;
+    // Where the guide's bottom prompt begins (the top of its line's box).
+    int bottom_prompt_top() const;
     // The prompt size the fitting settles on for a text in a rectangle: from the medium size
     // down in steps of 2 until the wrapped lines fit, never below 90 % of the small size or 20.
     int fitted_prompt_size(Rect rect, const std::string& text);
@@ -88,6 +94,7 @@ private:
     platform::FontHandle m_font_medium;
     platform::FontHandle m_font_small;
     std::map<int, platform::FontHandle> m_sized_fonts;
+    std::vector<Rect> m_moving_areas;
     std::map<Uint8, Veil> m_veils;
     // The last prompt fitting, so that an unchanged prompt is not measured again.
     std::string m_fitted_text;

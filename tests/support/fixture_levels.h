@@ -43,7 +43,7 @@ public:
         return {m_level + 1, m_index + 1, static_cast<int>(m_trials.size()), m_score};
     }
     int current_level_index() const override { return m_level; }
-    const family::Trial* current_trial_ptr() const override {
+    const family::Trial* current_trial_ptr() const {
         return m_started ? &get_current_trial() : nullptr;
     }
     std::vector<family::StudyScreen> study_screens() const override { return m_screens; }
