@@ -1,5 +1,6 @@
-// An installed copy keeps its data in <prefix>/share/karubin beside <prefix>/bin/karubin; a
-// build tree has no such folder beside the program.
+// An installed copy keeps its data in <prefix>/share/games/karubin, found from either of its
+// programs (<prefix>/games/karubin, <prefix>/bin/karubin-report); a build tree has no such
+// folder beside the program.
 #include "platform/install_layout.h"
 
 #include <SDL.h>
@@ -25,7 +26,7 @@ std::optional<std::filesystem::path> installed_data_dir() {
         const std::filesystem::path dir = program_dir();
         if (dir.empty()) return result;
         std::error_code error;
-        const auto data = (dir / ".." / "share" / "karubin").lexically_normal();
+        const auto data = (dir / ".." / "share" / "games" / "karubin").lexically_normal();
         if (std::filesystem::is_directory(data, error)) result = data;
         return result;
     }();

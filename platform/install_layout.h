@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// The installed program's data folder (<prefix>/share/karubin beside <prefix>/bin), or
-// nothing when the program runs from a build tree.
+// The installed program's data folder, <prefix>/share/games/karubin with <prefix> the parent of
+// the running program's folder (<prefix>/games or <prefix>/bin), or nothing when the program
+// runs from a build tree.
 std::optional<std::filesystem::path> installed_data_dir();
 
 // A writable per-user folder for the game's data ($XDG_DATA_HOME/karubin, or

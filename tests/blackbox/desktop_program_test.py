@@ -57,7 +57,7 @@ class DesktopProgramTest(unittest.TestCase):
         env = dict(os.environ, DISPLAY=self.display_name, XDG_DATA_HOME=self.data_home,
                    SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
                    ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
-        self.program = subprocess.Popen([os.path.join(self.prefix, "bin", "karubin")], env=env,
+        self.program = subprocess.Popen([os.path.join(self.prefix, "games", "karubin")], env=env,
                                         cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_for_window()
 
