@@ -46,7 +46,7 @@ package: package-deps build
 	cd $(BUILD) && cpack -G DEB
 
 # The package's own checks: menu entry, AppStream file, lintian, and its unpacked copy at work.
-test-package: test-deps package
+test-package: package
 	tests/package/check_package.sh $(BUILD)
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.

@@ -10,9 +10,11 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
       nlohmann-json3-dev)
 web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)
-# Building the .deb and checking it: policy (lintian), the menu entry, the AppStream file, the
-# icon's PNG sizes, and the unpacked copy's run under Xvfb.
-package=(dpkg-dev fakeroot file lintian desktop-file-utils appstream librsvg2-bin xvfb python3-xlib)
+# Building the .deb and checking it: the build folder also compiles the unit tests (GoogleTest);
+# policy (lintian), the menu entry, the AppStream file, the icon's PNG sizes, and the unpacked
+# copy's run under Xvfb.
+package=(libgtest-dev libgmock-dev dpkg-dev file lintian desktop-file-utils appstream
+         librsvg2-bin xvfb python3-xlib)
 
 wanted=()
 for group in "${@:-desktop}"; do

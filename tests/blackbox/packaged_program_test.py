@@ -36,7 +36,7 @@ class PackagedProgramTest(GameWindowTestCase):
         self.assertEqual(self.rows(), [], "a row was written before the game ended")
         self.press("Escape")
         rows = self.wait_for_rows(2)
-        self.assertEqual(self.wait_for_steady_image(), menu, "Escape did not lead to the menu")
+        self.wait_until(lambda: self.window_image() == menu, "the menu again after Escape")
         self.close_window()
         code, out, err = self.finish()
         self.assertEqual((code, err), (0, ""))
