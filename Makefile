@@ -4,7 +4,8 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean format format-check
+.PHONY: deps test-deps package-deps configure build run test test-native test-asan bench screenshots \
+        clean format format-check package test-package
 
 # The browser build and the fuzzers have make fragments of their own.
 -include web.mk
@@ -15,6 +16,9 @@ deps:
 
 test-deps:
 	scripts/install-deps.sh test
+
+package-deps:
+	scripts/install-deps.sh package
 
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -34,7 +38,7 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: format-check test-native test-asan test-fuzz test-web
+test: format-check test-native test-asan test-fuzz test-web test-package
 
 # Every C++ file of the project in the house format (.clang-format at the root).
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
@@ -44,6 +48,15 @@ format:
 
 format-check: test-deps
 	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The Debian package, build/karubin_<version>_<arch>.deb, from the build folder's programs.
+package: package-deps build
+	cmake --build $(BUILD) --target karubin_package_files
+	cd $(BUILD) && cpack -G DEB
+
+# The package's own checks: menu entry, AppStream file, lintian, and its unpacked copy at work.
+test-package: package
+	tests/package/check_package.sh $(BUILD)
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build screenshots-web

@@ -1,5 +1,6 @@
-// An installed copy keeps its data in <prefix>/share/<app folder> beside <prefix>/bin; a build
-// tree has no such folder beside the program.
+// An installed copy keeps its data where Debian keeps games' data,
+// <prefix>/share/games/<app folder>, found alike from the game in <prefix>/games and its tools
+// in <prefix>/bin; a build tree has no such folder beside the program.
 #include "platform/install_layout.h"
 
 #include <SDL.h>
@@ -23,7 +24,7 @@ std::optional<std::filesystem::path> installed_data_dir(std::string_view app_fol
     const std::filesystem::path dir = program_dir();
     if (dir.empty()) return std::nullopt;
     std::error_code error;
-    const auto data = (dir / ".." / "share" / app_folder).lexically_normal();
+    const auto data = (dir / ".." / "share" / "games" / app_folder).lexically_normal();
     if (!std::filesystem::is_directory(data, error)) return std::nullopt;
     return data;
 }

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The installed program's data folder (<prefix>/share/<app_folder> beside <prefix>/bin), or
+// The installed program's data folder, <prefix>/share/games/<app_folder> with <prefix> the parent
+// of the running program's folder (<prefix>/games for a game, <prefix>/bin for its tools), or
 // nothing when the program runs from a build tree.
 std::optional<std::filesystem::path> installed_data_dir(std::string_view app_folder);
 

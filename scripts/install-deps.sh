@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need.
 # Idempotent: asks apt-get only for packages that dpkg does not report as installed.
-# usage: scripts/install-deps.sh [desktop|test|web]...   (default: desktop)
+# usage: scripts/install-deps.sh [desktop|test|web|package]...   (default: desktop)
 set -euo pipefail
 
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
@@ -10,6 +10,11 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool
       clang libclang-rt-14-dev python3 python3-xlib chromium
       nlohmann-json3-dev)
 web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)
+# Building the .deb and checking it: the build folder also compiles the unit tests (GoogleTest);
+# policy (lintian), the menu entry, the AppStream file, the icon's PNG sizes, and the unpacked
+# copy's run under Xvfb.
+package=(libgtest-dev libgmock-dev dpkg-dev file lintian desktop-file-utils appstream
+         librsvg2-bin xvfb python3-xlib)
 
 wanted=()
 for group in "${@:-desktop}"; do
@@ -17,6 +22,7 @@ for group in "${@:-desktop}"; do
     desktop) wanted+=("${desktop[@]}") ;;
     test) wanted+=("${desktop[@]}" "${test[@]}") ;;
     web) wanted+=("${web[@]}") ;;
+    package) wanted+=("${desktop[@]}" "${package[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -9,7 +9,7 @@ data=$(mktemp -d)
 # An installed copy keeps its session log in the per-user data folder, here a temporary one,
 # so this run stays out of the checkout's own log.
 cmake --install "$build" --component game --prefix "$data/prefix" >/dev/null
-program=$data/prefix/bin/karubin
+program=$data/prefix/games/karubin
 trap 'kill $game 2>/dev/null; wait $game 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 
 Xvfb -displayfd 9 -screen 0 1920x1080x24 -nolisten tcp 9>"$data/display" 2>/dev/null &

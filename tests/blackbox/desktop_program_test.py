@@ -10,148 +10,30 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from Xlib import X, XK, display, error, protocol
-from Xlib.ext import xtest
+from game_window import BANNER, GameWindowTestCase
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
-LOG_NAME = "sorvel_58_proverb_meaning_sessions.csv"
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as pipe:
-        number = pipe.readline().strip()
-    return server, ":" + number
-
-
-class DesktopProgramTest(unittest.TestCase):
+class DesktopProgramTest(GameWindowTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.display_name = start_xvfb()
+        super().setUpClass()
         cls.prefix = tempfile.mkdtemp(prefix="karubin-install-")
         subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game",
                         "--prefix", cls.prefix],
                        check=True, stdout=subprocess.DEVNULL)
-        cls.x = display.Display(cls.display_name)
 
     @classmethod
     def tearDownClass(cls):
-        cls.x.close()
-        cls.server.terminate()
-        cls.server.wait()
+        super().tearDownClass()
         subprocess.run(["rm", "-rf", cls.prefix], check=False)
 
     def setUp(self):
-        self.data_home = tempfile.mkdtemp(prefix="karubin-data-")
-        # Under AddressSanitizer the X11 and D-Bus client libraries leave a few allocations at
-        # exit that are theirs, not the game's; leak checking of the game's own code is done by
-        # the unit tests. Every other sanitizer check stays on.
-        asan = os.environ.get("ASAN_OPTIONS", "")
-        env = dict(os.environ, DISPLAY=self.display_name, XDG_DATA_HOME=self.data_home,
-                   SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-                   ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
-        self.program = subprocess.Popen([os.path.join(self.prefix, "bin", "karubin")], env=env,
-                                        cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.window = None
-        self.window = self.wait_for_window()
-
-    def tearDown(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        subprocess.run(["rm", "-rf", self.data_home], check=False)
-
-    def wait_for(self, condition, what, timeout=40):
-        """Polls `condition` until it gives something other than None; fails after `timeout`."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.assertIsNone(self.program.poll(), f"the program ended while waiting for {what}")
-            found = condition()
-            if found is not None:
-                return found
-            time.sleep(0.05)
-        self.fail(f"no {what} within {timeout} s")
-
-    def wait_for_window(self):
-        window = self.wait_for(lambda: self.find_window(self.x.screen().root),
-                               "window captioned 카루빈")
-        # The first picture: the menu, drawn on the game's background colour.
-        self.window = window
-        self.wait_for(lambda: True if self.grab().count(b"\xf4\xf9\xfc") > 1000 else None,
-                      "menu picture")
-        return window
-
-    def grab(self):
-        """The window's picture as raw pixels; empty while the window cannot be read."""
-        try:
-            geometry = self.window.get_geometry()
-            image = self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
-                                          0xFFFFFFFF)
-        except (error.BadMatch, error.BadDrawable, error.BadWindow):
-            return b""
-        return bytes(image.data)
-
-    def wait_for_change(self, before, what):
-        """Waits until the window shows a picture other than `before`, and returns it."""
-        return self.wait_for(lambda: (lambda now: now if now and now != before else None)(
-            self.grab()), what)
-
-    def find_window(self, node):
-        name_atom = self.x.intern_atom("_NET_WM_NAME")
-        try:
-            children = node.query_tree().children
-        except error.BadWindow:  # a window of an earlier run going away meanwhile
-            return None
-        for child in children:
-            try:
-                prop = child.get_full_property(name_atom, 0)
-            except error.BadWindow:
-                continue
-            if prop is not None and bytes(prop.value).decode("utf-8", "replace") == "카루빈":
-                return child
-            found = self.find_window(child)
-            if found is not None:
-                return found
-        return None
-
-    def press(self, keysym_name):
-        """Presses a key and waits until the window's picture changed in answer to it."""
-        before = self.grab()
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
-        xtest.fake_input(self.x, X.KeyPress, code)
-        xtest.fake_input(self.x, X.KeyRelease, code)
-        self.x.sync()
-        return self.wait_for_change(before, f"picture after {keysym_name}")
-
-    def close_window(self):
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        self.window.send_event(event)
-        self.x.sync()
-
-    def finish(self, timeout=40):
-        out, err = self.program.communicate(timeout=timeout)
-        return self.program.returncode, out.decode("utf-8"), err.decode("utf-8")
-
-    def rows(self):
-        path = os.path.join(self.data_home, "karubin", "session_logs", LOG_NAME)
-        if not os.path.exists(path):
-            return []
-        with open(path, "rb") as log:
-            text = log.read().decode("utf-8")
-        self.assertTrue(text.endswith("\r\n"), "the file ends in the middle of a row")
-        return text.split("\r\n")[:-1]
+        super().setUp()
+        self.launch(os.path.join(self.prefix, "games", "karubin"))
 
     def start_game_and_answer_once(self):
         self.press("space")
@@ -169,9 +51,7 @@ class DesktopProgramTest(unittest.TestCase):
         self.close_window()
         code, out, _ = self.finish()
         self.assertEqual(code, 0)
-        rule = "=" * 60
-        self.assertEqual(out.splitlines(), [rule, "카루빈", "속담을 보고 그 속뜻을 골라 보세요.",
-                                            rule, "현재 플랫폼: Linux"])
+        self.assertEqual(out.splitlines(), BANNER)
         self.assertEqual(self.rows(), [])
 
     def test_sigterm_during_a_game_leaves_one_stopped_row(self):

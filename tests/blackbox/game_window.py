@@ -1,0 +1,163 @@
+"""Driving the real desktop program in an X server of its own (Xvfb), for the black-box tests.
+
+GameWindowTestCase starts a program, finds its window by the caption 카루빈, presses keys in it,
+looks at its picture and reads the session log it writes under a temporary XDG_DATA_HOME.
+"""
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+from Xlib import X, XK, display, error, protocol
+from Xlib.ext import xtest
+
+LOG_NAME = "sorvel_58_proverb_meaning_sessions.csv"
+BANNER = ["=" * 60, "카루빈", "속담을 보고 그 속뜻을 골라 보세요.", "=" * 60, "현재 플랫폼: Linux"]
+POLL_SECONDS = 0.05
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        number = pipe.readline().strip()
+    return server, ":" + number
+
+
+class GameWindowTestCase(unittest.TestCase):
+    """One X server for the class; one program and one scratch data folder for each test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.display_name = start_xvfb()
+        cls.x = display.Display(cls.display_name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+        cls.server.terminate()
+        cls.server.wait()
+
+    def setUp(self):
+        self.data_home = tempfile.mkdtemp(prefix="karubin-data-")
+        self.program = None
+
+    def tearDown(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        subprocess.run(["rm", "-rf", self.data_home], check=False)
+
+    def launch(self, program_path):
+        """Starts the program with its log in this test's data folder and finds its window."""
+        # Under AddressSanitizer the X11 and D-Bus client libraries leave a few allocations at
+        # exit that are theirs, not the game's; leak checking of the game's own code is done by
+        # the unit tests. Every other sanitizer check stays on.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        env = dict(os.environ, DISPLAY=self.display_name, XDG_DATA_HOME=self.data_home,
+                   SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+                   ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
+        self.program = subprocess.Popen([program_path], env=env, cwd="/",
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = self.wait_until(lambda: self.find_window(self.x.screen().root),
+                                      "a window captioned 카루빈")
+
+    def wait_until(self, condition, what, timeout=20):
+        """Polls condition until it gives a true value, which is returned."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.assertIsNone(self.program.poll(), f"the program ended while waiting for {what}")
+            value = condition()
+            if value:
+                return value
+            time.sleep(POLL_SECONDS)
+        self.fail(f"waited {timeout} s for {what} in vain")
+
+    def find_window(self, node):
+        name_atom = self.x.intern_atom("_NET_WM_NAME")
+        try:
+            children = node.query_tree().children
+        except error.BadWindow:  # a window of an earlier run going away meanwhile
+            return None
+        for child in children:
+            try:
+                prop = child.get_full_property(name_atom, 0)
+            except error.BadWindow:
+                continue
+            if prop is not None and bytes(prop.value).decode("utf-8", "replace") == "카루빈":
+                return child
+            found = self.find_window(child)
+            if found is not None:
+                return found
+        return None
+
+    def window_image(self):
+        """The window's pixels as the X server holds them now."""
+        geometry = self.window.get_geometry()
+        return self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                                     0xFFFFFFFF).data
+
+    def wait_for_steady_image(self, unlike=None):
+        """Waits for a drawn picture (not one flat colour, not `unlike`) that stays unchanged
+        over two looks in a row, and returns it."""
+        last = [None]
+
+        def steady():
+            image = self.window_image()
+            flat = image.count(image[:4]) * 4 == len(image)
+            settled = image == last[0] and not flat and image != unlike
+            last[0] = image
+            return image if settled else None
+
+        return self.wait_until(steady, "a steady picture" if unlike is None else "a new picture")
+
+    def press(self, keysym_name, times=1):
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        for _ in range(times):
+            xtest.fake_input(self.x, X.KeyPress, code)
+            xtest.fake_input(self.x, X.KeyRelease, code)
+            self.x.sync()
+            time.sleep(0.05)
+
+    def close_window(self):
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event)
+        self.x.sync()
+
+    def finish(self, timeout=40):
+        out, err = self.program.communicate(timeout=timeout)
+        return self.program.returncode, out.decode("utf-8"), err.decode("utf-8")
+
+    def log_path(self):
+        return os.path.join(self.data_home, "karubin", "session_logs", LOG_NAME)
+
+    def rows(self):
+        path = self.log_path()
+        if not os.path.exists(path):
+            return []
+        with open(path, "rb") as log:
+            text = log.read().decode("utf-8")
+        self.assertTrue(text.endswith("\r\n"), "the file ends in the middle of a row")
+        return text.split("\r\n")[:-1]
+
+    def wait_for_rows(self, count):
+        """Waits until the session log holds `count` whole rows (the header included)."""
+        def written():
+            try:
+                with open(self.log_path(), "rb") as log:
+                    text = log.read()
+            except FileNotFoundError:
+                return False
+            return text.endswith(b"\r\n") and text.count(b"\r\n") >= count
+
+        self.wait_until(written, f"{count} rows in the session log")
+        return self.rows()
