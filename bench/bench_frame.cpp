@@ -92,6 +92,46 @@ BENCHMARK(BM_Frame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A whole window's picture painted again: the still layer of the state is kept, so this is
+// one copy of it with the moving parts over it (the first frame of a new question or screen
+// also paints its layer once; an exposed window is only presented again, not repainted).
+void BM_Redraw(benchmark::State& st) {
+    const auto state = static_cast<GameState>(st.range(0));
+    BenchGame bench(state);
+    bench.host.repaint_whole();
+    for (auto _ : st) {
+        bench.host.repaint_whole();
+        benchmark::DoNotOptimize(bench.host.screen()->pixels);
+    }
+    st.counters["presented_pixels"] = static_cast<double>(bench.host.presented_pixels());
+    st.SetLabel(std::string(family::state_name(state)));
+}
+BENCHMARK(BM_Redraw)
+    ->DenseRange(static_cast<int>(GameState::MENU), static_cast<int>(GameState::LICENSE))
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A frame where only the focus ring moves (Down, then Up): its old and new places are restored
+// and drawn, and only they are presented.
+void BM_FocusMoveFrame(benchmark::State& st) {
+    BenchGame bench(GameState::PLAYING);
+    bench.host.run_frame();
+    long long presented = 0;
+    bool down = true;
+    for (auto _ : st) {
+        bench.game.move_focus(down ? family::FocusDirection::DOWN : family::FocusDirection::UP);
+        down = !down;
+        bench.host.run_frame();
+        presented = bench.host.presented_pixels();
+    }
+    const SDL_Surface* screen = bench.host.screen();
+    st.counters["presented_pixels"] = static_cast<double>(presented);
+    st.counters["presented_share"] =
+        static_cast<double>(presented) / (static_cast<double>(screen->w) * screen->h);
+}
+BENCHMARK(BM_FocusMoveFrame)->Unit(benchmark::kMicrosecond);
+
 // The frame loop's step while the picture stands still (a player thinking over a question):
 // the host sees that nothing it draws has changed and neither paints nor presents. The
 // feedback state counts its message down, so only the question stands still from frame to

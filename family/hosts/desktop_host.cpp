@@ -2,6 +2,7 @@
 #include "family/hosts/desktop_host.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "family/hosts/sdl_input.h"
@@ -9,6 +10,20 @@
 #include "family/ui/text_cache.h"
 
 namespace family {
+
+namespace {
+
+// The whole of `from` onto `to`, which has the same size and format: one block copy when both
+// lie in memory the same way, as the window surface and its layer do, else SDL's blit.
+void copy_surface(SDL_Surface& from, SDL_Surface& to) {
+    if (from.pitch == to.pitch && !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&to)) {
+        std::memcpy(to.pixels, from.pixels, static_cast<std::size_t>(from.pitch) * from.h);
+        return;
+    }
+    SDL_BlitSurface(&from, nullptr, &to, nullptr);
+}
+
+}  // namespace
 
 DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true) {}
 
@@ -37,6 +52,11 @@ void DesktopHost::paint() {
     m_shown_still_signature.clear();
 }
 
+void DesktopHost::repaint_whole() {
+    m_shown_still_signature.clear();
+    draw();
+}
+
 void DesktopHost::draw() {
     m_window.refresh_screen_surface();
     SDL_Surface* screen = m_window.screen();
@@ -48,7 +68,16 @@ void DesktopHost::draw() {
     still += std::to_string(reinterpret_cast<std::uintptr_t>(screen));
     std::string moving = moving_parts_signature(m_game);
     const bool still_changed = still != m_shown_still_signature;
-    if (!m_needs_present && !still_changed && moving == m_shown_moving_signature) return;
+    const bool moving_changed = moving != m_shown_moving_signature;
+    if (!still_changed && !moving_changed) {
+        // The window surface still holds this picture; an exposed window only shows it again.
+        if (m_needs_present) {
+            present({});
+            ++m_presented_frames;
+            m_needs_present = false;
+        }
+        return;
+    }
 
     if (!refresh_still_layer(still)) {
         // No memory for a layer: the whole picture straight on the window.
@@ -58,7 +87,7 @@ void DesktopHost::draw() {
         present({});
     } else if (still_changed || m_needs_present) {
         // The still layer, then the moving parts, and the whole window presented.
-        SDL_BlitSurface(m_still_layer.get(), nullptr, screen, nullptr);
+        copy_surface(*m_still_layer, *screen);
         m_moving_areas.clear();
         repaint_moving_parts();
         present({});

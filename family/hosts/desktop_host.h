@@ -28,6 +28,8 @@ public:
     bool run_frame();
     // Paints the current picture on the window surface without presenting it (screenshots).
     void paint();
+    // Paints the whole picture again (from the still layer, when it is kept) and presents it.
+    void repaint_whole();
 
     SDL_Surface* screen() { return m_window.screen(); }
     UIRenderer& renderer() { return m_window.renderer(); }
