@@ -73,39 +73,47 @@ void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color,
     }
 }
 
+namespace {
+
+// White at `alpha`, w x h, ready to be blended.
+SurfacePtr veil_surface(int w, int h, Uint8 alpha) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return surface;
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, alpha));
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+}  // namespace
+
 void UIRenderer::draw_veil(Uint8 alpha) {
     if (!m_screen) return;
     Veil& veil = m_veils[alpha];
-    if (!veil.surface) {
-        veil.surface.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!veil.surface) return;
-        SDL_FillRect(veil.surface.get(), nullptr,
-                     SDL_MapRGBA(veil.surface->format, 255, 255, 255, alpha));
-        SDL_SetSurfaceBlendMode(veil.surface.get(), SDL_BLENDMODE_BLEND);
-    }
-    if (learn_veil(veil)) {
+    if (learn_veil(veil, alpha)) {
         apply_veil(veil);
         return;
     }
+    // Other pixel formats: the veil itself, screen-sized, blended over the screen.
+    if (!veil.surface) veil.surface = veil_surface(width(), height(), alpha);
+    if (!veil.surface) return;
     SDL_Rect origin{0, 0, veil.surface->w, veil.surface->h};
     SDL_BlitSurface(veil.surface.get(), nullptr, m_screen, &origin);
 }
 
-bool UIRenderer::learn_veil(Veil& veil) const {
+bool UIRenderer::learn_veil(Veil& veil, Uint8 alpha) const {
     const Uint32 format = m_screen->format->format;
     if (veil.table_format == format) return true;
-    if (m_screen->format->BytesPerPixel != 4 || veil.surface->w < 256) return false;
+    if (m_screen->format->BytesPerPixel != 4) return false;
 
     // Pixel i of the strip has every byte equal to i; after the blend, byte k of pixel i is
-    // what the veil makes of the value i in byte position k.
+    // what the veil makes of the value i in byte position k. A strip of the veil is all it takes.
+    const SurfacePtr sample = veil_surface(256, 1, alpha);
     SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, format));
-    if (!strip) return false;
+    if (!sample || !strip) return false;
     auto* strip_pixels = static_cast<Uint32*>(strip->pixels);
     for (Uint32 i = 0; i < 256; ++i) strip_pixels[i] = i * 0x01010101u;
-    SDL_Rect source{0, 0, 256, 1};
     SDL_Rect origin{0, 0, 256, 1};
-    if (SDL_BlitSurface(veil.surface.get(), &source, strip.get(), &origin) != 0) return false;
+    if (SDL_BlitSurface(sample.get(), nullptr, strip.get(), &origin) != 0) return false;
     for (std::size_t i = 0; i < 256; ++i) {
         for (std::size_t k = 0; k < 4; ++k) {
             veil.table[k][i] = static_cast<Uint8>(strip_pixels[i] >> (8 * k));
@@ -116,8 +124,9 @@ bool UIRenderer::learn_veil(Veil& veil) const {
 }
 
 void UIRenderer::apply_veil(const Veil& veil) const {
-    // The same area a blit at (0, 0) would cover: the veil, cut to the screen's clip rectangle.
-    SDL_Rect area{0, 0, veil.surface->w, veil.surface->h};
+    // The same area a blit of the W x H veil at (0, 0) would cover, cut to the screen's clip
+    // rectangle.
+    SDL_Rect area{0, 0, width(), height()};
     if (!SDL_IntersectRect(&area, &m_screen->clip_rect, &area)) return;
     const bool locked = SDL_MUSTLOCK(m_screen) && SDL_LockSurface(m_screen) == 0;
     if (SDL_MUSTLOCK(m_screen) && !locked) return;

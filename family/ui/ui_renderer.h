@@ -80,11 +80,11 @@ private:
     // and then applied by lookup: the same pixels as blitting the veil, several times faster.
     // Other pixel formats blit the veil surface itself.
     struct Veil {
-        SurfacePtr surface;  // W x H, white at the veil's alpha
+        SurfacePtr surface;  // W x H, white at the veil's alpha; made only for other formats
         Uint32 table_format = SDL_PIXELFORMAT_UNKNOWN;
         std::array<std::array<Uint8, 256>, 4> table{};  // result byte by pixel byte position
     };
-    bool learn_veil(Veil& veil) const;
+    bool learn_veil(Veil& veil, Uint8 alpha) const;
     void apply_veil(const Veil& veil) const;
 
     SDL_Surface* m_screen;

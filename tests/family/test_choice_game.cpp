@@ -1,12 +1,14 @@
-// The engine driven through SDL's real event queue: states, inputs, feedback timing, scoring,
-// the logging session and the desktop entry's clean-up.
+// The engine's rules through its operations alone, with no window, no SDL and no font linked:
+// the states, study screens and study phases, scoring, the feedback countdown, the summaries
+// and the logging session, played through the sibling game 색깔 찾기 (3 levels of 4 questions,
+// level 1 opening with four study screens, level 3 with a hint before each question).
 #include <gtest/gtest.h>
 
-#include "family/engine/desktop_entry.h"
-#include "karubin/game.h"
-#include "karubin/language.h"
-#include "karubin/levels.h"
-#include "tests/support/engine_harness.h"
+#include <climits>
+#include <stdexcept>
+
+#include "sibling_game/colour_quiz_texts.h"
+#include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 
 using family::GameState;
@@ -14,347 +16,355 @@ using namespace test_support;
 
 namespace {
 
-class EngineTest : public ::testing::Test {
+class RulesTest : public ::testing::Test {
 protected:
-    void SetUp() override { game = std::make_unique<karubin::Game>(test_config(logs.path())); }
-    void TearDown() override { game.reset(); }
-
-    std::vector<std::string> rows() const {
-        return read_rows(logs.path() / "sorvel_58_proverb_meaning_sessions.csv");
+    std::vector<std::string> rows() const { return read_rows(logs.path() / COLOUR_QUIZ_LOG); }
+    void pass_frames(int count) {
+        for (int i = 0; i < count; ++i) game.frame_passed();
     }
-    int correct_index() const { return game->level_manager->get_current_trial().correct_index; }
-    // Moves the focus with Down presses to `index` (the buttons stand in one column) and
-    // answers with Return, all in one frame.
-    void answer_by_keys(int index) {
-        for (int i = 0; i < index; ++i) push_key(SDLK_DOWN);
-        push_key(SDLK_RETURN);
-        frame(*game);
+    int correct() const { return game.current_trial().correct_index; }
+    // Starts a game and presses through level 1's four study screens.
+    void start_past_study_screens() {
+        game.start_new_game();
+        for (int i = 0; i < 4; ++i) game.press();
+        ASSERT_FALSE(game.level_study_active());
     }
-    void start_game() {
-        push_key(SDLK_SPACE);
-        frame(*game);
+    // Answers right or wrong (ending a study phase first) and waits out the feedback.
+    void answer_and_wait(bool right) {
+        if (game.study_phase()) game.press();
+        game.answer(right ? correct() : (correct() + 1) % 4);
+        pass_frames(game.config().feedback_duration);
     }
 
     TempDir logs;
-    std::unique_ptr<karubin::Game> game;
+    colour_quiz::ColourQuiz game{quiz_config(logs.path())};
 };
 
-TEST_F(EngineTest, StartsInMenuWithNoSessionAndCloseThereWritesNothing) {
-    EXPECT_EQ(game->state, GameState::MENU);
-    push_quit();
-    EXPECT_FALSE(frame(*game));
+TEST_F(RulesTest, StartsInTheMenuAndACloseThereWritesNothing) {
+    EXPECT_EQ(game.state(), GameState::MENU);
+    EXPECT_FALSE(game.session_active());
+    game.close();
     EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(game.finished_sessions(), 0);
 }
 
-TEST_F(EngineTest, FeedbackLastsExactly72FramesThenTheNextQuestion) {
-    start_game();
-    ASSERT_EQ(game->state, GameState::PLAYING);
-    ASSERT_TRUE(game->session_active);
-
-    answer_by_keys(correct_index());  // frame n
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->feedback_text, "맞았습니다.");
-    EXPECT_EQ(game->total_score, 1);
-    frames(*game, 70);  // frames n+1 .. n+70 still show the feedback
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->feedback_timer, 1);
-    frame(*game);  // frame n+71
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->level_manager->get_level_info().question, 2);
-    EXPECT_EQ(game->keyboard_focus_index, 0);
+TEST_F(RulesTest, LevelOneOpensWithItsStudyScreensWhereOnlyPressesCount) {
+    game.start_new_game();
+    ASSERT_EQ(game.state(), GameState::PLAYING);
+    ASSERT_TRUE(game.level_study_active());
+    ASSERT_EQ(game.study_screens().size(), 4u);
+    EXPECT_EQ(game.study_screens()[0].image, "red.png");
+    EXPECT_EQ(game.study_screens()[3].lines, std::vector<std::string>{"이 색은 파랑입니다"});
+    game.answer(0);
+    game.move_focus(family::FocusDirection::DOWN);
+    EXPECT_EQ(game.total_trials(), 0);
+    EXPECT_EQ(game.keyboard_focus_index(), 0);
+    game.press();
+    game.press_at({1, 1});  // a press anywhere goes on, too
+    EXPECT_EQ(game.study_index(), 2);
+    game.press();
+    game.press();
+    EXPECT_FALSE(game.level_study_active());
+    EXPECT_FALSE(game.study_phase());
+    EXPECT_EQ(game.current_trial().image, "red.png");
+    EXPECT_EQ(game.total_trials(), 0);
 }
 
-TEST_F(EngineTest, WrongAnswerShowsTheErrorMessageInItsColour) {
-    start_game();
-    answer_by_keys((correct_index() + 1) % 4);
-    EXPECT_EQ(game->feedback_text, "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요.");
-    EXPECT_EQ(game->feedback_color, karubin::COLORS.error);
-    EXPECT_EQ(game->total_score, 0);
-    EXPECT_EQ(game->total_trials, 1);
+TEST_F(RulesTest, FeedbackLastsTheGamesDurationThenTheNextQuestion) {
+    start_past_study_screens();
+    ASSERT_EQ(game.config().feedback_duration, 90);
+    game.move_focus(family::FocusDirection::RIGHT);
+    ASSERT_EQ(game.keyboard_focus_index(), 1);
+    game.answer(correct());
+    EXPECT_EQ(game.state(), GameState::FEEDBACK);
+    EXPECT_EQ(game.feedback_text(), "잘하셨습니다!");
+    EXPECT_EQ(game.feedback_color(), game.config().colors.success);
+    game.answer(correct());  // a second answer during the feedback counts nothing
+    game.press();
+    EXPECT_EQ(game.total_trials(), 1);
+    pass_frames(89);
+    EXPECT_EQ(game.state(), GameState::FEEDBACK);
+    EXPECT_EQ(game.feedback_timer(), 1);
+    game.frame_passed();
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.level_info().question, 2);
+    EXPECT_EQ(game.keyboard_focus_index(), 0);
+    EXPECT_EQ(game.feedback_timer(), 0);
+
+    game.answer((correct() + 1) % 4);
+    EXPECT_EQ(game.feedback_text(), "다시 한번 살펴보세요.");
+    EXPECT_EQ(game.feedback_color(), game.config().colors.error);
 }
 
-TEST_F(EngineTest, BrowserBuildFeedbackLasts60Frames) {
-    game.reset();
-    game = std::make_unique<karubin::Game>(test_config(logs.path(), 1440, 900, true));
-    start_game();
-    answer_by_keys(0);
-    frames(*game, 58);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::PLAYING);
+TEST_F(RulesTest, AnswersOutsideTheButtonsAreIgnored) {
+    start_past_study_screens();
+    for (const int index : {-1, 4, INT_MAX, INT_MIN}) game.answer(index);
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.total_trials(), 0);
+    // A press beside every button answers nothing; one inside the last row of a button does.
+    const family::Rect button = game.option_rects()[3];
+    game.press_at({button.x - 1, button.centery()});
+    game.press_at({button.centerx(), button.bottom()});
+    EXPECT_EQ(game.total_trials(), 0);
+    game.press_at({button.x, button.bottom() - 1});
+    EXPECT_EQ(game.total_trials(), 1);
+    EXPECT_EQ(game.total_score(), correct() == 3 ? 1 : 0);
 }
 
-TEST_F(EngineTest, AFullGameByKeyboardLeavesOneCompletedRow) {
-    start_game();
-    int expected_correct = 0;
-    for (int level = 0; level < karubin::TOTAL_LEVELS; ++level) {
-        EXPECT_EQ(game->level_manager->get_level_info().level, level + 1);
-        int level_score = 0;
-        for (int question = 0; question < karubin::TRIALS_PER_LEVEL; ++question) {
-            ASSERT_EQ(game->state, GameState::PLAYING);
-            const bool answer_right = (level + question) % 3 != 0;
-            const int right = correct_index();
-            answer_by_keys(answer_right ? right : (right + 1) % 4);
-            expected_correct += answer_right;
-            level_score += answer_right;
-            frames(*game, karubin::FEEDBACK_DURATION - 1);
+// Which questions are answered right, level by level, and what the summaries and the log say.
+struct PlayCase {
+    const char* name;
+    std::vector<std::vector<bool>> right;  // per level, per question
+    std::vector<std::string> level_lines;
+    std::string total_line;
+};
+
+class FullGameTest : public RulesTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(FullGameTest, ScoresEveryLevelAndLeavesOneCompletedRow) {
+    const PlayCase& c = GetParam();
+    game.start_new_game();
+    for (std::size_t level = 0; level < c.right.size(); ++level) {
+        while (game.level_study_active()) game.press();
+        EXPECT_EQ(game.level_info().level, static_cast<int>(level) + 1);
+        for (const bool right : c.right[level]) {
+            ASSERT_EQ(game.state(), GameState::PLAYING);
+            // Level 3's questions open with their hint.
+            EXPECT_EQ(game.study_phase(), level == 2);
+            answer_and_wait(right);
         }
-        if (level + 1 < karubin::TOTAL_LEVELS) {
-            ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-            EXPECT_EQ(game->summary_lines,
-                      std::vector<std::string>{"이번 단계 점수 " + std::to_string(level_score) +
-                                               " / 5"});
-            push_key(SDLK_ESCAPE);  // does nothing here
-            push_key(SDLK_SPACE);
-            frame(*game);
+        ASSERT_EQ(game.summary_lines(), std::vector<std::string>{c.level_lines[level]});
+        if (level + 1 < c.right.size()) {
+            ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
+            EXPECT_TRUE(game.session_active());
+            game.leave_game();  // does nothing here
+            game.press();
         }
     }
-    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
-    EXPECT_FALSE(game->session_active);
-    EXPECT_EQ(game->total_trials, 100);
-    EXPECT_EQ(game->total_score, expected_correct);
-
-    push_quit();  // a later close writes nothing more
-    frame(*game);
+    ASSERT_EQ(game.state(), GameState::GAME_COMPLETE);
+    EXPECT_FALSE(game.session_active());
+    EXPECT_EQ(game.total_summary_line(), c.total_line);
+    game.close();  // a later close writes nothing more
+    game.back_to_menu();
     const auto lines = rows();
     ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0] + "\r\n", HEADER);
     const auto fields = split_fields(lines[1]);
     ASSERT_EQ(fields.size(), 12u);
-    EXPECT_EQ(fields[0], "sorvel_58_proverb_meaning");
+    EXPECT_EQ(fields[0], "colour_quiz");
     EXPECT_EQ(fields[1], "completed");
     EXPECT_EQ(fields[5], "ko");
-    EXPECT_EQ(std::stoi(fields[7]) + std::stoi(fields[8]), 100);
-    EXPECT_EQ(fields[7], std::to_string(expected_correct));
-    EXPECT_EQ(fields[11], std::to_string(expected_correct));
+    EXPECT_EQ(fields[7], std::to_string(game.total_score()));
+    EXPECT_EQ(fields[8], std::to_string(12 - game.total_score()));
+    EXPECT_EQ(fields[11], std::to_string(game.total_score()));
 }
 
-TEST_F(EngineTest, EscapeDuringFeedbackStopsButTheCountdownRunsOn) {
-    start_game();
-    answer_by_keys(correct_index());
-    push_key(SDLK_ESCAPE);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::MENU);
-    EXPECT_FALSE(game->session_active);
+INSTANTIATE_TEST_SUITE_P(
+    Plays, FullGameTest,
+    ::testing::Values(
+        PlayCase{"all right",
+                 {{true, true, true, true}, {true, true, true, true}, {true, true, true, true}},
+                 {"이 단계 점수 4 / 4", "이 단계 점수 4 / 4", "이 단계 점수 4 / 4"},
+                 "모든 단계 점수 12 / 12"},
+        PlayCase{"all wrong",
+                 {{false, false, false, false},
+                  {false, false, false, false},
+                  {false, false, false, false}},
+                 {"이 단계 점수 0 / 4", "이 단계 점수 0 / 4", "이 단계 점수 0 / 4"},
+                 "모든 단계 점수 0 / 12"},
+        PlayCase{
+            "mixed",
+            {{true, false, true, true}, {false, false, true, false}, {true, true, false, true}},
+            {"이 단계 점수 3 / 4", "이 단계 점수 1 / 4", "이 단계 점수 3 / 4"},
+            "모든 단계 점수 7 / 12"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (ch == ' ') ch = '_';
+        }
+        return name;
+    });
+
+TEST_F(RulesTest, LeavingDuringTheFeedbackStopsButTheCountdownRunsOn) {
+    start_past_study_screens();
+    game.answer(correct());
+    game.leave_game();
+    EXPECT_EQ(game.state(), GameState::MENU);
+    EXPECT_FALSE(game.session_active());
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_EQ(split_fields(rows()[1])[1], "stopped");
+    EXPECT_EQ(split_fields(rows()[1])[7], "1");
 
-    // A new game started before the countdown ends keeps the old message until it does.
-    start_game();
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_GT(game->feedback_timer, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    frames(*game, 80);
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->feedback_timer, 0);
-    EXPECT_EQ(game->level_manager->get_level_info().question, 1);
+    // A new game started before the countdown ends keeps the old message until it does, and
+    // the countdown's end does not move the new game on.
+    game.start_new_game();
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_GT(game.feedback_timer(), 0);
+    EXPECT_EQ(game.feedback_text(), "잘하셨습니다!");
+    EXPECT_EQ(game.total_trials(), 0);
+    EXPECT_EQ(game.total_score(), 0);
+    pass_frames(100);
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.feedback_timer(), 0);
+    EXPECT_TRUE(game.level_study_active());
+    EXPECT_EQ(game.study_index(), 0);
 }
 
-TEST_F(EngineTest, CloseFollowedByKeysInOneFrameDropsTheKeys) {
-    start_game();
-    push_quit();
-    push_key(SDLK_DOWN);
-    push_key(SDLK_RETURN);
-    EXPECT_FALSE(frame(*game));
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->keyboard_focus_index, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    ASSERT_EQ(rows().size(), 2u);
-    EXPECT_EQ(rows()[1].substr(0, 34), "sorvel_58_proverb_meaning,stopped,");
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+TEST_F(RulesTest, TheStartButtonOfThePageStartsWithACleanScreen) {
+    start_past_study_screens();
+    game.answer(correct());
+    game.leave_game();
+    game.start_new_game_by_page();
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.feedback_timer(), 0);
+    EXPECT_EQ(game.feedback_text(), "");
+    EXPECT_TRUE(game.summary_lines().empty());
 }
 
-TEST_F(EngineTest, ClosingOnTheLevelCompleteScreenWritesOneStoppedRow) {
-    start_game();
-    for (int question = 0; question < 5; ++question) {
-        answer_by_keys(correct_index());
-        frames(*game, 71);
-    }
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-    EXPECT_TRUE(game->session_active);
-    push_quit();
-    frame(*game);
+TEST_F(RulesTest, BackToTheMenuFromALevelSummaryStopsTheSession) {
+    start_past_study_screens();
+    for (int q = 0; q < 4; ++q) answer_and_wait(q != 1);
+    ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
+    game.back_to_menu();
+    EXPECT_EQ(game.state(), GameState::MENU);
+    EXPECT_TRUE(game.summary_lines().empty());
     ASSERT_EQ(rows().size(), 2u);
     const auto fields = split_fields(rows()[1]);
     EXPECT_EQ(fields[1], "stopped");
-    EXPECT_EQ(fields[7], "5");
-    EXPECT_EQ(fields[11], "5");
+    EXPECT_EQ(fields[7], "3");
+    EXPECT_EQ(fields[8], "1");
+    EXPECT_EQ(game.finished_sessions(), 1);
 }
 
-TEST_F(EngineTest, GuideScreenKeysPressesAndWheel) {
-    push_key(SDLK_i);
-    frame(*game);
-    ASSERT_EQ(game->state, GameState::LICENSE);
-    push_wheel(1);  // towards the top at offset 0 stays 0
-    frame(*game);
-    EXPECT_EQ(game->license_scroll_offset, 0);
-    push_wheel(-3);
-    push_wheel(-2);
-    frame(*game);
-    EXPECT_EQ(game->license_scroll_offset, 5);
-    push_wheel(2);
-    push_key(SDLK_SPACE);  // does nothing on the guide
-    push_key(SDLK_RETURN);
-    frame(*game);
-    EXPECT_EQ(game->license_scroll_offset, 3);
-    EXPECT_EQ(game->state, GameState::LICENSE);
-    push_key(SDLK_ESCAPE);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::MENU);
-
-    push_wheel(-4);  // the wheel does nothing outside the guide
-    push_key(SDLK_i);
-    frame(*game);
-    EXPECT_EQ(game->license_scroll_offset, 3);  // survives leaving and reopening
-    push_click(5, 5);  // a press anywhere returns to the menu
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::MENU);
-
-    start_game();
-    push_key(SDLK_i);  // only the menu opens the guide
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::PLAYING);
+TEST_F(RulesTest, HidingThePageStopsAnOpenGameOnce) {
+    game.page_hidden();  // nothing open
+    EXPECT_TRUE(rows().empty());
+    start_past_study_screens();
+    game.answer(correct());
+    game.page_hidden();
+    EXPECT_EQ(game.state(), GameState::MENU);
+    game.page_hidden();
+    game.close();
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(split_fields(rows()[1])[1], "stopped");
 }
 
-TEST_F(EngineTest, PressesOnTheBoardInGapsOrWithOtherButtonsDoNothing) {
-    start_game();
-    push_key(SDLK_DOWN);
-    frame(*game);
-    ASSERT_EQ(game->keyboard_focus_index, 1);
-    const auto& r = game->option_rects;
-    push_click(r[0].centerx(), r[0].bottom() + 12);       // the gap between buttons 0 and 1
-    push_click(r[1].centerx(), r[1].bottom());            // the first gap pixel
-    push_click(game->board_rect.centerx(), game->board_rect.centery());
-    push_click(5, r[2].centery());                        // beside the column
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_RIGHT);
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_MIDDLE);
-    push_key(SDLK_KP_ENTER);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->total_trials, 0);
-    EXPECT_EQ(game->keyboard_focus_index, 1);
+TEST_F(RulesTest, TheGameCompleteScreenStaysWhenThePageIsHiddenAndAPressLeavesIt) {
+    game.start_new_game();
+    for (int q = 0; q < 12; ++q) {
+        while (game.level_study_active()) game.press();
+        answer_and_wait(true);
+        if (game.state() == GameState::LEVEL_COMPLETE) game.next_level();
+    }
+    ASSERT_EQ(game.state(), GameState::GAME_COMPLETE);
+    game.page_hidden();
+    EXPECT_EQ(game.state(), GameState::GAME_COMPLETE);
+    game.leave_game();  // does nothing here
+    EXPECT_EQ(game.state(), GameState::GAME_COMPLETE);
+    game.press();
+    EXPECT_EQ(game.state(), GameState::MENU);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(split_fields(rows()[1])[1], "completed");
 
-    push_click(r[2].x, r[2].bottom() - 1);  // the button's last row counts
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->total_trials, 1);
+    game.press_at({100, 100});
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.total_score(), 0);
+    EXPECT_EQ(game.total_trials(), 0);
+    EXPECT_EQ(game.level_info().level, 1);
+    EXPECT_TRUE(game.session_active());
 }
 
-TEST_F(EngineTest, InputDuringFeedbackCannotAnswerTwice) {
-    start_game();
-    answer_by_keys(0);
-    const auto& r = game->option_rects;
-    push_click(r[1].centerx(), r[1].centery());
-    push_finger(0.5f, 0.5f);
-    push_key(SDLK_SPACE);
-    push_key(SDLK_RETURN);
-    push_key(SDLK_DOWN);
-    frame(*game);
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->keyboard_focus_index, 0);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+TEST_F(RulesTest, TheGuideOpensOnlyFromTheMenuAndScrollsWithinRange) {
+    game.open_guide();
+    ASSERT_EQ(game.state(), GameState::LICENSE);
+    game.scroll_guide(1);  // towards the top at offset 0 stays 0
+    EXPECT_EQ(game.license_scroll_offset(), 0);
+    game.scroll_guide(-3);
+    game.scroll_guide(-2);
+    EXPECT_EQ(game.license_scroll_offset(), 5);
+    game.scroll_guide(2);
+    game.press();  // does nothing on the guide
+    EXPECT_EQ(game.license_scroll_offset(), 3);
+    EXPECT_EQ(game.state(), GameState::LICENSE);
+    game.scroll_guide(INT_MIN);
+    EXPECT_EQ(game.license_scroll_offset(), INT_MAX);
+    game.scroll_guide(INT_MAX);
+    EXPECT_EQ(game.license_scroll_offset(), 0);
+    game.scroll_guide(-3);
+    game.leave_guide();
+    EXPECT_EQ(game.state(), GameState::MENU);
+    game.scroll_guide(-4);  // the wheel does nothing outside the guide
+    game.open_guide();
+    EXPECT_EQ(game.license_scroll_offset(), 3);  // survives leaving and reopening
+    game.press_at({5, 5});
+    EXPECT_EQ(game.state(), GameState::MENU);
+    game.open_guide();
+    game.back_to_menu();  // the page's button also resets the position
+    EXPECT_EQ(game.license_scroll_offset(), 0);
+    EXPECT_TRUE(rows().empty());
+
+    game.start_new_game();
+    game.open_guide();
+    EXPECT_EQ(game.state(), GameState::PLAYING);
 }
 
-TEST_F(EngineTest, HeldKeysActOnceAndFingersAnswerByPosition) {
-    start_game();
-    push_key(SDLK_DOWN);
-    push_key(SDLK_DOWN, true);
-    push_key(SDLK_DOWN, true);
-    frame(*game);
-    EXPECT_EQ(game->keyboard_focus_index, 1);
-
-    const auto& button = game->option_rects[3];
-    push_finger(static_cast<float>(button.centerx()) / 1440.0f,
-                static_cast<float>(button.centery()) / 900.0f);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->total_score, correct_index() == 3 ? 1 : 0);
+TEST(TwoEnginesTest, LiveSideBySideWithoutSdl) {
+    TempDir logs_a, logs_b;
+    colour_quiz::ColourQuiz a{quiz_config(logs_a.path())};
+    colour_quiz::ColourQuiz b{quiz_config(logs_b.path())};
+    a.start_new_game();
+    b.open_guide();
+    EXPECT_EQ(a.state(), GameState::PLAYING);
+    EXPECT_EQ(b.state(), GameState::LICENSE);
+    a.close();
+    EXPECT_EQ(read_rows(logs_a.path() / COLOUR_QUIZ_LOG).size(), 2u);
+    EXPECT_TRUE(read_rows(logs_b.path() / COLOUR_QUIZ_LOG).empty());
 }
 
-TEST_F(EngineTest, GameCompleteReturnsToMenuAndANewGameStartsAfresh) {
-    start_game();
-    game->total_score = 87;
-    game->total_trials = 100;
-    game->state = GameState::GAME_COMPLETE;
-    game->_finish_session("completed");
-    push_key(SDLK_ESCAPE);  // does nothing here
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::GAME_COMPLETE);
-    push_key(SDLK_RETURN);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::MENU);
-    push_click(100, 100);
-    frame(*game);
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->total_score, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    EXPECT_TRUE(game->session_active);
-}
-
-// Study screens and study phases, with a level source that has them.
-TEST(EngineStudyTest, StudyScreensThenStudyPhaseThenTheQuestion) {
+// A level source with study screens and a study phase, and an answer check that throws.
+TEST(FixtureRulesTest, StudyScreensThenStudyPhaseThenTheQuestion) {
     TempDir logs;
     auto studied = text_trial("보기");
     studied.study_text = "정답은 하나";
     auto levels = std::make_unique<FixtureLevels>(
         std::vector<family::Trial>{studied, text_trial("둘째")}, 2,
         std::vector<family::StudyScreen>{{"첫째", "", {"a"}}, {"둘째", "", {}}, {"", "", {"c"}}});
-    family::ChoiceGame game(test_config(logs.path()), std::move(levels),
-                            std::make_unique<karubin::LanguageManager>());
-    push_key(SDLK_SPACE);
-    frame(game);
+    family::ChoiceGame game(quiz_config(logs.path()), std::move(levels),
+                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    game.press();
     ASSERT_TRUE(game.level_study_active());
-    push_key(SDLK_DOWN);  // arrows and answers do nothing on a study screen
-    frame(game);
-    EXPECT_EQ(game.keyboard_focus_index, 0);
-    push_key(SDLK_SPACE);
-    push_click(10, 10);
-    frame(game);
-    EXPECT_EQ(game.study_index, 2);
-    push_finger(0.1f, 0.1f);
-    frame(game);
+    game.move_focus(family::FocusDirection::DOWN);  // arrows do nothing on a study screen
+    EXPECT_EQ(game.keyboard_focus_index(), 0);
+    game.press();
+    game.press_at({10, 10});
+    EXPECT_EQ(game.study_index(), 2);
+    game.press_at({10, 10});
     EXPECT_FALSE(game.level_study_active());
-    EXPECT_TRUE(game.study_phase);
-    const auto& r = game.option_rects;
-    push_click(r[0].centerx(), r[0].centery());  // ends the study phase, answers nothing
-    frame(game);
-    EXPECT_FALSE(game.study_phase);
-    EXPECT_EQ(game.total_trials, 0);
-    push_key(SDLK_RETURN);
-    frame(game);
-    EXPECT_EQ(game.state, GameState::FEEDBACK);
-    EXPECT_EQ(game.total_score, 1);
+    EXPECT_TRUE(game.study_phase());
+    const family::Rect first = game.option_rects()[0];
+    game.press_at({first.centerx(), first.centery()});  // ends the study phase, answers nothing
+    EXPECT_FALSE(game.study_phase());
+    EXPECT_EQ(game.total_trials(), 0);
+    game.press();
+    EXPECT_EQ(game.state(), GameState::FEEDBACK);
+    EXPECT_EQ(game.total_score(), 1);
 }
 
-// The entry's clean-up: an error inside a frame still leaves a "stopped" row, exit code 0.
-TEST(DesktopEntryTest, AnErrorInsideAFrameLeavesAStoppedRowAndExitCodeZero) {
+TEST(FixtureRulesTest, AFailingAnswerCheckLeavesTheSessionForTheCloseToStop) {
     TempDir logs;
-    FixtureLevels* levels_seen = nullptr;
-    const int code = family::run_desktop_entry([&] {
-        auto levels = std::make_unique<FixtureLevels>(
-            std::vector<family::Trial>{text_trial("질문")});
-        levels->throw_on_answer = true;
-        levels_seen = levels.get();
-        auto game = std::make_unique<family::ChoiceGame>(
-            test_config(logs.path()), std::move(levels),
-            std::make_unique<karubin::LanguageManager>());
-        push_key(SDLK_SPACE);
-        push_key(SDLK_RETURN);  // the answer check throws
-        return game;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(levels_seen, nullptr);
-    const auto lines = read_rows(logs.path() / "sorvel_58_proverb_meaning_sessions.csv");
+    auto levels = std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")});
+    levels->throw_on_answer = true;
+    family::ChoiceGame game(quiz_config(logs.path()), std::move(levels),
+                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    game.start_new_game();
+    EXPECT_THROW(game.answer(0), std::runtime_error);
+    EXPECT_EQ(game.total_trials(), 0);
+    EXPECT_TRUE(game.session_active());
+    game.close();
+    const auto lines = read_rows(logs.path() / COLOUR_QUIZ_LOG);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(split_fields(lines[1])[1], "stopped");
-    EXPECT_EQ(SDL_WasInit(0), 0u);
-}
-
-TEST(DesktopEntryTest, AFailureToCreateTheEngineEndsWithCodeZeroAndNoRow) {
-    TempDir logs;
-    const int code = family::run_desktop_entry(
-        []() -> std::unique_ptr<family::ChoiceGame> { throw std::runtime_error("no window"); });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(std::filesystem::is_empty(logs.path()));
+    EXPECT_EQ(split_fields(lines[1])[7], "0");
 }
 
 }  // namespace

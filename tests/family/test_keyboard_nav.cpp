@@ -1,6 +1,13 @@
-// Arrow-key focus movement between buttons, and the focus ring's band around a button.
+// Arrow-key focus movement between buttons (both movers, and where their rules agree), and the
+// focus ring's band around a button.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "family/drawing/focus_ring.h"
 #include "family/drawing/keyboard_nav.h"
 
 using family::move_rect_focus;
@@ -59,6 +66,61 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"level is no candidate", {at(0, 0), at(0, 0), at(0, 100)}, 0, SDLK_RIGHT, 0},
         FocusCase{"same centre falls back to lower", {at(0, 0), at(0, 0)}, 1, SDLK_LEFT, 0},
         FocusCase{"other keys keep the index", GRID, 2, SDLK_SPACE, 2}));
+
+// The two movers differ only in how they take a bad current index (the engine's counts it as 0,
+// the siblings' clamps it). For a valid index and an arrow key they must agree: on worked
+// layouts and on many generated ones, overlapping and coinciding rectangles included.
+const SDL_Keycode ARROWS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
+
+void expect_movers_agree(const std::vector<Rect>& rects, const std::string& name) {
+    for (int current = 0; current < static_cast<int>(rects.size()); ++current) {
+        for (const SDL_Keycode key : ARROWS) {
+            EXPECT_EQ(family::move_selection_by_rects(current, rects, key),
+                      move_rect_focus(rects, current, key))
+                << name << " from " << current << " key " << key;
+        }
+    }
+}
+
+TEST(FocusMoversTest, AgreeOnEveryValidIndexAndArrow) {
+    expect_movers_agree(GRID, "grid");
+    expect_movers_agree(ROW, "row");
+    expect_movers_agree(COLUMN, "column");
+    expect_movers_agree({at(0, 0), at(0, 0), at(0, 100)}, "twins");
+    std::mt19937 random(20261217);
+    for (int layout = 0; layout < 300; ++layout) {
+        std::vector<Rect> rects;
+        const int count = 1 + static_cast<int>(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            // A coarse grid of positions makes equal distances and equal centres common.
+            rects.push_back(Rect{static_cast<int>(random() % 5) * 60,
+                                 static_cast<int>(random() % 5) * 40,
+                                 20 + static_cast<int>(random() % 4) * 40,
+                                 20 + static_cast<int>(random() % 3) * 30});
+        }
+        expect_movers_agree(rects, "generated " + std::to_string(layout));
+    }
+}
+
+TEST(FocusMoversTest, DifferOnlyInTheirBadIndexRules) {
+    EXPECT_EQ(family::move_selection_by_rects(9, GRID, SDLK_LEFT), 2);   // clamped to 3
+    EXPECT_EQ(move_rect_focus(GRID, 9, SDLK_LEFT), 0);                   // counted as 0
+    EXPECT_EQ(family::move_selection_by_rects(-5, GRID, SDLK_DOWN), 2);  // clamped to 0
+    EXPECT_EQ(family::move_selection_by_rects(3, {}, SDLK_LEFT), 0);
+}
+
+// Centres beyond an int: computed as x + w / 2 in int, the right-hand button's centre wrapped
+// round to a large negative value (and aborted under UndefinedBehaviorSanitizer).
+TEST(FocusMoversTest, ButtonsNearTheIntLimitsMoveWithoutOverflow) {
+    const std::vector<Rect> far_right{{INT_MAX - 300, 0, 100, 50}, {INT_MAX - 10, 0, 100, 50}};
+    const std::vector<Rect> far_down{{0, INT_MAX - 300, 100, 50}, {0, INT_MAX - 10, 100, 50}};
+    EXPECT_EQ(family::move_selection_by_rects(0, far_right, SDLK_RIGHT), 1);
+    EXPECT_EQ(family::move_selection_by_rects(1, far_right, SDLK_LEFT), 0);
+    EXPECT_EQ(family::move_selection_by_rects(0, far_down, SDLK_DOWN), 1);
+    EXPECT_EQ(family::move_selection_by_rects(1, far_down, SDLK_UP), 0);
+    EXPECT_EQ(move_rect_focus(far_right, 0, SDLK_RIGHT), 1);
+    EXPECT_EQ(move_rect_focus(far_down, 1, SDLK_UP), 0);
+}
 
 // The pixels of a surface painted by the ring, as a mask.
 TEST(DrawRectFocusTest, RingOccupiesTheBandTwoToSixPixelsOutside) {

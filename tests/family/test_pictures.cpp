@@ -3,11 +3,18 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "family/hosts/desktop_host.h"
+#include "family/overlay/overlay_recorder.h"
+#include "family/ui/game_screen.h"
 #include "family/ui/icon_loader.h"
-#include "karubin/language.h"
 #include "platform/resource_paths.h"
-#include "tests/support/engine_harness.h"
+#include "sibling_game/colour_quiz_texts.h"
+#include "tests/support/browser_config.h"
+#include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
+#include "tests/support/surface_pixels.h"
 
 using namespace test_support;
 
@@ -29,6 +36,14 @@ protected:
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 220, 30, 30, 255));
         ASSERT_EQ(IMG_SavePNG(s, (icons() / name).c_str()), 0);
         SDL_FreeSurface(s);
+    }
+
+    // The worked values below are for a one-column board at 1440 x 900 with these font sizes.
+    family::EngineConfig config() const {
+        family::EngineConfig config = quiz_config(logs.path(), 1440, 900);
+        config.option_columns = 1;
+        config.font_sizes = {67, 49, 34};
+        return config;
     }
 
     TempDir m_base;
@@ -79,43 +94,6 @@ TEST_F(PictureTest, ShrinkingFiltersInsteadOfPickingPixels) {
     EXPECT_LT(r, 215);
 }
 
-// The study screen's share of its board, from the table of worked values at 1440 x 900.
-TEST(StudyScreenLayoutTest, WorkedValues) {
-    const family::FontSizes sizes{67, 49, 34};
-    struct Case {
-        bool title;
-        int picture_h, lines, used, room, step, size;
-    };
-    for (const Case& c :
-         {Case{false, 0, 3, 52, 608, 82, 49}, Case{true, 260, 3, 404, 256, 82, 49},
-          Case{true, 260, 6, 404, 256, 42, 34}, Case{true, 0, 8, 130, 530, 66, 44}}) {
-        const auto layout = family::study_screen_layout(sizes, 660, c.title, c.picture_h, c.lines);
-        EXPECT_EQ(layout.text_line, 78);
-        EXPECT_EQ(layout.used, c.used);
-        EXPECT_EQ(layout.room, c.room);
-        EXPECT_EQ(layout.line_step, c.step);
-        EXPECT_EQ(layout.line_size, c.size);
-    }
-}
-
-// Records the header each frame asks for.
-class HeaderRecorder final : public family::ScreenRenderer {
-public:
-    void draw_menu() override {}
-    void draw_top_bar(const std::vector<std::string>& left, const std::string& center,
-                      const std::vector<std::string>& right) override {
-        last_left = left;
-        last_center = center;
-        last_right = right;
-    }
-    void draw_feedback(const std::string&, family::Color) override {}
-    void draw_level_complete(const std::vector<std::string>&, bool) override {}
-    void draw_game_complete(const std::vector<std::string>&) override {}
-    void draw_license(int) override {}
-    std::vector<std::string> last_left, last_right;
-    std::string last_center;
-};
-
 TEST_F(PictureTest, StudyScreensCountInTheHeaderAndTheThirdPressShowsTheQuestion) {
     write_png("study.png", 600, 300);
     auto levels = std::make_unique<FixtureLevels>(
@@ -123,34 +101,42 @@ TEST_F(PictureTest, StudyScreensCountInTheHeaderAndTheThirdPressShowsTheQuestion
         std::vector<family::StudyScreen>{{"제목", "study.png", {"하나", "둘", "셋"}},
                                          {"", "", {"넷"}},
                                          {"셋째", "missing.png", {}}});
-    family::ChoiceGame game(test_config(logs.path(), 1440, 900, true), std::move(levels),
-                            std::make_unique<karubin::LanguageManager>());
-    HeaderRecorder header;
-    game.set_screen_renderer(&header);
-    game.start_level(0);
+    family::ChoiceGame game(browser_config(config()), std::move(levels),
+                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    // The browser build's frame: shapes on a canvas, texts recorded as the page's blocks.
+    const family::EngineConfig& settings = game.config();
+    Surface canvas_surface =
+        make_surface(settings.screen_width, settings.screen_height, settings.colors.background);
+    family::UIRenderer canvas(canvas_surface.get(), game.texts(), settings);
+    family::OverlayRecorder recorder(canvas, game.texts());
+    auto paint = [&] {
+        recorder.reset();
+        family::paint_game_screen(game, recorder);
+        return recorder.capture();
+    };
+    game.start_new_game();
     for (int screen = 1; screen <= 3; ++screen) {
-        game.draw();
-        EXPECT_EQ(header.last_right, std::vector<std::string>{std::to_string(screen) + " / 3"});
-        EXPECT_EQ(header.last_left, std::vector<std::string>{"단계 1"});
-        EXPECT_EQ(header.last_center, "잠시 살펴보세요.");
+        const family::OverlayCapture capture = paint();
+        ASSERT_TRUE(capture.hud.has_value());
+        EXPECT_EQ(capture.hud->right_lines,
+                  std::vector<std::string>{std::to_string(screen) + " / 3"});
+        EXPECT_EQ(capture.hud->left_lines, std::vector<std::string>{"단계 1"});
+        EXPECT_EQ(capture.hud->center_line, "천천히 살펴보세요.");
         if (screen == 1) {
             // Title, three lines and the hint become text blocks; the hint is lighter.
-            const auto blocks = game._build_web_content_blocks();
+            const auto& blocks = capture.content_blocks;
             ASSERT_EQ(blocks.size(), 5u);
             EXPECT_EQ(blocks[0].text, "제목");
             EXPECT_EQ(blocks[0].fontWeight, 800);
-            EXPECT_EQ(blocks[4].text, "화면을 누르거나 스페이스를 누르세요.");
+            EXPECT_EQ(blocks[4].text, "화면을 누르면 넘어갑니다.");
             EXPECT_EQ(blocks[4].fontWeight, 700);
             // The lines start below the title and the 130-high picture.
             EXPECT_EQ(blocks[1].y, 130 + 26 + 78 + 10 + 130 + 14);
         }
-        push_key(SDLK_SPACE);
-        frame(game);
+        game.press();
     }
     EXPECT_FALSE(game.level_study_active());
-    game.draw();
-    EXPECT_EQ(header.last_center, "속담의 속뜻을 골라 주세요.");
-    game.set_screen_renderer(nullptr);
+    EXPECT_EQ(paint().hud->center_line, "알맞은 답을 고르세요.");
 }
 
 TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {
@@ -158,29 +144,23 @@ TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {
     auto trial = text_trial("그림이 없으면 이 글이 보입니다");
     trial.image = "missing.png";
     trial.option_images = {"a.png", "a.png", "a.png", "a.png"};
-    family::ChoiceGame game(test_config(logs.path()),
-                            std::make_unique<FixtureLevels>(std::vector{trial}),
-                            std::make_unique<karubin::LanguageManager>());
-    game.start_level(0);
-    game.paint_frame();
+    family::ChoiceGame game(config(), std::make_unique<FixtureLevels>(std::vector{trial}),
+                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    family::DesktopHost host(game);
+    game.start_new_game();
+    host.paint();
     // Each button shows the red picture, held within min(w, h) - 16 = 99 pixels.
-    const family::Rect b = game.option_rects[0];
-    SDL_Surface* s = game.screen;
-    auto pixel = [s](int x, int y) {
-        Uint8 r, g, bl;
-        SDL_GetRGB(
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x],
-            s->format, &r, &g, &bl);
-        return std::array<int, 3>{r, g, bl};
-    };
-    EXPECT_EQ(pixel(b.centerx(), b.centery()), (std::array<int, 3>{220, 30, 30}));
-    EXPECT_EQ(pixel(b.centerx() + 49, b.centery()), (std::array<int, 3>{220, 30, 30}));
-    EXPECT_NE(pixel(b.centerx() + 51, b.centery()), (std::array<int, 3>{220, 30, 30}));
+    const family::Rect b = game.option_rects()[0];
+    const SDL_Surface* s = host.screen();
+    const family::Color red{220, 30, 30};
+    EXPECT_TRUE(same_rgb(pixel(s, b.centerx(), b.centery()), red));
+    EXPECT_TRUE(same_rgb(pixel(s, b.centerx() + 49, b.centery()), red));
+    EXPECT_FALSE(same_rgb(pixel(s, b.centerx() + 51, b.centery()), red));
     // The missing single picture gives way to the prompt text on the desktop.
     int dark = 0;
-    for (int x = game.prompt_rect.x; x < game.prompt_rect.right(); ++x) {
-        const auto p = pixel(x, game.board_rect.centery());
-        dark += p[0] < 128 && p[1] < 128;
+    for (int x = game.prompt_rect().x; x < game.prompt_rect().right(); ++x) {
+        const family::Color p = pixel(s, x, game.board_rect().centery());
+        dark += p.r < 128 && p.g < 128;
     }
     EXPECT_GT(dark, 0);
 }

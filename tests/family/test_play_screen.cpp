@@ -1,95 +1,117 @@
-// The frame drawing: what each state hands the renderer, the prompt fitting, the browser
-// build's text blocks, and presenting only changed pictures.
+// The frame drawing: what each of the sibling's screens hands the renderer, the prompt fitting,
+// the browser build's text blocks recorded over the canvas, and the canvas buttons' texts.
 #include <gtest/gtest.h>
 
-#include "family/helpers/senior_helpers.h"
-#include "karubin/game.h"
-#include "karubin/language.h"
-#include "tests/support/engine_harness.h"
+#include <algorithm>
+
+#include "family/drawing/text_wrap.h"
+#include "family/overlay/overlay_recorder.h"
+#include "family/ui/game_screen.h"
+#include "sibling_game/colour_quiz_texts.h"
+#include "tests/support/browser_config.h"
+#include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
+#include "tests/support/recording_renderer.h"
+#include "tests/support/surface_pixels.h"
 
 using family::GameState;
 using namespace test_support;
 
 namespace {
 
-// Records the renderer operations a frame asks for.
-class RecordingRenderer final : public family::ScreenRenderer {
-public:
-    void draw_menu() override { calls.push_back("menu"); }
-    void draw_top_bar(const std::vector<std::string>& left, const std::string& center,
-                      const std::vector<std::string>& right) override {
-        calls.push_back("top_bar");
-        top_left = left;
-        top_center = center;
-        top_right = right;
-    }
-    void draw_feedback(const std::string& text, family::Color) override {
-        calls.push_back("feedback:" + text);
-    }
-    void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
-        calls.push_back("level_complete:" + lines.at(0) + (last ? ":last" : ""));
-    }
-    void draw_game_complete(const std::vector<std::string>& lines) override {
-        calls.push_back("game_complete:" + lines.at(0));
-    }
-    void draw_license(int offset) override { calls.push_back("license:" + std::to_string(offset)); }
-
-    std::vector<std::string> calls;
-    std::vector<std::string> top_left, top_right;
-    std::string top_center;
-};
-
-std::unique_ptr<family::ChoiceGame> fixture_game(const TempDir& logs, family::Trial trial,
-                                                 int height = 900, bool web = false) {
-    return std::make_unique<family::ChoiceGame>(
-        test_config(logs.path(), height == 900 ? 1440 : 1306, height, web),
-        std::make_unique<FixtureLevels>(std::vector{std::move(trial)}),
-        std::make_unique<karubin::LanguageManager>());
-}
-
+// The family's screens with the sibling's texts, reached by playing.
 TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     TempDir logs;
-    karubin::Game game(test_config(logs.path()));
+    colour_quiz::ColourQuiz game(quiz_config(logs.path()));
     RecordingRenderer recorder;
-    game.set_screen_renderer(&recorder);
 
-    game.paint_frame();
+    family::paint_game_screen(game, recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"menu"});
 
-    game._start_new_game();
-    recorder.calls.clear();
-    game.paint_frame();
+    // A study screen: its count in the header, its title, picture and line.
+    game.start_new_game();
+    game.press();
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"top_bar"});
-    EXPECT_EQ(recorder.top_left, (std::vector<std::string>{"단계 1", "문항 1 / 5"}));
-    EXPECT_EQ(recorder.top_center, "속담의 속뜻을 골라 주세요.");
-    EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 0"});
+    EXPECT_EQ(recorder.top_left, std::vector<std::string>{"단계 1"});
+    EXPECT_EQ(recorder.top_center, "천천히 살펴보세요.");
+    EXPECT_EQ(recorder.top_right, std::vector<std::string>{"2 / 4"});
+    EXPECT_EQ(recorder.parts, (std::vector<std::string>{"text:오늘 배울 색깔", "picture:yellow.png",
+                                                        "text:이 색은 노랑입니다",
+                                                        "text:화면을 누르면 넘어갑니다."}));
 
-    game._handle_choice(game.level_manager->get_current_trial().correct_index);
-    recorder.calls.clear();
-    game.paint_frame();
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"top_bar", "feedback:맞았습니다."}));
+    // The first question: its picture instead of a prompt, four named buttons and the focus.
+    for (int i = 0; i < 3; ++i) game.press();
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
+    EXPECT_EQ(recorder.top_left, (std::vector<std::string>{"단계 1", "문제 1 / 4"}));
+    EXPECT_EQ(recorder.top_center, "알맞은 답을 고르세요.");
+    EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 0"});
+    EXPECT_EQ(recorder.parts,
+              (std::vector<std::string>{"picture:red.png", "button:빨강", "button:노랑",
+                                        "button:초록", "button:파랑", "focus"}));
+
+    game.answer(0);
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"top_bar", "feedback:잘하셨습니다!"}));
     EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 1"});
 
-    game.summary_lines = {"이번 단계 점수 3 / 5"};
-    game.state = GameState::LEVEL_COMPLETE;
-    recorder.calls.clear();
-    game.paint_frame();
-    EXPECT_EQ(recorder.calls, std::vector<std::string>{"level_complete:이번 단계 점수 3 / 5"});
+    for (int q = 1; q < 4; ++q) {
+        for (int i = 0; i < game.config().feedback_duration; ++i) game.frame_passed();
+        const int right = game.current_trial().correct_index;
+        game.answer(q == 3 ? right : (right + 1) % 4);
+    }
+    for (int i = 0; i < game.config().feedback_duration; ++i) game.frame_passed();
+    ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"level_complete:이 단계 점수 2 / 4"});
 
-    game.total_score = 87;
-    game.total_trials = 100;
-    game.state = GameState::GAME_COMPLETE;
-    recorder.calls.clear();
-    game.paint_frame();
-    EXPECT_EQ(recorder.calls, std::vector<std::string>{"game_complete:전체 점수 87 / 100"});
+    // Level 2 asks for pictures: each button shows one, its name not drawn as a label.
+    game.next_level();
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
+    EXPECT_EQ(recorder.parts.front(), "prompt:노랑을 고르세요");
+    EXPECT_NE(std::find(recorder.parts.begin(), recorder.parts.end(), "picture:blue.png"),
+              recorder.parts.end());
 
-    game.state = GameState::LICENSE;
-    game.license_scroll_offset = 2;
-    recorder.calls.clear();
-    game.paint_frame();
+    game.leave_game();
+    game.open_guide();
+    game.scroll_guide(-2);
+    recorder.clear();
+    family::paint_game_screen(game, recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"license:2"});
-    game.set_screen_renderer(nullptr);
+}
+
+// A canvas for a one-question fixture game, its config kept alive beside the renderer.
+struct Canvas {
+    Canvas(family::EngineConfig engine_config)
+        : config(std::move(engine_config)),
+          screen(make_surface(config.screen_width, config.screen_height, config.colors.background)),
+          renderer(screen.get(), texts, config) {}
+    family::EngineConfig config;
+    colour_quiz::ColourQuizTexts texts;
+    Surface screen;
+    family::UIRenderer renderer;
+};
+
+// The sibling's palette with 카루빈's font sizes at these heights, so that the worked values of
+// the fitting stay comparable.
+family::EngineConfig fitting_config(const TempDir& logs, int height) {
+    family::EngineConfig config = quiz_config(logs.path(), height == 900 ? 1440 : 1306, height);
+    config.font_sizes =
+        height == 900 ? family::FontSizes{67, 49, 34} : family::FontSizes{55, 40, 28};
+    return config;
+}
+
+std::unique_ptr<family::ChoiceGame> fixture_game(family::EngineConfig config, family::Trial trial) {
+    auto game = std::make_unique<family::ChoiceGame>(
+        std::move(config), std::make_unique<FixtureLevels>(std::vector{std::move(trial)}),
+        std::make_unique<colour_quiz::ColourQuizTexts>());
+    game->start_new_game();
+    return game;
 }
 
 struct FitCase {
@@ -107,9 +129,10 @@ TEST(PromptFittingTest, StartsAtTheMediumSizeAndEndsBelowTheFloor) {
     for (const FitCase& c : {FitCase{900, "등잔 밑이 어둡다", 49}, FitCase{900, endless, 29},
                              FitCase{740, "등잔 밑이 어둡다", 40}, FitCase{740, endless, 24}}) {
         TempDir logs;
-        auto game = fixture_game(logs, text_trial(c.prompt), c.height);
-        game->start_level(0);
-        EXPECT_EQ(game->fitted_prompt_size(game->prompt_rect, c.prompt), c.expected) << c.height;
+        auto game = fixture_game(fitting_config(logs, c.height), text_trial(c.prompt));
+        Canvas canvas(game->config());
+        EXPECT_EQ(canvas.renderer.fitted_prompt_size(game->prompt_rect(), c.prompt), c.expected)
+            << c.height;
     }
 }
 
@@ -118,12 +141,12 @@ TEST(PromptFittingTest, TheChosenSizeIsTheLargestThatFits) {
     std::string prompt = "이런 뜻을 가진 속담은?\n";
     for (int words = 0; words < 40; ++words) {
         prompt += "뜻 ";
-        auto game = fixture_game(logs, text_trial(prompt));
-        game->start_level(0);
-        const family::Rect area = game->prompt_rect;
-        const int size = game->fitted_prompt_size(area, prompt);
+        auto game = fixture_game(fitting_config(logs, 900), text_trial(prompt));
+        Canvas canvas(game->config());
+        const family::Rect area = game->prompt_rect();
+        const int size = canvas.renderer.fitted_prompt_size(area, prompt);
         auto height_at = [&](int s) {
-            TTF_Font* font = game->_sized_font(s);
+            TTF_Font* font = canvas.renderer.sized_font(s);
             const int lines = static_cast<int>(family::wrap_text(prompt, font, area.w).size());
             return lines * (TTF_FontLineSkip(font) + 8) - 8;
         };
@@ -136,27 +159,40 @@ TEST(PromptFittingTest, TheChosenSizeIsTheLargestThatFits) {
     }
 }
 
+// The browser build's frame through the recorder over a canvas.
+struct Recorded {
+    explicit Recorded(const family::ChoiceGame& game)
+        : canvas(game.config()), recorder(canvas.renderer, game.texts()) {}
+    const std::vector<family::ContentBlock>& paint(const family::ChoiceGame& game) {
+        recorder.reset();
+        family::paint_game_screen(game, recorder);
+        return recorder.capture().content_blocks;
+    }
+    Canvas canvas;
+    family::OverlayRecorder recorder;
+};
+
 TEST(WebContentBlocksTest, PromptThenAnswersOverTheirBoxes) {
     TempDir logs;
-    auto game = fixture_game(logs, text_trial("이런 뜻을 가진 속담은?\n작은 것도 모으면 크게 된다"),
-                             900, true);
-    game->start_level(0);
-    game->draw();
-    const auto blocks = game->_build_web_content_blocks();
+    auto game = fixture_game(browser_config(fitting_config(logs, 900)),
+                             text_trial("이런 뜻을 가진 속담은?\n작은 것도 모으면 크게 된다"));
+    Recorded frame(*game);
+    const auto blocks = frame.paint(*game);
     ASSERT_EQ(blocks.size(), 5u);
     const auto& prompt = blocks[0];
-    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect);
+    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
     EXPECT_EQ(prompt.text, "이런 뜻을 가진 속담은?\n작은 것도 모으면 크게 된다");
     EXPECT_EQ(prompt.fontWeight, 800);
-    EXPECT_EQ(prompt.color, "#30323e");
+    EXPECT_EQ(prompt.color, "#222228");  // the palette's black
     EXPECT_EQ(prompt.paddingX, 16);
     EXPECT_EQ(prompt.paddingY, 10);
     EXPECT_EQ(prompt.lineHeight, 1.25);
-    EXPECT_EQ(prompt.fontSize, game->fitted_prompt_size(game->prompt_rect, prompt.text));
+    EXPECT_EQ(prompt.fontSize,
+              frame.canvas.renderer.fitted_prompt_size(game->prompt_rect(), prompt.text));
     const std::vector<std::string> options{"하나", "둘", "셋", "넷"};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& block = blocks[i + 1];
-        EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects[i]);
+        EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
         EXPECT_EQ(block.text, options[i]);
         EXPECT_EQ(block.fontSize, 49);
         EXPECT_EQ(block.paddingX, 14);
@@ -164,81 +200,58 @@ TEST(WebContentBlocksTest, PromptThenAnswersOverTheirBoxes) {
         EXPECT_EQ(block.lineHeight, 1.15);
     }
     // The blocks are the frame's: the next frame starts them afresh.
-    game->draw();
-    EXPECT_EQ(game->_build_web_content_blocks().size(), 5u);
+    EXPECT_EQ(frame.paint(*game).size(), 5u);
 }
 
-TEST(WebContentBlocksTest, EmptyTextsMakeNoBlockAndTheDesktopMakesNone) {
+TEST(WebContentBlocksTest, EmptyTextsMakeNoBlock) {
     TempDir logs;
     auto trial = text_trial("");
     trial.options[2] = "";
-    auto web = fixture_game(logs, trial, 900, true);
-    web->start_level(0);
-    web->draw();
-    EXPECT_EQ(web->_build_web_content_blocks().size(), 3u);
-    web.reset();  // one engine at a time: each owns SDL while it lives
-
-    auto desktop = fixture_game(logs, text_trial("질문"), 900, false);
-    desktop->start_level(0);
-    desktop->draw();
-    EXPECT_TRUE(desktop->_build_web_content_blocks().empty());
+    auto game = fixture_game(browser_config(fitting_config(logs, 900)), trial);
+    Recorded frame(*game);
+    const auto blocks = frame.paint(*game);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].text, "하나");
+    EXPECT_EQ(blocks[1].text, "둘");
+    EXPECT_EQ(blocks[2].text, "넷");
 }
 
-TEST(WebContentBlocksTest, CanvasButtonsCarryNoTextInTheBrowserBuild) {
+// Inside a button, away from its border: the browser build's canvas leaves the white fill alone
+// (the page lays the label over it); the desktop's canvas draws the label there.
+TEST(CanvasButtonsTest, CarryTheirTextOnlyOnTheDesktop) {
     TempDir logs;
-    auto web = fixture_game(logs, text_trial("질문"), 900, true);
-    web->start_level(0);
-    web->paint_frame();
-    // Inside the first button, away from its border, every pixel is the white fill.
-    const family::Rect inner = web->option_rects[1].inflate(-40, -30);
-    SDL_Surface* s = web->screen;
-    const Uint32 white = SDL_MapRGB(s->format, 255, 255, 255);
-    int other = 0;
-    for (int y = inner.y; y < inner.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          y * s->pitch);
-        for (int x = inner.x; x < inner.right(); ++x) other += (row[x] & 0xffffff) != (white & 0xffffff);
+    for (const bool web : {true, false}) {
+        SCOPED_TRACE(web ? "browser" : "desktop");
+        auto config = fitting_config(logs, 900);
+        if (web) config = browser_config(config);
+        auto game = fixture_game(config, text_trial("질문"));
+        Recorded frame(*game);
+        if (web) {
+            frame.paint(*game);
+        } else {
+            family::paint_game_screen(*game, frame.canvas.renderer);
+        }
+        const family::Rect inner = game->option_rects()[1].inflate(-40, -30);
+        const SDL_Surface* s = frame.canvas.screen.get();
+        int other = 0;
+        for (int y = inner.y; y < inner.bottom(); ++y) {
+            for (int x = inner.x; x < inner.right(); ++x) {
+                other += !same_rgb(pixel(s, x, y), game->config().colors.white);
+            }
+        }
+        if (web) {
+            EXPECT_EQ(other, 0);
+        } else {
+            EXPECT_GT(other, 0);
+        }
     }
-    EXPECT_EQ(other, 0);
 }
 
 TEST(CssColorTest, HexForColoursTextUnchanged) {
-    EXPECT_EQ(family::_css_color(family::Color{255, 255, 255, 215}), "#ffffff");
-    EXPECT_EQ(family::_css_color(family::Color{48, 50, 62}), "#30323e");
-    EXPECT_EQ(family::_css_color(family::Color{0, 10, 171}), "#000aab");
-    EXPECT_EQ(family::_css_color(std::string_view("#abcdef")), "#abcdef");
-}
-
-TEST(PresentingTest, AnUnchangedPictureIsNotPresentedAgain) {
-    TempDir logs;
-    karubin::Game game(test_config(logs.path()));
-    frame(game);
-    const int after_first = game.presented_frames();
-    frames(game, 30);
-    EXPECT_EQ(game.presented_frames(), after_first);
-
-    push_key(SDLK_SPACE);
-    frame(game);
-    EXPECT_EQ(game.presented_frames(), after_first + 1);
-    push_key(SDLK_DOWN);
-    frame(game);
-    EXPECT_EQ(game.presented_frames(), after_first + 2);
-    frames(game, 10);
-    EXPECT_EQ(game.presented_frames(), after_first + 2);
-
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    push(exposed);
-    frame(game);
-    EXPECT_EQ(game.presented_frames(), after_first + 3);
-
-    // The feedback message appears and, 72 frames on, gives way to the next question.
-    game._handle_choice(0);
-    frames(game, 71);
-    EXPECT_EQ(game.presented_frames(), after_first + 4);
-    frame(game);
-    EXPECT_EQ(game.presented_frames(), after_first + 5);
+    EXPECT_EQ(family::css_color(family::Color{255, 255, 255, 215}), "#ffffff");
+    EXPECT_EQ(family::css_color(family::Color{48, 50, 62}), "#30323e");
+    EXPECT_EQ(family::css_color(family::Color{0, 10, 171}), "#000aab");
+    EXPECT_EQ(family::css_color(std::string_view("#abcdef")), "#abcdef");
 }
 
 }  // namespace

@@ -10,59 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "family/helpers/senior_helpers.h"
+#include "family/drawing/focus_ring.h"
+#include "family/drawing/grid_rects.h"
+#include "family/drawing/keyboard_nav.h"
+#include "family/drawing/rounded_shapes.h"
+#include "family/drawing/text_wrap.h"
 #include "family/ui/text_cache.h"
 #include "platform/ui_font.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
 using family::Color;
 using family::Rect;
+using test_support::ink_box;
+using test_support::pixel;
+using test_support::raw_pixel;
+using test_support::Surface;
 
 constexpr Color BACKGROUND{252, 249, 244};
 constexpr Color FILL{255, 255, 255};
 constexpr Color BORDER{200, 40, 40};
 constexpr Color INK{48, 50, 62};
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 Surface make_surface(int w, int h, Color background = BACKGROUND) {
-    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(surface.get(), nullptr,
-                 SDL_MapRGBA(surface->format, background.r, background.g, background.b, 255));
-    return surface;
-}
-
-Uint32 raw_pixel(const SDL_Surface* surface, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    return reinterpret_cast<const Uint32*>(row)[x];
-}
-
-Color pixel(const SDL_Surface* surface, int x, int y) {
-    Color c;
-    SDL_GetRGBA(raw_pixel(surface, x, y), surface->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
-// Bounding box of the pixels in `area` that differ from `background`; nothing when none do.
-std::optional<Rect> ink_box(const SDL_Surface* surface, Color background, Rect area) {
-    const Uint32 bg = SDL_MapRGBA(surface->format, background.r, background.g, background.b, 255);
-    int x0 = area.right(), y0 = area.bottom(), x1 = area.x - 1, y1 = area.y - 1;
-    for (int y = std::max(0, area.y); y < std::min(surface->h, area.bottom()); ++y) {
-        for (int x = std::max(0, area.x); x < std::min(surface->w, area.right()); ++x) {
-            if (raw_pixel(surface, x, y) == bg) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < x0) return std::nullopt;
-    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-std::optional<Rect> ink_box(const SDL_Surface* surface, Color background) {
-    return ink_box(surface, background, {0, 0, surface->w, surface->h});
+    return test_support::make_surface(w, h, background);
 }
 
 // Where a line's ink lands when its image's top-left corner is at (x, y): the same image drawn

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "family/logging/session_logger.h"
+#include "tests/support/log_rows.h"
 
 namespace family {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string GAME = "sorvel_58_proverb_meaning";
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
-    "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+using test_support::HEADER;
 
 std::string read_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -19,6 +19,8 @@
 
 #include "family/logging/csv_row.h"
 #include "family/logging/session_logger.h"
+#include "tests/support/log_rows.h"
+#include "tests/support/temp_dir.h"
 
 namespace family {
 namespace {
@@ -27,9 +29,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
-    "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+using test_support::HEADER;
 const std::string GAME = "sorvel_58_proverb_meaning";
 
 // A UTC instant; the tests run with TZ set to Korean time (UTC+9) so that a writer using UTC
@@ -326,12 +326,23 @@ TEST_F(SessionLoggerTest, FileSystemFailuresNeverThrowAndLoseOnlyTheirRow) {
     EXPECT_TRUE(fs::is_directory(log_file()));
 }
 
-TEST(SessionLoggerDefaults, DefaultFolderIsAbsoluteSessionLogs) {
-    const fs::path folder = default_log_dir();
-    EXPECT_TRUE(folder.is_absolute()) << folder;
-    EXPECT_EQ(folder.filename(), "session_logs");
-    EXPECT_EQ(SessionLogger("g").log_dir, folder);
-    EXPECT_EQ(SessionLogger("g").log_file_path(), folder / "g_sessions.csv");
+// Without a folder the log goes to "session_logs" in the working folder. From a build tree
+// (not an installed copy) a game's folder is the checkout folder it names, made canonical.
+TEST(SessionLoggerDefaults, FoldersOfAnUnnamedLogAndOfACheckout) {
+    EXPECT_EQ(SessionLogger("g").log_dir, fs::path("session_logs"));
+    EXPECT_EQ(SessionLogger("g").log_file_path(), fs::path("session_logs") / "g_sessions.csv");
+
+    test_support::TempDir checkout;
+    const fs::path base = fs::canonical(checkout.path());
+    fs::create_directory(base / "game");
+    struct Case {
+        fs::path given, expected;
+    };
+    for (const Case& c : {Case{base / "session_logs", base / "session_logs"},
+                          Case{base / "game" / ".." / "session_logs", base / "session_logs"},
+                          Case{base / "game" / "." / "logs", base / "game" / "logs"}}) {
+        EXPECT_EQ(default_log_dir("colour_quiz", c.given), c.expected) << c.given;
+    }
 }
 
 // Runs one writer process per status, each with its own logger appending `rows` sessions to

@@ -15,9 +15,10 @@
 #include "core/rect.h"
 #include "family/ui/text_cache.h"
 #include "family/ui/ui_renderer.h"
-#include "karubin/constants.h"
-#include "karubin/language.h"
 #include "platform/ui_font.h"
+#include "sibling_game/colour_quiz_settings.h"
+#include "sibling_game/colour_quiz_texts.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
@@ -27,50 +28,12 @@ using family::Rect;
 constexpr int W = 1440;
 constexpr int H = 900;
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface make_surface(int w, int h, Color background) {
-    Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(surface.get(), nullptr,
-                 SDL_MapRGBA(surface->format, background.r, background.g, background.b, 255));
-    return surface;
-}
-
-Color pixel(const SDL_Surface* surface, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    Color c;
-    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
-// Colours compare without alpha: blending leaves the destination's alpha short of 255.
-bool same_rgb(Color a, Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-std::optional<Rect> ink_box(const SDL_Surface* surface, Color background, Rect area) {
-    int x0 = area.right(), y0 = area.bottom(), x1 = area.x - 1, y1 = area.y - 1;
-    for (int y = area.y; y < area.bottom(); ++y) {
-        for (int x = area.x; x < area.right(); ++x) {
-            if (same_rgb(pixel(surface, x, y), background)) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < x0) return std::nullopt;
-    return Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-bool contains_color(const SDL_Surface* surface, Rect area, Color color) {
-    for (int y = area.y; y < area.bottom(); ++y) {
-        for (int x = area.x; x < area.right(); ++x) {
-            if (same_rgb(pixel(surface, x, y), color)) return true;
-        }
-    }
-    return false;
-}
+using test_support::contains_color;
+using test_support::ink_box;
+using test_support::make_surface;
+using test_support::pixel;
+using test_support::same_rgb;
+using test_support::Surface;
 
 enum class At { CENTER, TOP_LEFT, TOP_RIGHT };
 
@@ -114,7 +77,7 @@ family::EngineConfig test_config(int width = W, int height = H) {
     config.screen_width = width;
     config.screen_height = height;
     config.font_sizes = {67, 49, 34};
-    config.colors = karubin::COLORS;
+    config.colors = colour_quiz::engine_config(width, height, {}).colors;
     return config;
 }
 
@@ -164,11 +127,14 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
     auto guide = [](int offset) {
         return [offset](family::UIRenderer& r) { r.draw_license(offset); };
     };
-    // Guide lines step by the small font's line skip (24 at least); at 1440 x 900 they are
-    // drawn while 80 <= y <= 840.
+    // Guide lines are drawn while 80 <= y <= 840 at 1440 x 900. Their step depends on how many
+    // lines the guide has, so it is taken for a guide as long as the one drawn below.
+    m_texts.license = std::string(17, '\n') + "마지막\n아래 줄\n";
     const int step = m_renderer->license_line_step();
     const int last_drawn = (840 - 110) / step;  // index of the last line that fits
     const std::string tail(static_cast<std::size_t>(last_drawn), '\n');
+    m_texts.license = tail + "마지막\n아래 줄\n";
+    ASSERT_EQ(m_renderer->license_line_step(), step) << "a guide of another length";
 
     const std::vector<Placement> cases{
         {"menu title", [](TestCatalogue& t) { t.title = "카루빈"; }, menu, "카루빈", Size::LARGE,
@@ -224,9 +190,10 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
         p.draw(*m_renderer);
         // Behind the text: the veil's colour on the summaries, the bare background elsewhere.
         const Color behind = pixel(m_screen.get(), 0, 0);
-        TTF_Font* font = p.size == Size::LARGE    ? m_renderer->font_large.get()
-                         : p.size == Size::MEDIUM ? m_renderer->font_medium.get()
-                                                  : m_renderer->font_small.get();
+        TTF_Font* font = p.size == Size::LARGE ? m_renderer->sized_font(m_config.font_sizes.large)
+                         : p.size == Size::MEDIUM
+                             ? m_renderer->sized_font(m_config.font_sizes.medium)
+                             : m_renderer->sized_font(m_config.font_sizes.small);
         const Rect expected = expected_ink(font, p.text, p.color, behind, p.at, p.x, p.y);
         EXPECT_EQ(ink_box(m_screen.get(), behind, {0, 0, W, H}), expected) << p.name;
         EXPECT_TRUE(contains_color(m_screen.get(), expected, p.color)) << p.name;
@@ -249,8 +216,8 @@ TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
     EXPECT_EQ(pixel(m_screen.get(), 720, 109), c.white);
     EXPECT_EQ(pixel(m_screen.get(), 20, 16), c.background);
 
-    TTF_Font* small = m_renderer->font_small.get();
-    TTF_Font* medium = m_renderer->font_medium.get();
+    TTF_Font* small = m_renderer->sized_font(m_config.font_sizes.small);
+    TTF_Font* medium = m_renderer->sized_font(m_config.font_sizes.medium);
     struct Line {
         std::vector<std::string> left;
         std::string center;
@@ -289,8 +256,9 @@ TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
     const std::string text = "맞았습니다.";
     m_renderer->draw_feedback(text, c.error);
 
-    SDL_Surface* image = TTF_RenderUTF8_Blended(m_renderer->font_medium.get(), text.c_str(),
-                                                {c.error.r, c.error.g, c.error.b, 255});
+    SDL_Surface* image =
+        TTF_RenderUTF8_Blended(m_renderer->sized_font(m_config.font_sizes.medium), text.c_str(),
+                               {c.error.r, c.error.g, c.error.b, 255});
     const Rect backing = Rect::with_center(720, 848, image->w, image->h).inflate(36, 20);
     SDL_FreeSurface(image);
     EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), backing);
@@ -298,9 +266,9 @@ TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
     EXPECT_EQ(backing.centery(), 848);
     EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, 848), c.error);
     EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, 848), c.white);
-    EXPECT_EQ(
-        ink_box(m_screen.get(), c.white, backing.inflate(-12, -12)),
-        expected_ink(m_renderer->font_medium.get(), text, c.error, c.white, At::CENTER, 720, 848));
+    EXPECT_EQ(ink_box(m_screen.get(), c.white, backing.inflate(-12, -12)),
+              expected_ink(m_renderer->sized_font(m_config.font_sizes.medium), text, c.error,
+                           c.white, At::CENTER, 720, 848));
 }
 
 Uint8 blend_white(Uint8 under, int alpha) {
@@ -405,12 +373,12 @@ TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
     renderer.draw_menu();
     EXPECT_EQ(ink_box(screen.get(), black, {0, 0, 1600, 1000}),
-              expected_ink(renderer.font_large.get(), "카루빈", config.colors.black, black,
-                           At::CENTER, 720, 120));
+              expected_ink(renderer.sized_font(config.font_sizes.large), "카루빈",
+                           config.colors.black, black, At::CENTER, 720, 120));
 }
 
 TEST_F(UIRendererTest, AGuideScrolledPastItsEndShowsNoLines) {
-    karubin::LanguageManager game_texts;
+    colour_quiz::ColourQuizTexts game_texts;
     m_texts.license = game_texts.get_license_text();
     m_renderer->draw_license(1000);
     EXPECT_EQ(ink_box(m_screen.get(), m_config.colors.background, {0, 0, W, H}), std::nullopt);
@@ -422,7 +390,7 @@ TEST_F(UIRendererTest, AGuideScrolledPastItsEndShowsNoLines) {
 // with nothing left to render) and with the cache off: the pixels are the same.
 TEST(UIRendererCacheTest, CachedAndUncachedDrawingsAreIdentical) {
     const auto config = test_config();
-    karubin::LanguageManager texts;
+    colour_quiz::ColourQuizTexts texts;
     auto screen = make_surface(W, H, config.colors.background);
     family::UIRenderer renderer(screen.get(), texts, config);
     const std::vector<std::function<void()>> operations{

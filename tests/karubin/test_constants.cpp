@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "karubin/constants.h"
 
@@ -105,15 +108,45 @@ TEST(Palette, KeepsTheGameColours) {
     EXPECT_EQ(COLORS.soft_blue, (family::Color{248, 241, 229}));
 }
 
+// The names written out, so that a renamed or reordered state shows up in both tables.
 TEST(GameStates, NameEachOfTheSixStatesOnce) {
-    for (const auto& [state, name] : GAME_STATES) {
-        EXPECT_EQ(family::state_name(state), name);
+    using family::GameState;
+    const std::pair<GameState, std::string_view> expected[] = {
+        {GameState::MENU, "menu"},
+        {GameState::PLAYING, "playing"},
+        {GameState::FEEDBACK, "feedback"},
+        {GameState::LEVEL_COMPLETE, "level_complete"},
+        {GameState::GAME_COMPLETE, "game_complete"},
+        {GameState::LICENSE, "license"},
+    };
+    ASSERT_EQ(GAME_STATES.size(), std::size(expected));
+    for (std::size_t i = 0; i < GAME_STATES.size(); ++i) {
+        EXPECT_EQ(GAME_STATES[i].first, expected[i].first) << i;
+        EXPECT_EQ(GAME_STATES[i].second, expected[i].second) << i;
+        EXPECT_EQ(family::state_name(expected[i].first), expected[i].second) << i;
     }
 }
 
 TEST(EngineConfig, CarriesTheVariantAndTheComputedSettings) {
-    const Settings& values = settings();
-    EXPECT_EQ(&values, &settings()) << "computed once";
+    // The dummy driver's 1024 x 768 display gives 1100 x 740.
+    const Settings values = settings();
+    EXPECT_EQ(values.SCREEN_WIDTH, 1100);
+    EXPECT_EQ(values.SCREEN_HEIGHT, 740);
+    {
+        // Computed once: a display that can no longer be read changes nothing.
+        SDL_Quit();
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        const std::string saved = previous != nullptr ? previous : "";
+        setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+        EXPECT_EQ(settings().SCREEN_WIDTH, 1100);
+        EXPECT_EQ(settings().SCREEN_HEIGHT, 740);
+        EXPECT_EQ(engine_config().screen_width, 1100);
+        if (previous != nullptr) {
+            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+    }
     const family::FontSizes fonts = font_sizes_for_height(values.SCREEN_HEIGHT);
     EXPECT_EQ(values.FONT_SIZE_LARGE, fonts.large);
     EXPECT_EQ(values.FONT_SIZE_MEDIUM, fonts.medium);
@@ -130,7 +163,6 @@ TEST(EngineConfig, CarriesTheVariantAndTheComputedSettings) {
     EXPECT_EQ(config.fps, 60);
     EXPECT_EQ(config.feedback_duration, 72);
     EXPECT_EQ(config.colors.accent, COLORS.accent);
-    EXPECT_FALSE(config.is_web_platform);
     SDL_Quit();
 }
 

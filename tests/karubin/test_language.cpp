@@ -42,21 +42,66 @@ TEST(LanguageManager, LooksUpEveryKeyAndReturnsUnknownKeysUnchanged) {
         {"Correct", "Correct"},  // keys are case-sensitive
         {"correct ", "correct "},
         {"한글 키", "한글 키"},
+        // The engine's own texts: the summaries' score lines and the page's three modals.
+        {"level_score_line", "이번 단계 점수"},
+        {"total_score_line", "전체 점수"},
+        {"level_modal_kicker", "ROUND CLEAR"},
+        {"level_modal_title", "단계를 마쳤습니다"},
+        {"level_modal_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+        {"game_modal_kicker", "COMPLETE"},
+        {"game_modal_title", "모든 단계를 마쳤습니다"},
+        {"game_modal_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
+        {"guide_modal_kicker", "GUIDE"},
+        {"guide_modal_title", "게임 안내"},
+        {"guide_modal_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+        {"next_button", "다음 단계"},
+        {"menu_button", "메인으로"},
+        {"study_now", "잠시 살펴보세요."},
+        {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
+        {"level", "단계"},
+        {"question", "문항"},
+        {"score", "점수"},
+        {"press_i", "I: 게임 안내"},
+        {"license_title", "게임 안내"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(texts.get_text(c.key), c.expected) << c.key;
     }
-    for (const auto& [key, text] : TRANSLATIONS) {
-        EXPECT_EQ(texts.get_text(key), text) << key;
-    }
 }
 
-TEST(Translations, HoldNineteenDistinctKeysInTableOrder) {
-    const std::vector<std::string> expected_keys{
-        "press_space",  "controls",    "level",     "question",       "score",
-        "study_hint",   "paper_basis", "study_now", "study_continue", "complete",
-        "all_complete", "next_level",  "menu",      "press_i",        "license_title",
-        "press_esc",    "pick_answer", "correct",   "wrong"};
+TEST(Translations, HoldTheirDistinctKeysInTableOrder) {
+    const std::vector<std::string> expected_keys{"press_space",
+                                                 "controls",
+                                                 "level",
+                                                 "question",
+                                                 "score",
+                                                 "study_hint",
+                                                 "paper_basis",
+                                                 "study_now",
+                                                 "study_continue",
+                                                 "complete",
+                                                 "all_complete",
+                                                 "next_level",
+                                                 "menu",
+                                                 "press_i",
+                                                 "license_title",
+                                                 "press_esc",
+                                                 "pick_answer",
+                                                 "correct",
+                                                 "wrong",
+                                                 "level_score_line",
+                                                 "total_score_line",
+                                                 "level_modal_kicker",
+                                                 "level_modal_title",
+                                                 "level_modal_body",
+                                                 "game_modal_kicker",
+                                                 "game_modal_title",
+                                                 "game_modal_body",
+                                                 "guide_modal_kicker",
+                                                 "guide_modal_title",
+                                                 "guide_modal_body",
+                                                 "next_button",
+                                                 "menu_button"};
     std::vector<std::string> keys;
     for (const auto& [key, text] : TRANSLATIONS) {
         keys.emplace_back(key);

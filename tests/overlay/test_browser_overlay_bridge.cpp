@@ -2,15 +2,15 @@
 // missing or failing page never reaches the game.
 #include <gtest/gtest.h>
 
-#include "fake_page.h"
 #include "family/overlay/browser_overlay_bridge.h"
 #include "family/overlay/overlay_json.h"
+#include "tests/support/fake_page.h"
 
 namespace {
 
 using family::BrowserOverlayBridge;
 using family::OverlayPayload;
-using overlay_test::FakePage;
+using test_support::FakePage;
 
 OverlayPayload payload_with_toast(const std::string& toast) {
     OverlayPayload payload;
@@ -29,7 +29,7 @@ TEST(BrowserOverlayBridge, SendsOnlyWhenTheTextDiffersFromTheLastSent) {
     EXPECT_EQ(page.sent[0], family::encode_payload(a));
     EXPECT_EQ(page.sent[1], family::encode_payload(b));
     EXPECT_EQ(page.sent[2], family::encode_payload(a));
-    EXPECT_EQ(bridge._cache, family::encode_payload(a));
+    EXPECT_EQ(bridge.last_sent(), family::encode_payload(a));
 }
 
 TEST(BrowserOverlayBridge, FirstFrameAfterThePageInstallsItsBridgeSends) {
@@ -40,7 +40,7 @@ TEST(BrowserOverlayBridge, FirstFrameAfterThePageInstallsItsBridgeSends) {
     bridge.sync(a);
     bridge.sync(a);
     EXPECT_TRUE(page.sent.empty());
-    EXPECT_FALSE(bridge._cache.has_value());
+    EXPECT_FALSE(bridge.last_sent().has_value());
     EXPECT_EQ(bridge.consume_action(), std::nullopt);
     bridge.focus();
     EXPECT_EQ(page.consume_calls + page.focus_calls, 0);
@@ -56,7 +56,7 @@ TEST(BrowserOverlayBridge, NoPageAtAllIsHarmless) {
     bridge.sync(payload_with_toast("x"));
     bridge.focus();
     EXPECT_EQ(bridge.consume_action(), std::nullopt);
-    EXPECT_FALSE(bridge._cache.has_value());
+    EXPECT_FALSE(bridge.last_sent().has_value());
 }
 
 TEST(BrowserOverlayBridge, FailedSetStateIsNotRetriedForTheSameState) {

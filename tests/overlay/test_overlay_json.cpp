@@ -12,6 +12,7 @@
 
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/overlay_payload.h"
+#include "karubin/language.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
     OverlayPayload payload;
     payload.modalVisible = true;
     payload.blockPointer = true;
-    const family::ModalSpec modal = family::level_complete_modal({"이번 단계 점수 4 / 5"});
+    const family::ModalSpec modal =
+        family::level_complete_modal(karubin::LanguageManager(), {"이번 단계 점수 4 / 5"});
     payload.modalKicker = modal.modalKicker;
     payload.modalTitle = modal.modalTitle;
     payload.modalBody = modal.modalBody;

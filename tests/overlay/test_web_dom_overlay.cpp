@@ -1,80 +1,79 @@
-// The overlay adapter on the real proverb game under SDL's dummy driver: the state object of
-// every state, the page's actions in every state, and what reaches the page frame by frame.
+// The overlay adapter on the real proverb game in its browser settings under SDL's dummy driver:
+// the state object of every state, the page's actions in every state, and what reaches the page
+// frame by frame.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "fake_page.h"
+#include "family/hosts/game_window.h"
+#include "family/hosts/sdl_input.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
-#include "karubin/constants.h"
 #include "karubin/game.h"
+#include "karubin/language.h"
+#include "tests/support/engine_harness.h"
+#include "tests/support/fake_page.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using family::GameState;
 using family::OverlayPayload;
-using overlay_test::FakePage;
+using test_support::FakePage;
 
 class WebOverlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        log_dir = fs::temp_directory_path() / ("karubin_overlay_" + std::string(info->name()) +
-                                               "_" + std::to_string(::getpid()));
-        fs::remove_all(log_dir);
-        page = FakePage();
-        family::EngineConfig config = karubin::engine_config();
-        // The browser build's fixed screen, whatever the dummy display's size.
-        config.screen_width = 1440;
-        config.screen_height = 900;
-        config.font_sizes = karubin::font_sizes_for_height(900);
-        config.is_web_platform = web_build();
-        config.pace_frames = false;
-        config.session_log_dir = log_dir;
-        game = std::make_unique<karubin::Game>(config);
-        overlay = family::apply_web_dom_overlay(*game, "sorvel_58", &page);
-    }
+    void SetUp() override { open(); }
     void TearDown() override {
         overlay.reset();
+        window.reset();
         game.reset();
-        fs::remove_all(log_dir);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
-    virtual bool web_build() const { return true; }
+    // A fresh game, window and overlay with a fresh page and log.
+    void open() {
+        TearDown();
+        page = FakePage();
+        logs = std::make_unique<test_support::TempDir>();
+        // The browser build's fixed screen, whatever the dummy display's size.
+        game = std::make_unique<karubin::Game>(
+            test_support::test_config(logs->path(), 1440, 900, true));
+        window = std::make_unique<family::GameWindow>(*game, false);
+        overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
+    }
 
-    // One browser frame without the tick: events, wrapped update, wrapped draw.
+    // One browser frame without the tick: events, the overlay's update, its draw.
     void frame() {
-        game->handle_events();
+        family::handle_sdl_events(*game, window->window(), window->screen(), &page);
         overlay->update();
         overlay->draw();
     }
-    void press_key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        event.key.state = SDL_PRESSED;
-        SDL_PushEvent(&event);
-    }
+    void press_key(SDL_Keycode key) { test_support::push_key(key); }
     void act(const std::string& action) {
         page.actions.push_back(action);
         frame();
     }
-    int correct_index() const { return game->level_manager->get_current_trial().correct_index; }
+    int correct_index() const { return game->current_trial().correct_index; }
     // Answers the current question and lets the feedback run out.
     void answer(bool right) {
-        const int count = static_cast<int>(game->option_rects.size());
-        game->_handle_choice(right ? correct_index() : (correct_index() + 1) % count);
-        while (game->state == GameState::FEEDBACK) overlay->update();
+        const int count = static_cast<int>(game->option_rects().size());
+        game->answer(right ? correct_index() : (correct_index() + 1) % count);
+        while (game->state() == GameState::FEEDBACK) overlay->update();
     }
     void play_level(int right_answers) {
         for (int q = 0; q < karubin::TRIALS_PER_LEVEL; ++q) answer(q < right_answers);
+    }
+    // All twenty levels, every answer right, through the page's "next" button.
+    void play_whole_game() {
+        for (int level = 0; level < karubin::TOTAL_LEVELS; ++level) {
+            play_level(5);
+            if (game->state() == GameState::LEVEL_COMPLETE) act("next");
+        }
     }
     void enter(GameState target) {
         switch (target) {
@@ -85,7 +84,7 @@ protected:
                 break;
             case GameState::FEEDBACK:
                 act("start");
-                game->_handle_choice(correct_index());
+                game->answer(correct_index());
                 break;
             case GameState::LEVEL_COMPLETE:
                 act("start");
@@ -93,28 +92,28 @@ protected:
                 break;
             case GameState::GAME_COMPLETE:
                 act("start");
-                game->start_level(karubin::TOTAL_LEVELS - 1);
-                play_level(5);
+                play_whole_game();
                 break;
             case GameState::LICENSE:
                 press_key(SDLK_i);
                 break;
         }
         frame();
-        ASSERT_EQ(game->state, target);
+        ASSERT_EQ(game->state(), target);
     }
-    OverlayPayload last_payload() const { return overlay->_build_payload(); }
+    OverlayPayload last_payload() const { return overlay->build_payload(); }
     std::vector<std::string> log_rows() const {
         std::vector<std::string> rows;
-        std::ifstream in(game->session_logger.log_file_path());
+        std::ifstream in(game->session_logger().log_file_path());
         for (std::string line; std::getline(in, line);) rows.push_back(line);
         if (!rows.empty()) rows.erase(rows.begin());  // the header
         return rows;
     }
 
-    fs::path log_dir;
     FakePage page;
+    std::unique_ptr<test_support::TempDir> logs;
     std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };
 
@@ -145,10 +144,10 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
     EXPECT_EQ(p.modalTitle, "");
     EXPECT_TRUE(p.modalLines.empty());
 
-    const family::Trial& trial = game->level_manager->get_current_trial();
+    const family::Trial& trial = game->current_trial();
     ASSERT_EQ(p.contentBlocks.size(), 1 + trial.options.size());
     const family::ContentBlock& prompt = p.contentBlocks[0];
-    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect);
+    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
     EXPECT_EQ(prompt.text, trial.prompt);
     EXPECT_EQ(prompt.fontWeight, 800);
     EXPECT_EQ(prompt.color, "#30323e");
@@ -157,7 +156,7 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
     EXPECT_EQ(prompt.lineHeight, 1.25);
     for (std::size_t i = 0; i < trial.options.size(); ++i) {
         const family::ContentBlock& b = p.contentBlocks[1 + i];
-        EXPECT_EQ((family::Rect{b.x, b.y, b.w, b.h}), game->option_rects[i]);
+        EXPECT_EQ((family::Rect{b.x, b.y, b.w, b.h}), game->option_rects()[i]);
         EXPECT_EQ(b.text, trial.options[i]);
         EXPECT_EQ(b.fontSize, 49);
         EXPECT_EQ(b.paddingX, 14);
@@ -170,23 +169,23 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
 TEST_F(WebOverlayTest, FeedbackToastIsSentOnceAndItsEndOnceWithTheNextQuestion) {
     enter(GameState::PLAYING);
     const std::size_t before = page.sent.size();
-    game->_handle_choice(correct_index());
+    game->answer(correct_index());
     int frames = 0;
-    while (game->state == GameState::FEEDBACK) {
+    while (game->state() == GameState::FEEDBACK) {
         frame();
         ++frames;
-        if (game->state == GameState::FEEDBACK) {
+        if (game->state() == GameState::FEEDBACK) {
             const OverlayPayload p = last_payload();
-            EXPECT_EQ(p.toastText, game->feedback_text);
+            EXPECT_EQ(p.toastText, game->feedback_text());
             EXPECT_TRUE(p.hudVisible);
             EXPECT_EQ(p.contentBlocks.size(), 5u);
         }
     }
     EXPECT_EQ(frames, 60);
-    EXPECT_FALSE(game->feedback_text.empty());
+    EXPECT_FALSE(game->feedback_text().empty());
     ASSERT_EQ(page.sent.size(), before + 2);
     std::string toast_member = R"("toastText": )";
-    family::append_json_string(toast_member, game->feedback_text);
+    family::append_json_string(toast_member, game->feedback_text());
     EXPECT_NE(page.sent[before].find(toast_member), std::string::npos) << page.sent[before];
     EXPECT_EQ(page.sent[before + 1].find(toast_member), std::string::npos);
     const OverlayPayload next = last_payload();
@@ -199,7 +198,7 @@ TEST_F(WebOverlayTest, LevelCompleteAfterFourOfFiveSendsTheDocumentedText) {
     act("start");
     play_level(4);
     frame();
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
     EXPECT_EQ(page.sent.back(),
               R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, )"
               R"("blockPointer": true, "leftLines": [], "rightLines": [], "centerLine": "", )"
@@ -222,7 +221,7 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
     EXPECT_EQ(p.modalKicker, "COMPLETE");
     EXPECT_EQ(p.modalTitle, "모든 단계를 마쳤습니다");
     EXPECT_EQ(p.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
-    EXPECT_EQ(p.modalLines, (std::vector<std::string>{"전체 점수 5 / 5"}));
+    EXPECT_EQ(p.modalLines, (std::vector<std::string>{"전체 점수 100 / 100"}));
     EXPECT_EQ(p.primaryAction, "menu");
     EXPECT_EQ(p.primaryLabel, "메인으로");
     EXPECT_EQ(p.secondaryAction, "");
@@ -245,107 +244,124 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
 }
 
 TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
+    const karubin::LanguageManager texts;
     const family::OverlayCapture nothing;
-    EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, {}).modalKicker, "GUIDE");
-    EXPECT_EQ(family::build_overlay_payload(GameState::GAME_COMPLETE, nothing, {}).modalKicker,
+    EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, texts).modalKicker,
+              "GUIDE");
+    EXPECT_EQ(family::build_overlay_payload(GameState::GAME_COMPLETE, nothing, texts).modalKicker,
               "COMPLETE");
     const OverlayPayload level =
-        family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, {});
+        family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, texts);
     EXPECT_EQ(level.primaryAction, "next");
     EXPECT_TRUE(level.modalLines.empty());
-    EXPECT_FALSE(family::build_overlay_payload(GameState::PLAYING, nothing, {}).modalVisible);
+    EXPECT_FALSE(family::build_overlay_payload(GameState::PLAYING, nothing, texts).modalVisible);
     // Blocks and toast belong to the question states only.
     family::OverlayCapture toast;
     toast.toast = "stale";
-    const OverlayPayload menu = family::build_overlay_payload(
-        GameState::MENU, toast,
-        {family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}});
+    toast.content_blocks = {
+        family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}};
+    const OverlayPayload menu = family::build_overlay_payload(GameState::MENU, toast, texts);
     EXPECT_EQ(menu.toastText, "");
     EXPECT_TRUE(menu.contentBlocks.empty());
 }
 
-// Every action in every state: what the state becomes and whether the page is asked to give
-// the canvas its focus back (only after an action was acted on).
-TEST_F(WebOverlayTest, ActionsAreActedOnOnlyInTheirStates) {
-    const GameState states[] = {GameState::MENU,          GameState::PLAYING,
-                                GameState::FEEDBACK,      GameState::LEVEL_COMPLETE,
-                                GameState::GAME_COMPLETE, GameState::LICENSE};
-    const std::vector<platform::PageValue> ignored = {std::string("bogus"),
-                                                      std::string("START"),
-                                                      std::string(" menu"),
-                                                      5.0,
-                                                      std::string(10000, 'n'),
-                                                      std::string(),
-                                                      false,
-                                                      0.0,
-                                                      std::monostate{}};
-    for (const GameState from : states) {
-        for (const std::string name : {"start", "next", "menu"}) {
-            SCOPED_TRACE(std::string(family::state_name(from)) + " + " + name);
-            TearDown();
-            SetUp();
-            enter(from);
-            const int level_before = game->level_manager->current_level_index();
-            const int focus_before = page.focus_calls;
-            page.actions.push_back(name);
-            overlay->update();
-            GameState expected = from;
-            if (name == "start" && from == GameState::MENU) expected = GameState::PLAYING;
-            if (name == "next" && from == GameState::LEVEL_COMPLETE) expected = GameState::PLAYING;
-            if (name == "menu" &&
-                (from == GameState::LEVEL_COMPLETE || from == GameState::GAME_COMPLETE ||
-                 from == GameState::LICENSE)) {
-                expected = GameState::MENU;
-            }
-            EXPECT_EQ(game->state, expected);
-            EXPECT_EQ(page.focus_calls - focus_before, expected != from ? 1 : 0);
-            if (name == "next" && expected != from) {
-                EXPECT_EQ(game->level_manager->current_level_index(), level_before + 1);
-            }
-        }
-        SCOPED_TRACE(std::string(family::state_name(from)) + " + unknown values");
-        TearDown();
-        SetUp();
-        enter(from);
-        const int focus_before = page.focus_calls;
+// Every action in every state, each on a fresh game: what the state becomes and whether the
+// page is asked to give the canvas its focus back (only after an action was acted on). The
+// action "" stands for values the page uses for "no action" and names it does not have.
+class ActionTest : public WebOverlayTest,
+                   public ::testing::WithParamInterface<std::tuple<GameState, std::string>> {};
+
+TEST_P(ActionTest, IsActedOnOnlyInItsStates) {
+    const auto& [from, name] = GetParam();
+    enter(from);
+    const int level_before = game->level_info().level;
+    const int focus_before = page.focus_calls;
+    if (name.empty()) {
+        const std::vector<platform::PageValue> ignored = {std::string("bogus"),
+                                                          std::string("START"),
+                                                          std::string(" menu"),
+                                                          5.0,
+                                                          std::string(10000, 'n'),
+                                                          std::string(),
+                                                          false,
+                                                          0.0,
+                                                          std::monostate{}};
         for (const platform::PageValue& value : ignored) {
             page.actions.push_back(value);
             overlay->update();
-            EXPECT_EQ(game->state, from) << value.index();
+            EXPECT_EQ(game->state(), from) << value.index();
         }
         EXPECT_EQ(page.focus_calls, focus_before);
         EXPECT_TRUE(page.actions.empty()) << "each dropped action is still fetched";
+        return;
+    }
+    page.actions.push_back(name);
+    overlay->update();
+    GameState expected = from;
+    if (name == "start" && from == GameState::MENU) expected = GameState::PLAYING;
+    if (name == "next" && from == GameState::LEVEL_COMPLETE) expected = GameState::PLAYING;
+    if (name == "menu" && (from == GameState::LEVEL_COMPLETE || from == GameState::GAME_COMPLETE ||
+                           from == GameState::LICENSE)) {
+        expected = GameState::MENU;
+    }
+    EXPECT_EQ(game->state(), expected);
+    EXPECT_EQ(page.focus_calls - focus_before, expected != from ? 1 : 0);
+    if (name == "next" && expected != from) {
+        EXPECT_EQ(game->level_info().level, level_before + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStateAndAction, ActionTest,
+    ::testing::Combine(::testing::Values(GameState::MENU, GameState::PLAYING, GameState::FEEDBACK,
+                                         GameState::LEVEL_COMPLETE, GameState::GAME_COMPLETE,
+                                         GameState::LICENSE),
+                       ::testing::Values("start", "next", "menu", "")),
+    [](const auto& info) {
+        const std::string action = std::get<1>(info.param);
+        return std::string(family::state_name(std::get<0>(info.param))) + "_" +
+               (action.empty() ? std::string("unknown") : action);
+    });
 
 TEST_F(WebOverlayTest, StartResetsTheRunningTotalsAfterAFinishedGame) {
     enter(GameState::GAME_COMPLETE);
     act("menu");
-    game->feedback_text = "stale";
     act("start");
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->total_score, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    EXPECT_EQ(game->feedback_text, "");
-    EXPECT_EQ(game->level_manager->current_level_index(), 0);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->total_score(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
+    EXPECT_EQ(game->level_info().level, 1);
+    // Left by Escape during a feedback: the message is still counting down in the menu, and
+    // the page's start clears it.
+    game->answer(correct_index());
+    press_key(SDLK_ESCAPE);
+    frame();
+    ASSERT_EQ(game->state(), GameState::MENU);
+    ASSERT_EQ(game->feedback_text(), "맞았습니다.");
+    ASSERT_GT(game->feedback_timer(), 0);
+    act("start");
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->feedback_text(), "");
+    EXPECT_EQ(game->feedback_timer(), 0);
+    EXPECT_EQ(game->total_score(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
     answer(true);
-    EXPECT_EQ(game->total_score, 1);
-    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->total_score(), 1);
+    EXPECT_EQ(game->total_trials(), 1);
 }
 
 TEST_F(WebOverlayTest, MenuFromLevelCompleteStopsTheSessionButNotFromGameComplete) {
     enter(GameState::LEVEL_COMPLETE);
     act("menu");
-    ASSERT_EQ(game->state, GameState::MENU);
+    ASSERT_EQ(game->state(), GameState::MENU);
     std::vector<std::string> rows = log_rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].find("stopped"), std::string::npos) << rows[0];
-    EXPECT_TRUE(game->summary_lines.empty());
+    EXPECT_TRUE(game->summary_lines().empty());
 
     act("start");
-    game->start_level(karubin::TOTAL_LEVELS - 1);
-    play_level(5);
-    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+    play_whole_game();
+    ASSERT_EQ(game->state(), GameState::GAME_COMPLETE);
     act("menu");
     rows = log_rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -357,8 +373,8 @@ TEST_F(WebOverlayTest, KeyAndActionInOneFrameAdvanceOneLevel) {
     press_key(SDLK_SPACE);
     page.actions.push_back(std::string("next"));
     frame();
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->level_manager->current_level_index(), 1);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ((game->level_info().level - 1), 1);
     EXPECT_TRUE(page.actions.empty());
     EXPECT_EQ(page.focus_calls, 1) << "only the start action was acted on";
 }
@@ -366,29 +382,14 @@ TEST_F(WebOverlayTest, KeyAndActionInOneFrameAdvanceOneLevel) {
 TEST_F(WebOverlayTest, WithoutAPageBridgeTheGamePlaysOn) {
     page.bridge_installed = false;
     act("start");
-    EXPECT_EQ(game->state, GameState::MENU) << "no bridge, so no action";
+    EXPECT_EQ(game->state(), GameState::MENU) << "no bridge, so no action";
     press_key(SDLK_SPACE);
     frame();
-    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
     EXPECT_TRUE(page.sent.empty());
     page.bridge_installed = true;
     frame();
     EXPECT_EQ(page.sent.size(), 1u);
-}
-
-class DesktopOverlayTest : public WebOverlayTest {
-protected:
-    bool web_build() const override { return false; }
-};
-
-TEST_F(DesktopOverlayTest, TheEngineIsLeftAsItIs) {
-    EXPECT_FALSE(overlay->applied());
-    EXPECT_EQ(&game->screen_renderer(), game->ui_renderer.get());
-    page.actions.push_back(std::string("start"));
-    frame();
-    EXPECT_EQ(game->state, GameState::MENU);
-    EXPECT_EQ(page.consume_calls, 0);
-    EXPECT_TRUE(page.sent.empty());
 }
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include "report/html_report.h"
 #include "report/progress_summary.h"
 #include "report/session_log_reader.h"
+#include "tests/support/log_rows.h"
 
 namespace karubin::report {
 namespace {
 
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
-    "wrong_actions,hints_used,restarts,score\r\n";
+using test_support::HEADER;
 
 // One logger row; the end time is not used by the report, so it is a fixed minute later.
 std::string row(const std::string& game, const char* status, const char* started, long long seconds,

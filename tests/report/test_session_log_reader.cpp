@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "report/session_log_reader.h"
+#include "tests/support/log_rows.h"
 
 namespace karubin::report {
 namespace {
 
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
-    "wrong_actions,hints_used,restarts,score\r\n";
+using test_support::HEADER;
 const std::string GOOD =
     "sorvel_58_proverb_meaning,completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
     "0,0,87\r\n";

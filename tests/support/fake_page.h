@@ -10,7 +10,7 @@
 
 #include "core/host_page.h"
 
-namespace overlay_test {
+namespace test_support {
 
 class FakePage final : public platform::HostPage {
 public:
@@ -46,4 +46,4 @@ public:
     int consume_calls = 0;
 };
 
-}  // namespace overlay_test
+}  // namespace test_support

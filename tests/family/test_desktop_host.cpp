@@ -1,0 +1,381 @@
+// The desktop host with SDL's dummy driver, driving the sibling game 색깔 찾기: SDL's events as
+// the engine's operations (keys, presses, fingers, the wheel, closing), the pictures and study
+// screens it paints, presenting only changed pictures, and the entry's clean-up.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "family/hosts/desktop_host.h"
+#include "sibling_game/colour_quiz_texts.h"
+#include "tests/support/colour_quiz_harness.h"
+#include "tests/support/fixture_levels.h"
+#include "tests/support/quiz_pictures.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/surface_pixels.h"
+
+using family::GameState;
+using namespace test_support;
+
+namespace {
+
+constexpr int W = 1280;
+constexpr int H = 800;
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path(), W, H));
+        host = std::make_unique<family::DesktopHost>(*game);
+    }
+    void TearDown() override {
+        host.reset();
+        game.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    bool frame() { return host->run_frame(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) frame();
+    }
+    std::vector<std::string> rows() const { return read_rows(logs.path() / COLOUR_QUIZ_LOG); }
+    int correct() const { return game->current_trial().correct_index; }
+    // Space starts the game; four more presses go through level 1's study screens.
+    void start_past_study_screens() {
+        for (int i = 0; i < 5; ++i) push_key(SDLK_SPACE);
+        frame();
+        ASSERT_EQ(game->state(), GameState::PLAYING);
+        ASSERT_FALSE(game->level_study_active());
+    }
+    // Moves the focus to `index` of the 2 x 2 board with arrows and answers with Return.
+    void answer_by_keys(int index) {
+        if (index % 2 == 1) push_key(SDLK_RIGHT);
+        if (index >= 2) push_key(SDLK_DOWN);
+        push_key(SDLK_RETURN);
+        frame();
+    }
+
+    QuizPictures pictures;
+    TempDir logs;
+    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::DesktopHost> host;
+};
+
+TEST_F(DesktopHostTest, KeysMoveTheFocusOnTheTwoByTwoBoardAndAnswer) {
+    start_past_study_screens();
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_DOWN);
+    frame();
+    EXPECT_EQ(game->keyboard_focus_index(), 3);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_UP);
+    push_key(SDLK_UP);  // nothing further up
+    frame();
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+    answer_by_keys(correct());
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->total_score(), 1);
+    frames(game->config().feedback_duration - 1);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->level_info().question, 2);
+}
+
+TEST_F(DesktopHostTest, CloseFollowedByKeysInOneFrameDropsTheKeys) {
+    start_past_study_screens();
+    push_quit();
+    push_key(SDLK_DOWN);
+    push_key(SDLK_RETURN);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[1].substr(0, 20), "colour_quiz,stopped,");
+}
+
+TEST_F(DesktopHostTest, EscapeDuringTheFeedbackStopsTheGame) {
+    start_past_study_screens();
+    answer_by_keys(correct());
+    push_key(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(game->state(), GameState::MENU);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(split_fields(rows()[1])[1], "stopped");
+    EXPECT_EQ(split_fields(rows()[1])[7], "1");
+}
+
+TEST_F(DesktopHostTest, ClosingOnTheLevelCompleteScreenWritesOneStoppedRow) {
+    start_past_study_screens();
+    for (int question = 0; question < 4; ++question) {
+        answer_by_keys(correct());
+        frames(game->config().feedback_duration - 1);
+    }
+    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+    push_key(SDLK_ESCAPE);  // does nothing here
+    frame();
+    EXPECT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+    push_quit();
+    frame();
+    ASSERT_EQ(rows().size(), 2u);
+    const auto fields = split_fields(rows()[1]);
+    EXPECT_EQ(fields[1], "stopped");
+    EXPECT_EQ(fields[7], "4");
+    EXPECT_EQ(fields[11], "4");
+}
+
+TEST_F(DesktopHostTest, GuideScreenKeysPressesAndWheel) {
+    push_key(SDLK_i);
+    frame();
+    ASSERT_EQ(game->state(), GameState::LICENSE);
+    push_wheel(1);  // towards the top at offset 0 stays 0
+    frame();
+    EXPECT_EQ(game->license_scroll_offset(), 0);
+    push_wheel(-3);
+    push_wheel(-2);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset(), 5);
+    push_wheel(2);
+    push_key(SDLK_SPACE);  // does nothing on the guide
+    push_key(SDLK_RETURN);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset(), 3);
+    EXPECT_EQ(game->state(), GameState::LICENSE);
+    push_key(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(game->state(), GameState::MENU);
+
+    push_wheel(-4);  // the wheel does nothing outside the guide
+    push_key(SDLK_i);
+    frame();
+    EXPECT_EQ(game->license_scroll_offset(), 3);
+    push_click(5, 5);  // a press anywhere returns to the menu
+    frame();
+    EXPECT_EQ(game->state(), GameState::MENU);
+
+    push_key(SDLK_SPACE);
+    push_key(SDLK_i);  // only the menu opens the guide
+    frame();
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+}
+
+TEST_F(DesktopHostTest, PressesInGapsOrWithOtherButtonsDoNothing) {
+    start_past_study_screens();
+    push_key(SDLK_DOWN);
+    frame();
+    ASSERT_EQ(game->keyboard_focus_index(), 2);
+    const auto& r = game->option_rects();
+    push_click(r[0].centerx(), r[0].bottom() + 12);  // the gap between rows
+    push_click(r[0].right() + 5, r[0].centery());    // the gap between columns
+    push_click(r[1].centerx(), r[1].bottom());       // the first gap pixel
+    push_click(game->board_rect().centerx(), game->board_rect().centery());
+    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_RIGHT);
+    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_MIDDLE);
+    push_key(SDLK_KP_ENTER);
+    push_key(SDLK_a);
+    frame();
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->total_trials(), 0);
+    EXPECT_EQ(game->keyboard_focus_index(), 2);
+
+    push_click(r[3].x, r[3].bottom() - 1);  // the button's last row counts
+    frame();
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->total_trials(), 1);
+    EXPECT_EQ(game->total_score(), correct() == 3 ? 1 : 0);
+}
+
+TEST_F(DesktopHostTest, InputDuringTheFeedbackCannotAnswerTwice) {
+    start_past_study_screens();
+    answer_by_keys(0);
+    const auto& r = game->option_rects();
+    push_click(r[1].centerx(), r[1].centery());
+    push_finger(0.5f, 0.5f);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_DOWN);
+    frame();
+    EXPECT_EQ(game->total_trials(), 1);
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+}
+
+TEST_F(DesktopHostTest, HeldKeysActOnceAndFingersAnswerByPosition) {
+    start_past_study_screens();
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_RIGHT, true);
+    push_key(SDLK_DOWN, true);
+    frame();
+    EXPECT_EQ(game->keyboard_focus_index(), 1);
+
+    const auto& button = game->option_rects()[2];
+    push_finger(static_cast<float>(button.centerx()) / W, static_cast<float>(button.centery()) / H);
+    frame();
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->total_score(), correct() == 2 ? 1 : 0);
+}
+
+// The colour of a picture's centre, as its file holds it.
+family::Color picture_colour(const std::string& name) {
+    SDL_Surface* loaded =
+        IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
+    if (loaded == nullptr) throw std::runtime_error(IMG_GetError());
+    Surface picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(loaded);
+    return pixel(picture.get(), picture->w / 2, picture->h / 2);
+}
+
+// What the window shows: the study screens' pictures, the question's picture, the pictures on
+// level 2's buttons, each in its own colour and only on its own screen.
+TEST_F(DesktopHostTest, PaintsTheStudyScreensAndPictureQuestions) {
+    const family::Color red = picture_colour("red.png");
+    const family::Color yellow = picture_colour("yellow.png");
+    const family::Color blue = picture_colour("blue.png");
+    ASSERT_FALSE(same_rgb(red, yellow));
+    const family::Rect screen{0, 0, W, H};
+
+    push_key(SDLK_SPACE);
+    frame();
+    ASSERT_TRUE(game->level_study_active());
+    EXPECT_TRUE(contains_color(host->screen(), screen, red));
+    EXPECT_FALSE(contains_color(host->screen(), screen, yellow));
+    push_key(SDLK_SPACE);
+    frame();
+    EXPECT_TRUE(contains_color(host->screen(), screen, yellow));
+    EXPECT_FALSE(contains_color(host->screen(), screen, red));
+
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    frame();
+    ASSERT_FALSE(game->level_study_active());
+    ASSERT_EQ(game->current_trial().image, "red.png");
+    // The picture stands in the board, above the buttons.
+    EXPECT_TRUE(contains_color(host->screen(), game->board_rect(), red));
+    for (const family::Rect& button : game->option_rects()) {
+        EXPECT_FALSE(contains_color(host->screen(), button, red));
+    }
+
+    // Level 2: every button shows its colour's picture.
+    for (int question = 0; question < 4; ++question) {
+        answer_by_keys(correct());
+        frames(game->config().feedback_duration - 1);
+    }
+    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+    push_key(SDLK_SPACE);
+    frame();
+    ASSERT_EQ(game->level_info().level, 2);
+    const auto& buttons = game->option_rects();
+    EXPECT_TRUE(contains_color(host->screen(), buttons[0], red));
+    EXPECT_TRUE(contains_color(host->screen(), buttons[1], yellow));
+    EXPECT_TRUE(contains_color(host->screen(), buttons[3], blue));
+    EXPECT_FALSE(contains_color(host->screen(), buttons[0], blue));
+}
+
+TEST_F(DesktopHostTest, AnUnchangedPictureIsNotPresentedAgain) {
+    frame();
+    const int after_first = host->presented_frames();
+    frames(30);
+    EXPECT_EQ(host->presented_frames(), after_first);
+    push_key(SDLK_SPACE);
+    frame();
+    EXPECT_EQ(host->presented_frames(), after_first + 1);
+    frames(10);
+    EXPECT_EQ(host->presented_frames(), after_first + 1);
+    push_window_event(SDL_WINDOWEVENT_EXPOSED);
+    frame();
+    EXPECT_EQ(host->presented_frames(), after_first + 2);
+    push_key(SDLK_SPACE);  // the next study screen
+    frame();
+    EXPECT_EQ(host->presented_frames(), after_first + 3);
+}
+
+// Two engines in one process each with a host in turn: SDL is started and shut down by the
+// windows, never by an engine.
+TEST(DesktopHostLifetimeTest, EachWindowStartsAndStopsSdl) {
+    TempDir logs;
+    colour_quiz::ColourQuiz first(quiz_config(logs.path()));
+    colour_quiz::ColourQuiz second(quiz_config(logs.path()));
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    {
+        family::DesktopHost host(first);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        host.run_frame();
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    family::DesktopHost host(second);
+    push_key(SDLK_SPACE);
+    host.run_frame();
+    EXPECT_EQ(second.state(), GameState::PLAYING);
+    EXPECT_EQ(first.state(), GameState::MENU);
+}
+
+// The entry's clean-up: whatever fails, an open session ends "stopped" and SDL is shut down;
+// the outcome says how the run ended and why.
+TEST(DesktopEntryTest, AnErrorInsideAFrameLeavesAStoppedRow) {
+    TempDir logs;
+    const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
+        auto levels =
+            std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")});
+        levels->throw_on_answer = true;
+        auto fixture =
+            std::make_unique<family::ChoiceGame>(quiz_config(logs.path()), std::move(levels),
+                                                 std::make_unique<colour_quiz::ColourQuizTexts>());
+        // The events wait in SDL's queue for the window's first frame; the close after them
+        // ends the run should the answer check not throw.
+        SDL_Init(SDL_INIT_EVENTS);
+        push_key(SDLK_SPACE);
+        push_key(SDLK_RETURN);  // the answer check throws
+        push_quit();
+        return fixture;
+    });
+    EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);
+    EXPECT_EQ(outcome.reason, "answer check failed");
+    const auto lines = read_rows(logs.path() / COLOUR_QUIZ_LOG);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(split_fields(lines[1])[1], "stopped");
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+// The game was made and had started, then its window could not open: the session still ends
+// "stopped" and SDL is left shut down.
+TEST(DesktopEntryTest, AWindowThatCannotOpenStillStopsAStartedGame) {
+    TempDir logs;
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
+        auto game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path()));
+        game->start_new_game();
+        setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+        return game;
+    });
+    if (previous != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::NO_WINDOW);
+    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    const auto lines = read_rows(logs.path() / COLOUR_QUIZ_LOG);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(split_fields(lines[1])[1], "stopped");
+}
+
+// Making the game failed after something had started SDL (a game's settings may read the
+// display): SDL is shut down again and, with no game, there is no row.
+TEST(DesktopEntryTest, AFailureToCreateTheGameLeavesSdlShutDownAndNoRow) {
+    TempDir logs;
+    const family::DesktopEntryOutcome outcome =
+        family::run_desktop_entry([&]() -> std::unique_ptr<family::ChoiceGame> {
+            SDL_Init(SDL_INIT_VIDEO);
+            colour_quiz::ColourQuiz half_made(quiz_config(logs.path()));  // made, never started
+            throw std::runtime_error("no game");
+        });
+    EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);
+    EXPECT_EQ(outcome.reason, "no game");
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    EXPECT_TRUE(read_rows(logs.path() / COLOUR_QUIZ_LOG).empty());
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The sibling game 색깔 찾기 in its browser settings through the page overlay and a fake page:
+// its study screens and picture questions reach the page as content blocks while the canvas
+// shows the pictures, and its summaries and guide reach it as modals with its own texts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "family/hosts/game_window.h"
+#include "family/hosts/sdl_input.h"
+#include "family/overlay/overlay_json.h"
+#include "family/overlay/web_dom_overlay.h"
+#include "tests/support/browser_config.h"
+#include "tests/support/colour_quiz_harness.h"
+#include "tests/support/fake_page.h"
+#include "tests/support/quiz_pictures.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/surface_pixels.h"
+
+using family::GameState;
+using family::OverlayPayload;
+using namespace test_support;
+
+namespace {
+
+std::vector<std::string> block_texts(const OverlayPayload& payload) {
+    std::vector<std::string> texts;
+    for (const auto& block : payload.contentBlocks) texts.push_back(block.text);
+    return texts;
+}
+
+family::Color picture_colour(const std::string& name) {
+    SDL_Surface* loaded =
+        IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
+    if (loaded == nullptr) throw std::runtime_error(IMG_GetError());
+    Surface picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(loaded);
+    return pixel(picture.get(), picture->w / 2, picture->h / 2);
+}
+
+class SiblingOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<colour_quiz::ColourQuiz>(
+            browser_config(quiz_config(logs.path(), 1280, 800)));
+        window = std::make_unique<family::GameWindow>(*game, false);
+        overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
+    }
+    void TearDown() override {
+        overlay.reset();
+        window.reset();
+        game.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    // One browser frame: events, the overlay's update, its draw; the payload sent.
+    OverlayPayload frame() {
+        family::handle_sdl_events(*game, window->window(), window->screen(), &page);
+        overlay->update();
+        overlay->draw();
+        return overlay->build_payload();
+    }
+    OverlayPayload act(const std::string& action) {
+        page.actions.push_back(action);
+        return frame();
+    }
+    void answer_and_wait(bool right) {
+        if (game->study_phase()) game->press();
+        const int correct = game->current_trial().correct_index;
+        game->answer(right ? correct : (correct + 1) % 4);
+        while (game->state() == GameState::FEEDBACK) overlay->update();
+    }
+    bool canvas_shows(family::Rect area, family::Color colour) {
+        return contains_color(window->screen(), area, colour);
+    }
+
+    QuizPictures pictures;
+    TempDir logs;
+    FakePage page;
+    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::GameWindow> window;
+    std::unique_ptr<family::WebDomOverlay> overlay;
+};
+
+TEST_F(SiblingOverlayTest, AStudyScreenSendsItsTextsAndTheCanvasShowsItsPicture) {
+    OverlayPayload p = act("start");
+    ASSERT_TRUE(game->level_study_active());
+    EXPECT_TRUE(p.hudVisible);
+    EXPECT_FALSE(p.modalVisible);
+    EXPECT_EQ(p.leftLines, std::vector<std::string>{"단계 1"});
+    EXPECT_EQ(p.centerLine, "천천히 살펴보세요.");
+    EXPECT_EQ(p.rightLines, std::vector<std::string>{"1 / 4"});
+    EXPECT_EQ(block_texts(p), (std::vector<std::string>{"오늘 배울 색깔", "이 색은 빨강입니다",
+                                                        "화면을 누르면 넘어갑니다."}));
+    EXPECT_EQ(page.sent.back(), family::encode_payload(p));
+    const family::Rect whole{0, 0, 1280, 800};
+    EXPECT_TRUE(canvas_shows(whole, picture_colour("red.png")));
+    EXPECT_FALSE(canvas_shows(whole, picture_colour("green.png")));
+
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    p = frame();
+    EXPECT_EQ(p.rightLines, std::vector<std::string>{"3 / 4"});
+    EXPECT_EQ(block_texts(p)[1], "이 색은 초록입니다");
+    EXPECT_TRUE(canvas_shows(whole, picture_colour("green.png")));
+    EXPECT_FALSE(canvas_shows(whole, picture_colour("red.png")));
+}
+
+TEST_F(SiblingOverlayTest, APictureQuestionSendsTheAnswersButNoPromptOverThePicture) {
+    act("start");
+    for (int i = 0; i < 4; ++i) push_key(SDLK_SPACE);
+    const OverlayPayload p = frame();
+    ASSERT_FALSE(game->level_study_active());
+    ASSERT_EQ(game->current_trial().image, "red.png");
+    EXPECT_EQ(p.leftLines, (std::vector<std::string>{"단계 1", "문제 1 / 4"}));
+    EXPECT_EQ(p.centerLine, "알맞은 답을 고르세요.");
+    EXPECT_EQ(block_texts(p), (std::vector<std::string>{"빨강", "노랑", "초록", "파랑"}));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& block = p.contentBlocks[i];
+        EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
+    }
+    EXPECT_TRUE(canvas_shows(game->board_rect(), picture_colour("red.png")));
+
+    // A right answer's toast with the sibling's text, then the next picture.
+    game->answer(0);
+    EXPECT_EQ(frame().toastText, "잘하셨습니다!");
+    while (game->state() == GameState::FEEDBACK) overlay->update();
+    frame();
+    EXPECT_EQ(game->current_trial().image, "green.png");
+    EXPECT_TRUE(canvas_shows(game->board_rect(), picture_colour("green.png")));
+    EXPECT_FALSE(canvas_shows(game->board_rect(), picture_colour("red.png")));
+}
+
+TEST_F(SiblingOverlayTest, SummariesAndTheGuideAreModalsWithTheGamesTexts) {
+    act("start");
+    while (game->level_study_active()) game->press();
+    for (int q = 0; q < 4; ++q) answer_and_wait(q != 2);
+    OverlayPayload p = frame();
+    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+    EXPECT_TRUE(p.modalVisible);
+    EXPECT_TRUE(p.contentBlocks.empty());
+    EXPECT_EQ(p.modalKicker, "ROUND CLEAR");
+    EXPECT_EQ(p.modalTitle, "한 단계를 마쳤습니다");
+    EXPECT_EQ(p.modalBody, "다음 단계 버튼으로 이어서 할 수 있습니다.");
+    EXPECT_EQ(p.modalLines, std::vector<std::string>{"이 단계 점수 3 / 4"});
+    EXPECT_EQ(p.primaryAction, "next");
+    EXPECT_EQ(p.primaryLabel, "다음 단계");
+    EXPECT_EQ(p.secondaryAction, "menu");
+    EXPECT_EQ(p.secondaryLabel, "처음으로");
+
+    // Level 3's questions open with their hint, sent as a text block.
+    act("next");
+    for (int q = 0; q < 4; ++q) answer_and_wait(true);
+    p = act("next");
+    ASSERT_TRUE(game->study_phase());
+    EXPECT_EQ(p.centerLine, "천천히 살펴보세요.");
+    const auto texts = block_texts(p);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "가을에 빨갛게 익습니다"), texts.end());
+
+    for (int q = 0; q < 4; ++q) answer_and_wait(true);
+    p = frame();
+    ASSERT_EQ(game->state(), GameState::GAME_COMPLETE);
+    EXPECT_EQ(p.modalKicker, "COMPLETE");
+    EXPECT_EQ(p.modalTitle, "모두 마쳤습니다");
+    EXPECT_EQ(p.modalBody, "처음으로 돌아가면 다시 할 수 있습니다.");
+    EXPECT_EQ(p.modalLines, std::vector<std::string>{"모든 단계 점수 11 / 12"});
+    EXPECT_EQ(p.primaryLabel, "처음으로");
+    EXPECT_EQ(p.secondaryAction, "");
+
+    p = act("menu");
+    EXPECT_TRUE(p.menuVisible);
+    push_key(SDLK_i);
+    p = frame();
+    EXPECT_EQ(p.modalKicker, "GUIDE");
+    EXPECT_EQ(p.modalTitle, "색깔 찾기 안내");
+    EXPECT_EQ(p.modalBody, "처음으로 버튼이나 Esc 키로 돌아갑니다.");
+    const auto rows = read_rows(logs.path() / COLOUR_QUIZ_LOG);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(split_fields(rows[1])[1], "completed");
+    EXPECT_EQ(split_fields(rows[1])[7], "11");
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// 카루빈 played through the desktop host and SDL's real event queue: its 72-frame feedback, its
+// texts, its twenty levels of five questions, and the rows its sessions leave.
+#include <gtest/gtest.h>
+
+#include "karubin/game.h"
+#include "tests/support/engine_harness.h"
+
+using family::GameState;
+using namespace test_support;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(test_config(logs.path())); }
+    void TearDown() override {
+        host.reset();
+        game.reset();
+    }
+    void open(family::EngineConfig config) {
+        host.reset();
+        game = std::make_unique<karubin::Game>(std::move(config));
+        host = std::make_unique<family::DesktopHost>(*game);
+    }
+
+    std::vector<std::string> rows() const {
+        return read_rows(logs.path() / "sorvel_58_proverb_meaning_sessions.csv");
+    }
+    int correct_index() const { return game->current_trial().correct_index; }
+    // Moves the focus with Down presses to `index` (the buttons stand in one column) and
+    // answers with Return, all in one frame.
+    void answer_by_keys(int index) {
+        for (int i = 0; i < index; ++i) push_key(SDLK_DOWN);
+        push_key(SDLK_RETURN);
+        frame(*host);
+    }
+    void start_game() {
+        push_key(SDLK_SPACE);
+        frame(*host);
+    }
+
+    TempDir logs;
+    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::DesktopHost> host;
+};
+
+TEST_F(EngineTest, StartsInMenuWithNoSessionAndCloseThereWritesNothing) {
+    EXPECT_EQ(game->state(), GameState::MENU);
+    push_quit();
+    EXPECT_FALSE(frame(*host));
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(EngineTest, FeedbackLastsExactly72FramesThenTheNextQuestion) {
+    start_game();
+    ASSERT_EQ(game->state(), GameState::PLAYING);
+    ASSERT_TRUE(game->session_active());
+
+    answer_by_keys(correct_index());  // frame n
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->feedback_text(), "맞았습니다.");
+    EXPECT_EQ(game->total_score(), 1);
+    frames(*host, 70);  // frames n+1 .. n+70 still show the feedback
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->feedback_timer(), 1);
+    frame(*host);  // frame n+71
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->level_info().question, 2);
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+}
+
+TEST_F(EngineTest, WrongAnswerShowsTheErrorMessageInItsColour) {
+    start_game();
+    answer_by_keys((correct_index() + 1) % 4);
+    EXPECT_EQ(game->feedback_text(), "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요.");
+    EXPECT_EQ(game->feedback_color(), karubin::COLORS.error);
+    EXPECT_EQ(game->total_score(), 0);
+    EXPECT_EQ(game->total_trials(), 1);
+}
+
+TEST_F(EngineTest, BrowserBuildFeedbackLasts60Frames) {
+    open(test_config(logs.path(), 1440, 900, true));
+    start_game();
+    answer_by_keys(0);
+    frames(*host, 58);
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+}
+
+TEST_F(EngineTest, AFullGameByKeyboardLeavesOneCompletedRow) {
+    start_game();
+    int expected_correct = 0;
+    for (int level = 0; level < karubin::TOTAL_LEVELS; ++level) {
+        EXPECT_EQ(game->level_info().level, level + 1);
+        int level_score = 0;
+        for (int question = 0; question < karubin::TRIALS_PER_LEVEL; ++question) {
+            ASSERT_EQ(game->state(), GameState::PLAYING);
+            const bool answer_right = (level + question) % 3 != 0;
+            const int right = correct_index();
+            answer_by_keys(answer_right ? right : (right + 1) % 4);
+            expected_correct += answer_right;
+            level_score += answer_right;
+            frames(*host, karubin::FEEDBACK_DURATION - 1);
+        }
+        if (level + 1 < karubin::TOTAL_LEVELS) {
+            ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+            EXPECT_EQ(
+                game->summary_lines(),
+                std::vector<std::string>{"이번 단계 점수 " + std::to_string(level_score) + " / 5"});
+            push_key(SDLK_ESCAPE);  // does nothing here
+            push_key(SDLK_SPACE);
+            frame(*host);
+        }
+    }
+    ASSERT_EQ(game->state(), GameState::GAME_COMPLETE);
+    EXPECT_FALSE(game->session_active());
+    EXPECT_EQ(game->total_trials(), 100);
+    EXPECT_EQ(game->total_score(), expected_correct);
+
+    push_quit();  // a later close writes nothing more
+    frame(*host);
+    const auto lines = rows();
+    ASSERT_EQ(lines.size(), 2u);
+    const auto fields = split_fields(lines[1]);
+    ASSERT_EQ(fields.size(), 12u);
+    EXPECT_EQ(fields[0], "sorvel_58_proverb_meaning");
+    EXPECT_EQ(fields[1], "completed");
+    EXPECT_EQ(fields[5], "ko");
+    EXPECT_EQ(std::stoi(fields[7]) + std::stoi(fields[8]), 100);
+    EXPECT_EQ(fields[7], std::to_string(expected_correct));
+    EXPECT_EQ(fields[11], std::to_string(expected_correct));
+}
+
+TEST_F(EngineTest, EscapeDuringFeedbackStopsButTheCountdownRunsOn) {
+    start_game();
+    answer_by_keys(correct_index());
+    push_key(SDLK_ESCAPE);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::MENU);
+    EXPECT_FALSE(game->session_active());
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(split_fields(rows()[1])[1], "stopped");
+
+    // A new game started before the countdown ends keeps the old message until it does.
+    start_game();
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_GT(game->feedback_timer(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
+    frames(*host, 80);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->feedback_timer(), 0);
+    EXPECT_EQ(game->level_info().question, 1);
+}
+
+TEST_F(EngineTest, CloseFollowedByKeysInOneFrameDropsTheKeys) {
+    start_game();
+    push_quit();
+    push_key(SDLK_DOWN);
+    push_key(SDLK_RETURN);
+    EXPECT_FALSE(frame(*host));
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[1].substr(0, 34), "sorvel_58_proverb_meaning,stopped,");
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST_F(EngineTest, ClosingOnTheLevelCompleteScreenWritesOneStoppedRow) {
+    start_game();
+    for (int question = 0; question < 5; ++question) {
+        answer_by_keys(correct_index());
+        frames(*host, 71);
+    }
+    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
+    EXPECT_TRUE(game->session_active());
+    push_quit();
+    frame(*host);
+    ASSERT_EQ(rows().size(), 2u);
+    const auto fields = split_fields(rows()[1]);
+    EXPECT_EQ(fields[1], "stopped");
+    EXPECT_EQ(fields[7], "5");
+    EXPECT_EQ(fields[11], "5");
+}
+
+TEST_F(EngineTest, GuideScreenKeysPressesAndWheel) {
+    push_key(SDLK_i);
+    frame(*host);
+    ASSERT_EQ(game->state(), GameState::LICENSE);
+    push_wheel(1);  // towards the top at offset 0 stays 0
+    frame(*host);
+    EXPECT_EQ(game->license_scroll_offset(), 0);
+    push_wheel(-3);
+    push_wheel(-2);
+    frame(*host);
+    EXPECT_EQ(game->license_scroll_offset(), 5);
+    push_wheel(2);
+    push_key(SDLK_SPACE);  // does nothing on the guide
+    push_key(SDLK_RETURN);
+    frame(*host);
+    EXPECT_EQ(game->license_scroll_offset(), 3);
+    EXPECT_EQ(game->state(), GameState::LICENSE);
+    push_key(SDLK_ESCAPE);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::MENU);
+
+    push_wheel(-4);  // the wheel does nothing outside the guide
+    push_key(SDLK_i);
+    frame(*host);
+    EXPECT_EQ(game->license_scroll_offset(), 3);  // survives leaving and reopening
+    push_click(5, 5);                             // a press anywhere returns to the menu
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::MENU);
+
+    start_game();
+    push_key(SDLK_i);  // only the menu opens the guide
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+}
+
+TEST_F(EngineTest, PressesOnTheBoardInGapsOrWithOtherButtonsDoNothing) {
+    start_game();
+    push_key(SDLK_DOWN);
+    frame(*host);
+    ASSERT_EQ(game->keyboard_focus_index(), 1);
+    const auto& r = game->option_rects();
+    push_click(r[0].centerx(), r[0].bottom() + 12);  // the gap between buttons 0 and 1
+    push_click(r[1].centerx(), r[1].bottom());       // the first gap pixel
+    push_click(game->board_rect().centerx(), game->board_rect().centery());
+    push_click(5, r[2].centery());  // beside the column
+    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_RIGHT);
+    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_MIDDLE);
+    push_key(SDLK_KP_ENTER);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->total_trials(), 0);
+    EXPECT_EQ(game->keyboard_focus_index(), 1);
+
+    push_click(r[2].x, r[2].bottom() - 1);  // the button's last row counts
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->total_trials(), 1);
+}
+
+TEST_F(EngineTest, InputDuringFeedbackCannotAnswerTwice) {
+    start_game();
+    answer_by_keys(0);
+    const auto& r = game->option_rects();
+    push_click(r[1].centerx(), r[1].centery());
+    push_finger(0.5f, 0.5f);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_DOWN);
+    frame(*host);
+    EXPECT_EQ(game->total_trials(), 1);
+    EXPECT_EQ(game->keyboard_focus_index(), 0);
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+}
+
+TEST_F(EngineTest, HeldKeysActOnceAndFingersAnswerByPosition) {
+    start_game();
+    push_key(SDLK_DOWN);
+    push_key(SDLK_DOWN, true);
+    push_key(SDLK_DOWN, true);
+    frame(*host);
+    EXPECT_EQ(game->keyboard_focus_index(), 1);
+
+    const auto& button = game->option_rects()[3];
+    push_finger(static_cast<float>(button.centerx()) / 1440.0f,
+                static_cast<float>(button.centery()) / 900.0f);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_EQ(game->total_score(), correct_index() == 3 ? 1 : 0);
+}
+
+TEST_F(EngineTest, GameCompleteReturnsToMenuAndANewGameStartsAfresh) {
+    start_game();
+    // Played to the end with every fifth answer wrong: 80 of 100.
+    for (int level = 0; level < karubin::TOTAL_LEVELS; ++level) {
+        for (int question = 0; question < karubin::TRIALS_PER_LEVEL; ++question) {
+            const int right = correct_index();
+            answer_by_keys(question == 0 ? (right + 1) % 4 : right);
+            frames(*host, karubin::FEEDBACK_DURATION - 1);
+        }
+        if (game->state() == GameState::LEVEL_COMPLETE) start_game();
+    }
+    ASSERT_EQ(game->state(), GameState::GAME_COMPLETE);
+    EXPECT_EQ(game->total_summary_line(), "전체 점수 80 / 100");
+    EXPECT_FALSE(game->session_active());
+    push_key(SDLK_ESCAPE);  // does nothing here
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::GAME_COMPLETE);
+    push_key(SDLK_RETURN);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::MENU);
+    push_click(100, 100);
+    frame(*host);
+    EXPECT_EQ(game->state(), GameState::PLAYING);
+    EXPECT_EQ(game->total_score(), 0);
+    EXPECT_EQ(game->total_trials(), 0);
+    EXPECT_TRUE(game->session_active());
+}
+
+}  // namespace
