@@ -1,5 +1,6 @@
 // Pictures of the browser build's page in each of its screens, from a real game in Chromium:
-// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png, then the
+// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png and the report
+// opened from the menu after that game (web-report.png), then the
 // screens up to the first level's end again at 200 % zoom (web-zoom200-*.png) and in a
 // 1024 x 600 window (web-1024x600-*.png). Reaching the game-complete screen plays all 100
 // questions, which takes about two minutes.
@@ -52,6 +53,13 @@ try {
   }
   await waitForState(page, (s) => s.modalKicker === 'COMPLETE');
   await shot('game-complete');
+  // The caregiver's report, opened from the menu in a tab of its own.
+  await page.click('#modal-primary');
+  await waitForState(page, (s) => s.menuVisible);
+  const [report] = await Promise.all([page.context().waitForEvent('page'),
+                                      page.click('#report-button')]);
+  await report.waitForLoadState();
+  await report.screenshot({path: path.join(out, 'web-report.png'), fullPage: true});
   if (errors.length) throw new Error(`console errors: ${errors.join('; ')}`);
 
   for (const [name, options] of [['zoom200', zoomedViewport(1440, 900, 2)],
