@@ -23,7 +23,7 @@
   const ring = $('canvas-ring');
   const menu = $('menu');
   const hud = $('hud');
-  const prompt = $('prompt');
+  const blocks = $('blocks');
   const answers = $('answers');
   const toast = $('toast');
   const questionStatus = $('question-status');
@@ -258,10 +258,10 @@
     }));
   }
 
-  function styleBlock(element, b) {
+  function makeBlock(b) {
+    const element = document.createElement('div');
     element.className = 'block';
     const s = element.style;
-    s.cssText = '';
     s.left = b.x + 'px';
     s.top = b.y + 'px';
     s.width = b.w + 'px';
@@ -275,25 +275,27 @@
     if (b.borderColor) s.border = '2px solid ' + b.borderColor;
     const text = document.createElement('span');
     text.textContent = b.text;
-    element.replaceChildren(text);
+    element.appendChild(text);
+    return element;
   }
 
-  // The first block is the question, the others its answers, read out as a list. They are
-  // rebuilt only when they change, so that a screen reader's place in them survives the
+  // The first block is the question, the others its answers, which the list #answers takes
+  // over for screen readers (aria-owns), so that the blocks stay side by side in #blocks. They
+  // are rebuilt only when they change, so that a screen reader's place in them survives the
   // state objects that only change the toast.
   let shownBlocks = '';
   function showBlocks(list) {
     const key = JSON.stringify(list);
-    if (key === shownBlocks) return false;
+    if (key === shownBlocks) return;
     shownBlocks = key;
-    prompt.hidden = list.length === 0;
-    if (list.length) styleBlock(prompt, list[0]);
-    answers.replaceChildren(...list.slice(1).map((b) => {
-      const item = document.createElement('li');
-      styleBlock(item, b);
-      return item;
-    }));
-    return true;
+    blocks.replaceChildren(...list.map(makeBlock));
+    const items = [...blocks.children].slice(1);
+    items.forEach((item, k) => {
+      item.id = 'answer-' + (k + 1);
+      item.setAttribute('role', 'listitem');
+    });
+    answers.hidden = items.length === 0;
+    answers.setAttribute('aria-owns', items.map((item) => item.id).join(' '));
   }
 
   // A new question is announced once, by its prompt; a state object that repeats the question
@@ -305,10 +307,10 @@
     if (question === announcedQuestion) return;
     announcedQuestion = question;
     questionStatus.textContent = question ? state.contentBlocks[0].text : '';
-    if (question) {
+    const prompt = blocks.firstElementChild;
+    if (question && prompt && prompt.getBoundingClientRect().top < 0) {
       // A zoomed page may be scrolled down to the answers: bring the new question into view.
-      const box = prompt.getBoundingClientRect();
-      if (box.top < 0) prompt.scrollIntoView({block: 'nearest'});
+      prompt.scrollIntoView({block: 'nearest'});
     }
   }
 

@@ -305,8 +305,10 @@ async function accessibilityNode(cdp, selector) {
   const text = (n) => (n.role?.value === 'StaticText' ? n.name.value
     : (n.childIds || []).map((id) => byId.get(id)).filter(Boolean).map(text).join(''));
   const property = (name) => own.properties?.find((p) => p.name === name)?.value.value;
+  const children = (own.childIds || []).map((id) => byId.get(id)).filter(Boolean)
+    .map((n) => ({role: n.role?.value, text: text(n)}));
   return {role: own.role.value, live: property('live'), name: own.name?.value,
-          description: own.description?.value, text: text(own)};
+          description: own.description?.value, text: text(own), children};
 }
 
 describe('screen reader', () => {
@@ -328,10 +330,9 @@ describe('screen reader', () => {
     const question = await accessibilityNode(cdp, '#question-status');
     assert.equal(question.live, 'polite');
     assert.equal(question.text, first.contentBlocks[0].text);
-    const list = await page.locator('#answers').ariaSnapshot();
-    const items = list.split('\n').filter((line) => line.trim().startsWith('- listitem'));
-    assert.deepEqual(items.map((line) => line.replace(/^\s*- listitem: /, '').replace(/^"|"$/g, '')),
-                     first.contentBlocks.slice(1).map((b) => b.text));
+    const list = await accessibilityNode(cdp, '#answers');
+    assert.deepEqual([list.role, list.name], ['list', '답']);
+    assert.deepEqual(list.children, first.contentBlocks.slice(1).map((b) => ({role: 'listitem', text: b.text})));
 
     let message = '';
     await answerByKey(page, async (text) => {
