@@ -22,12 +22,12 @@ after(async () => {
 });
 
 // Everything the layout checks need, measured in the page: the canvas box and the page's
-// metrics of it, the page's own boxes, every visible text with the size it is drawn at (stage
-// texts scaled with the canvas), the controls and the text blocks next to the game's boxes.
+// metrics of it, the page's own boxes, every visible text with the size it is drawn at (after
+// any scaling of the element), the controls and the text blocks next to the game's boxes.
 function measurePage() {
   const canvas = document.getElementById('canvas').getBoundingClientRect();
   const scale = canvas.width / 1440;
-  const stage = document.getElementById('stage');
+  const drawnScale = (e) => (e.offsetWidth ? e.getBoundingClientRect().width / e.offsetWidth : 1);
   const plain = (r) => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom,
                          width: r.width, height: r.height});
   const shown = (e) => !e.closest('[hidden]') && e.getBoundingClientRect().width > 1;
@@ -40,13 +40,12 @@ function measurePage() {
     }
   }
   const texts = {};
-  for (const e of document.querySelectorAll('#game *')) {
+  for (const e of document.querySelectorAll('body *')) {
     if (!shown(e) || e.classList.contains('visually-hidden')) continue;
     if (![...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
-    const onStage = stage.contains(e);
-    const key = onStage ? 'block'
+    const key = e.closest('#blocks') ? 'block'
       : e.id || `${e.closest('[id]').id} ${e.tagName.toLowerCase()}${e.dataset.action || ''}`;
-    const size = parseFloat(getComputedStyle(e).fontSize) * (onStage ? scale : 1);
+    const size = parseFloat(getComputedStyle(e).fontSize) * drawnScale(e);
     texts[key] = Math.min(texts[key] ?? Infinity, size);
   }
   const controls = [...document.querySelectorAll('button')].filter(shown)
