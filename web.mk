@@ -2,7 +2,7 @@
 #   make web              build it into build-web/ (wasm libraries cached outside the clone)
 #   make serve            serve build-web/ on http://127.0.0.1:8000/
 #   make test-web         build it and run its tests in Chromium
-#   make screenshots-web  screenshots/web-*.png of the page in each screen
+#   make screenshots-web  screenshots/web-*.png of the page in each screen, also zoomed and small
 #   make measure-web      download size and time until the menu acts
 WEB_DIR := build-web
 WEB_TESTS := tests/web
@@ -15,13 +15,13 @@ web:
 serve: web
 	python3 -m http.server --bind 127.0.0.1 8000 -d $(WEB_DIR)
 
-# playwright-core only (no browser download): the tests drive Debian's Chromium.
+# playwright-core and axe-core only (no browser download): the tests drive Debian's Chromium.
 web-test-deps:
 	scripts/install-deps.sh web
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
 
 test-web: web web-test-deps
-	cd $(WEB_TESTS) && node --test game.test.mjs
+	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs
 
 screenshots-web: web web-test-deps
 	cd $(WEB_TESTS) && node screenshots.mjs

@@ -1,5 +1,4 @@
 // karubin-report: writes the caregiver's one-page progress report from the game's session log.
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -7,27 +6,14 @@
 
 #include "family/logging/session_log_format.h"
 #include "karubin/resource_dir.h"
+#include "report/local_clock.h"
 #include "report/progress_summary.h"
 #include "report/report_command.h"
-
-namespace {
-
-karubin::report::LocalDateTime local_now() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
-            local.tm_hour,
-            local.tm_min,
-            local.tm_sec};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     karubin::report::CommandEnvironment env;
-    env.now = local_now();
+    env.now = karubin::report::local_now();
     try {
         env.working_dir = std::filesystem::current_path();
         env.default_log_file = karubin::session_log_dir() /

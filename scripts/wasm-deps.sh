@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the static wasm libraries the browser build links (SDL2, freetype, SDL2_ttf, SDL2_image) from Debian's
+# Builds the static wasm libraries the browser build links (SDL2, freetype, SDL2_ttf, SDL2_image,
+# libcsv for the page's progress report) from Debian's
 # own source packages with Debian's emscripten, once per set of versions, into a cache folder
 # outside the clone. Prints the folder (the prefix to give CMake) on its last line.
 #
@@ -26,11 +27,11 @@ if [ -z "$emver" ]; then
   "$here/install-deps.sh" web
   emver=$(dpkg-query -W -f '${Version}' emscripten)
 fi
-# The key names every input that changes the libraries: the compiler, the three sources, the
+# The key names every input that changes the libraries: the compiler, the sources, the
 # seed file and RECIPE, which is raised whenever the build flags below change.
 RECIPE=2
 recipe="r${RECIPE}-$(sha256sum "$SEED" | cut -c1-8)"
-key="em${emver}_sdl2-$(version_of libsdl2-dev)_ft-$(version_of libfreetype-dev)_ttf-$(version_of libsdl2-ttf-dev)_img-$(version_of libsdl2-image-dev)_${recipe}"
+key="em${emver}_sdl2-$(version_of libsdl2-dev)_ft-$(version_of libfreetype-dev)_ttf-$(version_of libsdl2-ttf-dev)_img-$(version_of libsdl2-image-dev)_csv-$(version_of libcsv-dev)_${recipe}"
 key=${key//[^A-Za-z0-9._+-]/_}
 root=${KARUBIN_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/karubin-wasm}
 PREFIX="$root/$key"
@@ -59,9 +60,9 @@ command -v ninja >/dev/null && command -v dpkg-source >/dev/null || "$here/insta
 
 mkdir -p "$WORK/src" "$WORK/build"
 cd "$WORK/src"
-if ! apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm >"$WORK/source.log" 2>&1; then
+if ! apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm libcsv/bookworm >"$WORK/source.log" 2>&1; then
   $sudo apt-get update -qq
-  apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm >"$WORK/source.log" 2>&1 ||
+  apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm libcsv/bookworm >"$WORK/source.log" 2>&1 ||
     { cat "$WORK/source.log" >&2; exit 1; }
 fi
 for dsc in *.dsc; do dpkg-source -x "$dsc" >>"$WORK/source.log" 2>&1; done
@@ -90,5 +91,12 @@ cm sdl2_ttf "$TTF" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDO
 cm sdl2_image "$IMG" -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+# libcsv is one C file; its autotools build would only add a configure run.
+CSV=$(ls -d "$WORK"/src/libcsv-3.*/)
+echo "wasm-deps: building libcsv" >&2
+mkdir -p "$PREFIX/lib" "$PREFIX/include"
+emcc -O2 -c "$CSV/libcsv.c" -I"$CSV" -o "$WORK/build/libcsv.o"
+emar rcs "$PREFIX/lib/libcsv.a" "$WORK/build/libcsv.o"
+cp "$CSV/csv.h" "$PREFIX/include/"
 touch "$PREFIX/.complete"
 echo "$PREFIX"

@@ -1,48 +1,98 @@
-// The host page's side of the game: scales the stage to the window, keeps
-// window.__breloCanvasMetrics current, shows what the game's state object describes and queues
-// the player's button presses for the game as named actions (window.__breloGameUi).
+// The host page's side of the game: lays the stage and the page's own boxes out in the window,
+// keeps window.__breloCanvasMetrics current, shows what the game's state object describes,
+// queues the player's button presses for the game as named actions (window.__breloGameUi),
+// and offers the session record as a report and as a download.
 'use strict';
 
 (function () {
   const SCREEN_W = 1440;
   const SCREEN_H = 900;
-  // Where the game keeps its copy of the session log after every finished game.
-  const LOG_STORAGE_KEY = 'karubin.sessionLog';
-  const LOG_FILE_NAME = 'sorvel_58_proverb_meaning_sessions.csv';
+  // Where the game's canvas leaves room for the top bar: its board starts this far down.
+  const BOARD_TOP = 130;
+  const HUD_TOP = 16;  // the top bar's place on the canvas, in canvas pixels
+  const HUD_GAP = 8;   // least room between the top bar and the board, in CSS pixels
+  // Where the game keeps its copy of the session log after every finished game, and the log's
+  // file name: the game announces both when it starts (window.__breloSessionLog).
+  const sessionLog = () => window.__breloSessionLog || null;
 
   const $ = (id) => document.getElementById(id);
+  const root = document.documentElement;
+  const game = $('game');
   const stage = $('stage');
   const canvas = $('canvas');
+  const ring = $('canvas-ring');
   const menu = $('menu');
   const hud = $('hud');
   const blocks = $('blocks');
+  const answers = $('answers');
   const toast = $('toast');
+  const questionStatus = $('question-status');
   const shield = $('shield');
   const modal = $('modal');
   const modalPrimary = $('modal-primary');
   const modalSecondary = $('modal-secondary');
 
-  // ---- Canvas box and pointer position ---------------------------------------------------
+  // ---- Layout, canvas box and pointer position ---------------------------------------------
 
   const metrics = {};
   window.__breloCanvasMetrics = metrics;
 
-  function layout() {
-    const vw = window.innerWidth;
-    const vh = window.innerHeight;
-    const scale = Math.min(vw / SCREEN_W, vh / SCREEN_H);
-    const left = (vw - SCREEN_W * scale) / 2;
-    const top = (vh - SCREEN_H * scale) / 2;
-    stage.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
+  function measure() {
     const box = canvas.getBoundingClientRect();
     metrics.left = box.left;
     metrics.top = box.top;
     metrics.width = box.width;
     metrics.height = box.height;
-    metrics.viewportWidth = vw;
-    metrics.viewportHeight = vh;
+    metrics.viewportWidth = window.innerWidth;
+    metrics.viewportHeight = window.innerHeight;
+  }
+
+  // Places everything for a content area `width` wide and returns how tall the page must be.
+  // The stage is as large as fits the window, centred; the top bar (in CSS pixels) sits where
+  // the canvas leaves it room, and when zoom makes it taller than that room, the stage moves
+  // down below it rather than shrink.
+  function place(width, height) {
+    const scale = Math.min(width / SCREEN_W, height / SCREEN_H);
+    const left = (width - SCREEN_W * scale) / 2;
+    const centred = Math.max(0, (height - SCREEN_H * scale) / 2);
+    const hudWidth = Math.min(width - 16, Math.max(1400 * scale, 600));
+    const hudTop = centred + HUD_TOP * scale;
+    hud.style.left = (width - hudWidth) / 2 + 'px';
+    hud.style.top = hudTop + 'px';
+    hud.style.width = hudWidth + 'px';
+    let top = centred;
+    if (!hud.hidden) top = Math.max(centred, hudTop + hud.offsetHeight + HUD_GAP - BOARD_TOP * scale);
+    stage.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
+    const s = ring.style;
+    s.left = left + 'px';
+    s.top = top + 'px';
+    s.width = SCREEN_W * scale + 'px';
+    s.height = SCREEN_H * scale + 'px';
+    return top + SCREEN_H * scale;
+  }
+
+  // Scrolling is decided once per layout, so that a scroll bar appearing cannot shrink the
+  // stage and make itself unneeded again.
+  function layout() {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    let needed = place(width, height);
+    if (needed > height + 0.5) {
+      root.style.overflowY = 'scroll';
+      const narrower = root.clientWidth;
+      if (narrower < width) needed = place(narrower, height);
+      game.style.height = needed + 'px';
+    } else {
+      root.style.overflowY = '';
+      game.style.height = '';
+    }
+    measure();
   }
   window.addEventListener('resize', layout);
+  window.addEventListener('scroll', measure, {passive: true});
+  // The top bar's height follows its text (laid out again with every state object), the zoom
+  // (a resize) and the fonts once they load.
+  document.fonts.addEventListener('loadingdone', layout);
   layout();
 
   // Captured on the window, so the position is recorded before the game's own listeners on
@@ -58,6 +108,23 @@
     if (touch) recordPointer(touch.clientX, touch.clientY);
   }, {capture: true, passive: true});
   canvas.addEventListener('pointerdown', () => canvas.focus({preventScroll: true}));
+
+  // ---- Keyboard ----------------------------------------------------------------------------
+
+  // SDL cancels every key and wheel turn it sees on the canvas, Tab included, which would keep
+  // the keyboard on the canvas for good and a zoomed page from scrolling. None of these is the
+  // game's (its keys are the arrows, Space, Return, I and Escape, and the wheel only scrolls
+  // the guide, which the page shows in its own dialog), so they are kept from SDL and the
+  // browser does what it always does with them: move the focus on, or scroll.
+  const BROWSER_KEYS = new Set(['Tab', 'PageUp', 'PageDown', 'Home', 'End']);
+  for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(type, (e) => {
+      if (BROWSER_KEYS.has(e.key) && e.target === canvas) e.stopPropagation();
+    }, true);
+  }
+  window.addEventListener('wheel', (e) => {
+    if (e.target === canvas) e.stopPropagation();
+  }, {capture: true, passive: true});
 
   // ---- Actions -----------------------------------------------------------------------------
 
@@ -102,18 +169,49 @@
     sendKeyToCanvas('i');
   });
 
-  // ---- Session log download ----------------------------------------------------------------
+  // ---- The session record: report and download ---------------------------------------------
 
   function showMenuStatus(text) {
     $('menu-status').textContent = text;
   }
-  document.querySelector('[data-download="session-log"]').addEventListener('click', () => {
-    let text = null;
+
+  function storedLog() {
+    const log = sessionLog();
+    if (!log) return null;
     try {
-      text = window.localStorage.getItem(LOG_STORAGE_KEY);
+      return window.localStorage.getItem(log.storageKey);
     } catch (e) {
-      text = null;
+      return null;
     }
+  }
+
+  // The report is made by the game's module from the stored record and opened as a page of
+  // its own in a new tab, where it can be read, printed or saved.
+  let reportUrl = null;
+  $('report-button').addEventListener('click', () => {
+    let html = null;
+    try {
+      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
+    } catch (e) {
+      html = null;
+    }
+    if (html === null) {
+      showMenuStatus('기록 보고서를 만들지 못했습니다.');
+      return;
+    }
+    if (!html) {
+      showMenuStatus('아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
+      return;
+    }
+    if (reportUrl) URL.revokeObjectURL(reportUrl);
+    reportUrl = URL.createObjectURL(new Blob([html], {type: 'text/html;charset=utf-8'}));
+    const tab = window.open(reportUrl, '_blank');
+    showMenuStatus(tab ? '기록 보고서를 새 탭에 열었습니다.'
+                       : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.');
+  });
+
+  document.querySelector('[data-download="session-log"]').addEventListener('click', () => {
+    const text = storedLog();
     if (!text) {
       showMenuStatus('아직 저장된 기록이 없습니다.');
       return;
@@ -121,7 +219,7 @@
     const url = URL.createObjectURL(new Blob([text], {type: 'text/csv;charset=utf-8'}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = LOG_FILE_NAME;
+    link.download = sessionLog().fileName;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -183,6 +281,48 @@
     return element;
   }
 
+  // The first block is the question, the others its answers, which the list #answers takes
+  // over for screen readers (aria-owns), so that the blocks stay side by side in #blocks. They
+  // are rebuilt only when they change, so that a screen reader's place in them survives the
+  // state objects that only change the toast.
+  let shownBlocks = '';
+  function showBlocks(list) {
+    const key = JSON.stringify(list);
+    if (key === shownBlocks) return;
+    shownBlocks = key;
+    blocks.replaceChildren(...list.map(makeBlock));
+    const items = [...blocks.children].slice(1);
+    items.forEach((item, k) => {
+      item.id = 'answer-' + (k + 1);
+      item.setAttribute('role', 'listitem');
+    });
+    answers.hidden = items.length === 0;
+    answers.setAttribute('aria-owns', items.map((item) => item.id).join(' '));
+  }
+
+  // A new question is announced once, by its prompt; a state object that repeats the question
+  // (the toast coming or going) announces nothing.
+  let announcedQuestion = '';
+  function announceQuestion(state) {
+    const question = state.hudVisible && state.contentBlocks.length
+      ? state.leftLines.join(' ') + '\n' + state.contentBlocks[0].text : '';
+    if (question === announcedQuestion) return;
+    announcedQuestion = question;
+    questionStatus.textContent = question ? state.contentBlocks[0].text : '';
+    const prompt = blocks.firstElementChild;
+    if (question && prompt && prompt.getBoundingClientRect().top < 0) {
+      // A zoomed page may be scrolled down to the answers: bring the new question into view.
+      prompt.scrollIntoView({block: 'nearest'});
+    }
+  }
+
+  // Latin labels of the dialogs are read out in English.
+  function setText(element, text) {
+    element.textContent = text;
+    if (/[A-Za-z]/.test(text) && /^[\x20-\x7e]*$/.test(text)) element.lang = 'en';
+    else element.removeAttribute('lang');
+  }
+
   let modalWasVisible = false;
   function render(state) {
     $('loading').hidden = true;
@@ -194,12 +334,13 @@
     fillLines($('hud-right'), state.rightLines, 'p');
     $('hud-center').textContent = state.centerLine;
 
-    blocks.replaceChildren(...state.contentBlocks.map(makeBlock));
-    toast.textContent = state.toastText;
+    showBlocks(state.contentBlocks);
+    announceQuestion(state);
+    if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
 
     modal.hidden = !state.modalVisible;
     if (state.modalVisible) {
-      $('modal-kicker').textContent = state.modalKicker;
+      setText($('modal-kicker'), state.modalKicker);
       $('modal-title').textContent = state.modalTitle;
       $('modal-body').textContent = state.modalBody;
       fillLines($('modal-lines'), state.modalLines, 'li');
@@ -214,6 +355,7 @@
     }
     modalWasVisible = state.modalVisible;
     if (state.menuVisible) showMenuStatus('');
+    layout();
   }
 
   window.__breloGameUi = {

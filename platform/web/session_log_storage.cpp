@@ -26,6 +26,13 @@ EM_JS(void, host_log_store, (const char* key, const char* path), {
     } catch (e) {
     }
 });
+// Tells the page where the log's copy is stored and what its file is called, for its download.
+EM_JS(void, host_log_announce, (const char* key, const char* file_name), {
+    try {
+        window.__breloSessionLog = {storageKey: UTF8ToString(key), fileName: UTF8ToString(file_name)};
+    } catch (e) {
+    }
+});
 // clang-format on
 
 namespace platform {
@@ -41,6 +48,7 @@ std::uintmax_t size_of(const std::filesystem::path& file) {
 }  // namespace
 
 void SessionLogStorage::restore() {
+    host_log_announce(m_storage_key.c_str(), m_log_file.filename().c_str());
     host_log_restore(m_storage_key.c_str(), m_log_file.c_str());
     m_stored_size = size_of(m_log_file);
 }

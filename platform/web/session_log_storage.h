@@ -15,7 +15,8 @@ public:
     SessionLogStorage(std::filesystem::path log_file, std::string storage_key)
         : m_log_file(std::move(log_file)), m_storage_key(std::move(storage_key)) {}
 
-    // Writes the stored copy, if any, over the in-memory file.
+    // Writes the stored copy, if any, over the in-memory file, and tells the page the storage key
+    // and the log's file name (window.__breloSessionLog), which its download uses.
     void restore();
     // Stores the file when its size changed since the last store (a row was appended); a
     // stat of the in-memory file is all an unchanged frame costs.

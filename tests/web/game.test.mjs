@@ -6,8 +6,8 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
-import { lastState, launchBrowser, openGame, repoRoot, sentStates, startServer, waitForState,
-         webDir } from './harness.mjs';
+import { answerByKey, finishLevel, lastState, launchBrowser, openGame, repoRoot, sentStates,
+         startGame, startServer, waitForState, webDir } from './harness.mjs';
 
 let server;
 let browser;
@@ -32,25 +32,6 @@ function assertNear(actual, expected) {
   assert.equal(actual.length, expected.length);
   actual.forEach((value, k) => assert.ok(Math.abs(value - expected[k]) < 0.01,
                                          `${actual} is not ${expected}`));
-}
-
-async function startGame(page) {
-  await page.click('[data-action="start"]');
-  await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
-}
-
-// Answers with the focused button and waits for the next question or screen.
-async function answerByKey(page) {
-  const before = (await sentStates(page)).length;
-  await page.keyboard.press('Space');
-  await waitForState(page, (s) => s.toastText !== '');
-  await waitForState(page, (s) => s.toastText === '');
-  return before;
-}
-
-async function finishLevel(page) {
-  for (let q = 0; q < 5; q += 1) await answerByKey(page);
-  await waitForState(page, (s) => s.modalVisible);
 }
 
 describe('browser build', () => {
@@ -272,21 +253,25 @@ describe('browser build', () => {
           return [252, 249, 244];  // the canvas background shows through
         };
         const found = [];
+        // Texts on the stage are scaled with the canvas; the page's own boxes are not.
+        const stage = document.getElementById('stage');
         const scale = document.getElementById('canvas').getBoundingClientRect().width / 1440;
-        for (const element of document.querySelectorAll('#stage *')) {
+        for (const element of document.querySelectorAll('#game *')) {
           const box = element.getBoundingClientRect();
-          if (!box.width || getComputedStyle(element).visibility === 'hidden') continue;
+          // Left out: what takes no room, and text kept for screen readers only.
+          if (box.width <= 1 || getComputedStyle(element).visibility === 'hidden') continue;
           const ownText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
           if (ownText) {
             const s = getComputedStyle(element);
-            if (parseFloat(s.fontSize) < 24) found.push(`${element.id || element.className}: ${s.fontSize}`);
+            const size = parseFloat(s.fontSize) * (stage.contains(element) ? scale : 1);
+            if (size < 24) found.push(`${element.id || element.className}: ${size}px`);
             const a = luminance(parse(s.color));
             const b = luminance(background(element));
             const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
             if (ratio < 7) found.push(`${element.id || element.className}: contrast ${ratio.toFixed(2)}`);
           }
           if (element.matches('button')) {
-            if (box.width / scale < 44 || box.height / scale < 44) found.push(`${element.id}: small target`);
+            if (box.width < 44 || box.height < 44) found.push(`${element.id}: small target`);
           }
         }
         return found;

@@ -1,6 +1,8 @@
 // Shared set-up of the browser tests: a static server for build-web/ on 127.0.0.1, Debian's
 // Chromium through playwright-core, and a page that records what the game sends it.
 import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -104,4 +106,66 @@ export async function waitForState(page, predicate, timeout = 10000) {
     // eslint-disable-next-line no-new-func
     return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
   }, predicate.toString(), {timeout});
+}
+
+// ---- Playing ---------------------------------------------------------------------------------
+
+export async function startGame(page) {
+  await page.click('[data-action="start"]');
+  await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+}
+
+// Answers with the focused button and waits for the next question or screen; `onToast` runs
+// while the right/wrong message shows.
+export async function answerByKey(page, onToast = async () => {}) {
+  const before = (await sentStates(page)).length;
+  await page.keyboard.press('Space');
+  await waitForState(page, (s) => s.toastText !== '');
+  await onToast((await lastState(page)).toastText);
+  await waitForState(page, (s) => s.toastText === '');
+  return before;
+}
+
+export async function finishLevel(page) {
+  for (let q = 0; q < 5; q += 1) await answerByKey(page);
+  await waitForState(page, (s) => s.modalVisible);
+}
+
+// ---- Zoom ------------------------------------------------------------------------------------
+
+// Browser zoom as the page sees it: a window of width x height device pixels at `zoom` has a
+// viewport of width / zoom x height / zoom CSS pixels and that many device pixels per CSS pixel.
+export function zoomedViewport(width, height, zoom) {
+  return {viewport: {width: Math.round(width / zoom), height: Math.round(height / zoom)},
+          deviceScaleFactor: zoom};
+}
+
+// The same, changed on an open page through the DevTools protocol.
+export async function setZoom(cdp, width, height, zoom) {
+  const {viewport, deviceScaleFactor} = zoomedViewport(width, height, zoom);
+  await cdp.send('Emulation.setDeviceMetricsOverride', {...viewport, deviceScaleFactor,
+                                                        mobile: false});
+}
+
+// ---- Accessibility engine --------------------------------------------------------------------
+
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+                                'utf8');
+
+// WCAG 2.0, 2.1 and 2.2 at levels A and AA, and the enhanced (7:1) contrast rule of AAA. No rule
+// is turned off. Returns the violations, each as "rule: targets".
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({content: AXE_SOURCE});
+  }
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a',
+                                      'wcag22aa']},
+      rules: {'color-contrast-enhanced': {enabled: true}},
+      resultTypes: ['violations'],
+    });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  return violations;
 }

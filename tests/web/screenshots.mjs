@@ -1,10 +1,14 @@
 // Pictures of the browser build's page in each of its screens, from a real game in Chromium:
-// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png. Reaching the
-// game-complete screen plays all 100 questions, which takes about two minutes.
+// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png and the report
+// opened from the menu after that game (web-report.png), then the
+// screens up to the first level's end again at 200 % zoom (web-zoom200-*.png) and in a
+// 1024 x 600 window (web-1024x600-*.png). Reaching the game-complete screen plays all 100
+// questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, openGame, repoRoot, startServer, waitForState } from './harness.mjs';
+import { launchBrowser, openGame, repoRoot, startServer, waitForState,
+         zoomedViewport } from './harness.mjs';
 
 const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
 mkdirSync(out, {recursive: true});
@@ -49,7 +53,41 @@ try {
   }
   await waitForState(page, (s) => s.modalKicker === 'COMPLETE');
   await shot('game-complete');
+  // The caregiver's report, opened from the menu in a tab of its own.
+  await page.click('#modal-primary');
+  await waitForState(page, (s) => s.menuVisible);
+  const [report] = await Promise.all([page.context().waitForEvent('page'),
+                                      page.click('#report-button')]);
+  await report.waitForLoadState();
+  await report.screenshot({path: path.join(out, 'web-report.png'), fullPage: true});
   if (errors.length) throw new Error(`console errors: ${errors.join('; ')}`);
+
+  for (const [name, options] of [['zoom200', zoomedViewport(1440, 900, 2)],
+                                 ['1024x600', {viewport: {width: 1024, height: 600}}]]) {
+    const {page: small, errors: smallErrors} = await openGame(await browser.newContext(options),
+                                                              server.url);
+    const smallShot = (screen) => small.screenshot({path: path.join(out, `web-${name}-${screen}.png`)});
+    await small.evaluate(() => document.fonts.ready);
+    await smallShot('menu');
+    await small.locator('#canvas').focus();
+    await small.keyboard.press('i');
+    await waitForState(small, (s) => s.modalKicker === 'GUIDE');
+    await smallShot('guide');
+    await small.keyboard.press('Escape');
+    await waitForState(small, (s) => s.menuVisible);
+    await small.click('[data-action="start"]');
+    await waitForState(small, (s) => s.hudVisible);
+    await smallShot('question');
+    for (let q = 0; q < 5; q += 1) {
+      await small.keyboard.press('Space');
+      await waitForState(small, (s) => s.toastText !== '');
+      if (q === 0) await smallShot('toast');
+      await waitForState(small, (s) => s.toastText === '');
+    }
+    await waitForState(small, (s) => s.modalKicker === 'ROUND CLEAR');
+    await smallShot('level-complete');
+    if (smallErrors.length) throw new Error(`console errors: ${smallErrors.join('; ')}`);
+  }
   console.log(`screenshots in ${out}`);
 } finally {
   await browser.close();
