@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,16 @@ namespace test_support {
 // A fresh, empty folder under the system's temporary folder, removed with the object.
 class TempDir {
 public:
+    // create_directory reports whether it made the folder, so a name another run took is
+    // never shared; not every system has mkdtemp.
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karubin-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
+        std::random_device seed;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            auto candidate = base / ("karubin-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate)) m_path = candidate;
+        }
+        if (m_path.empty()) throw std::runtime_error("no temporary folder");
     }
     ~TempDir() {
         std::error_code ignored;
@@ -50,7 +58,9 @@ inline family::EngineConfig test_config(const std::filesystem::path& log_dir, in
     return config;
 }
 
-inline void push(SDL_Event event) { SDL_PushEvent(&event); }
+inline void push(SDL_Event event) {
+    SDL_PushEvent(&event);
+}
 
 inline void push_key(SDL_Keycode key, bool repeat = false) {
     SDL_Event event{};

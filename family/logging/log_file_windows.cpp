@@ -1,0 +1,111 @@
+// The session log's file operations on Windows: rows written through a handle opened with
+// FILE_APPEND_DATA only (every write lands at the end of the file, whoever else appends),
+// FlushFileBuffers before returning, and a new file published whole by a rename that refuses
+// an existing name. Paths go to the wide-character API, never through the ANSI code page.
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "family/logging/log_file.h"
+
+namespace family::log_file {
+
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle() {
+        if (valid()) CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+// One WriteFile call: a row is never split over two writes. NTFS reserves the space before it
+// writes, so a full disk fails the call whole rather than leaving part of the row.
+bool write_whole(HANDLE handle, const std::string& text) {
+    if (text.size() > MAXDWORD) return false;
+    DWORD written = 0;
+    return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+enum class Publish { CREATED, EXISTS, FAILED };
+
+// A staging name no other writer uses: the process id and a counter of this process.
+std::filesystem::path staging_name(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::wstring name = L".";
+    name += file.filename().wstring();
+    name += L".new-";
+    name += std::to_wstring(GetCurrentProcessId());
+    name += L"-";
+    name += std::to_wstring(counter++);
+    return file.parent_path() / name;
+}
+
+// Writes `text` to a private file beside `file` and renames it to `file`. MoveFileExW without
+// MOVEFILE_REPLACE_EXISTING refuses an existing name, so of several racing writers exactly one
+// creates the file, and nobody can append to it before its header is there.
+Publish publish_new_file(const std::filesystem::path& file, const std::string& text) {
+    const std::filesystem::path staging = staging_name(file);
+    bool written = false;
+    {
+        Handle handle(CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.valid()) return Publish::FAILED;
+        written = write_whole(handle.get(), text) && FlushFileBuffers(handle.get());
+    }
+    Publish result = Publish::FAILED;
+    if (written) {
+        if (MoveFileExW(staging.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH))
+            return Publish::CREATED;
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) result = Publish::EXISTS;
+    }
+    DeleteFileW(staging.c_str());
+    return result;
+}
+
+bool file_missing(const std::filesystem::path& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+void append_row(const std::filesystem::path& file, const std::string& header,
+                const std::string& row) {
+    // A file deleted between the steps below sends us round again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (file_missing(file)) {
+            const Publish published = publish_new_file(file, header + row);
+            if (published != Publish::EXISTS) return;
+        }
+        // Sharing read, write and delete: other copies of the game, a report being made and
+        // an editor that only reads may all have the file open at the same time.
+        Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.valid()) {
+            if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
+            return;
+        }
+        if (write_whole(handle.get(), row)) FlushFileBuffers(handle.get());
+        return;
+    }
+}
+
+bool to_local_time(std::time_t stamp, std::tm& local) {
+    return localtime_s(&local, &stamp) == 0;
+}
+
+}  // namespace family::log_file

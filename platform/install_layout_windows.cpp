@@ -1,0 +1,65 @@
+// Where a Windows copy keeps its files. The program's folder holds its resources either way.
+// An installed copy (the installer leaves the marker file INSTALLED_MARKER beside the program)
+// keeps the player's data in %LOCALAPPDATA%\Karubin: the install folder may not be writable,
+// and the uninstaller removes it. A portable copy, unpacked anywhere, keeps its data beside
+// the program so that it travels with it. The marker, not the folder's location, decides:
+// the installer lets the player choose any folder, and a portable copy may be unpacked
+// anywhere, even under %LOCALAPPDATA%\Programs.
+#include <SDL.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <system_error>
+
+#include "platform/install_layout.h"
+#include "platform/utf8_path.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* INSTALLED_MARKER = "installed.txt";
+
+std::filesystem::path program_dir() {
+    char* base = SDL_GetBasePath();  // UTF-8, with a trailing separator
+    if (base == nullptr) return {};
+    std::filesystem::path dir = path_from_utf8(base);
+    SDL_free(base);
+    return dir;
+}
+
+std::filesystem::path local_app_data() {
+    PWSTR folder = nullptr;
+    std::filesystem::path result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) {
+        result = std::filesystem::path(folder);
+    }
+    CoTaskMemFree(folder);
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> installed_data_dir() {
+    static const std::optional<std::filesystem::path> found = [] {
+        std::optional<std::filesystem::path> result;
+        const std::filesystem::path dir = program_dir();
+        if (!dir.empty()) result = dir;
+        return result;
+    }();
+    return found;
+}
+
+std::filesystem::path user_data_dir() {
+    static const std::filesystem::path found = [] {
+        const std::filesystem::path dir = program_dir();
+        std::error_code error;
+        if (!dir.empty() && !std::filesystem::exists(dir / INSTALLED_MARKER, error)) return dir;
+        const std::filesystem::path local = local_app_data();
+        if (!local.empty()) return local / "Karubin";
+        return std::filesystem::temp_directory_path(error) / "Karubin";
+    }();
+    return found;
+}
+
+}  // namespace platform
