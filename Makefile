@@ -6,8 +6,9 @@ CMAKE_FLAGS ?=
 
 .PHONY: deps test-deps configure build run test test-native test-asan bench screenshots clean
 
-# The browser build and the fuzzers have make fragments of their own.
+# The browser build, the Windows build and the fuzzers have make fragments of their own.
 -include web.mk
+include windows.mk
 include fuzz/fuzz.mk
 
 deps:
@@ -34,7 +35,7 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: test-native test-asan test-fuzz test-web
+test: test-native test-asan test-fuzz test-web test-windows
 
 # PNG pictures of every screen, written by the real drawing code, for people to look at.
 screenshots: test-deps build screenshots-web
@@ -47,4 +48,4 @@ bench: test-deps
 	for b in build-bench/bench/bench_*; do SDL_VIDEODRIVER=dummy $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz build-web
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz build-web build-windows
