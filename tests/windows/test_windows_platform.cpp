@@ -52,6 +52,7 @@ TEST(WindowsPlatform, ConsoleTextToAFileIsUtf8) {
     FILE* target = _wfopen(file.c_str(), L"wb");
     ASSERT_NE(target, nullptr);
     _dup2(_fileno(target), _fileno(stdout));
+    _setmode(_fileno(stdout), _O_TEXT);  // as a program's standard output starts out
     SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(target))));
 
     platform::write_console_text("현재 플랫폼: Windows\n둘째 줄\n");

@@ -63,11 +63,12 @@ class WineDesktop:
                                         stderr=subprocess.DEVNULL)
         wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env,
                                           capture_output=True).returncode == 0, 20, "openbox")
-        # A persistent server; the warm-up's output goes nowhere, so that Wine's background
-        # services never hold a test's pipes open.
+        # A persistent server (one may be running already); the warm-up's output goes nowhere,
+        # so that Wine's background services never hold a test's pipes open.
+        subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=self.wine_env(),
+                       stderr=subprocess.DEVNULL)
         subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=self.wine_env(), check=True)
 
     def wine_env(self):
         return dict(self.env, WINEPREFIX=WINEPREFIX)
