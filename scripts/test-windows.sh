@@ -10,10 +10,12 @@ OUT=$(cd "${1:-$root/build-windows}" && pwd)
 JOBS=${JOBS:-$(nproc)}
 export WINEPREFIX=${KARUBIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/karubin-windows/wineprefix}
 
-# The warm-up makes the prefix on first use and starts Wine's services with their output going
-# nowhere: services that inherited ctest's pipe would keep ctest waiting for ever.
+# A persistent server (unless one runs already), then a warm-up that makes the prefix on first
+# use and starts Wine's services with their output going nowhere: services that inherited
+# ctest's pipe would keep ctest waiting for ever.
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver -p 2>/dev/null || true
 "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
-/usr/lib/wine/wineserver -p
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 (cd "$OUT" && ctest --output-on-failure --timeout 300 -j"$JOBS")
 /usr/lib/wine/wineserver -k 2>/dev/null || true

@@ -37,6 +37,12 @@ bool write_whole(HANDLE handle, const std::string& text) {
            written == text.size();
 }
 
+bool file_missing(const std::filesystem::path& file) {
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND;
+}
+
 enum class Publish { CREATED, EXISTS, FAILED };
 
 // A staging name no other writer uses: the process id and a counter of this process.
@@ -65,41 +71,61 @@ Publish publish_new_file(const std::filesystem::path& file, const std::string& t
     }
     Publish result = Publish::FAILED;
     if (written) {
-        if (MoveFileExW(staging.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(staging.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
             return Publish::CREATED;
-        const DWORD error = GetLastError();
-        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) result = Publish::EXISTS;
+        }
+        // A name that is taken comes back as "already exists", or as "access denied" while
+        // the other writer still has the new file open: either way there is a file to append to.
+        if (!file_missing(file)) result = Publish::EXISTS;
     }
     DeleteFileW(staging.c_str());
     return result;
 }
 
-bool file_missing(const std::filesystem::path& file) {
-    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND;
+// Windows puts each FILE_APPEND_DATA write whole at the end of the file, whoever else
+// appends; Wine finds the end first and writes there, so two writers can land on the same
+// place. The writers therefore also take turns through an exclusive lock on one byte far
+// beyond the end of any log: only writers ask for it, readers never meet it. Windows lets the
+// lock go if the process dies holding it.
+bool append_locked(HANDLE handle, const std::string& row) {
+    OVERLAPPED place{};
+    place.Offset = 0xFFFFFFFE;
+    place.OffsetHigh = 0x7FFFFFFF;
+    const bool locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place);
+    const bool written = write_whole(handle, row);
+    if (locked) UnlockFileEx(handle, 0, 1, 0, &place);
+    return written;
 }
 
 }  // namespace
 
 void append_row(const std::filesystem::path& file, const std::string& header,
                 const std::string& row) {
-    // A file deleted between the steps below sends us round again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // A file deleted between the steps below sends us round again; so does a file that another
+    // program (a virus scanner, a backup) holds without sharing for a moment.
+    constexpr int ATTEMPTS = 10;
+    constexpr DWORD PAUSE_MS = 20;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         if (file_missing(file)) {
             const Publish published = publish_new_file(file, header + row);
             if (published != Publish::EXISTS) return;
         }
         // Sharing read, write and delete: other copies of the game, a report being made and
         // an editor that only reads may all have the file open at the same time.
-        Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA,
+        // FILE_READ_DATA only because LockFileEx asks for read or write access.
+        Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle.valid()) {
-            if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND) continue;
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+                Sleep(PAUSE_MS);
+                continue;
+            }
             return;
         }
-        if (write_whole(handle.get(), row)) FlushFileBuffers(handle.get());
+        if (append_locked(handle.get(), row)) FlushFileBuffers(handle.get());
         return;
     }
 }
