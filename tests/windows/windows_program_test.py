@@ -200,6 +200,23 @@ class PortableCopyTest(unittest.TestCase):
                 self.assertEqual(code, 0)
                 self.assert_one_stopped_row()
 
+    def test_report_launcher_writes_the_page_beside_the_portable_copy(self):
+        """The launcher hands karubin-report.exe a Korean path as -o, which only arrives whole
+        when the arguments are read as Unicode; opening the page needs a browser, which Wine
+        here lacks, so only the page itself is checked."""
+        self.run_.close_window()
+        self.run_.finish()
+        copy = os.path.join(self.folder, "Karubin")
+        os.makedirs(os.path.dirname(self.log), exist_ok=True)
+        shutil.copy(os.path.join(ROOT, "tests", "report", "data", "sample_sessions.csv"), self.log)
+        page = os.path.join(copy, "karubin_report.html")
+        env = {k: v for k, v in self.desktop.env.items() if k != "DISPLAY"}
+        subprocess.run([WINE_RUN, "cmd", "/c", windows_path(os.path.join(copy, "karubin-report.cmd"))],
+                       env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        with open(page, encoding="utf-8") as html:
+            self.assertIn("<html", html.read())
+        os.remove(page)
+
 
 class InstallerTest(unittest.TestCase):
     def test_silent_install_play_report_and_uninstall_keep_the_record(self):
