@@ -10,10 +10,14 @@ OUT=$(cd "${1:-$root/build-windows}" && pwd)
 JOBS=${JOBS:-$(nproc)}
 export WINEPREFIX=${KARUBIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/karubin-windows/wineprefix}
 
-# A persistent server (unless one runs already), then a warm-up that makes the prefix on first
-# use and starts Wine's services with their output going nowhere: services that inherited
-# ctest's pipe would keep ctest waiting for ever.
-mkdir -p "$WINEPREFIX"
+# The prefix is made first, by a server that ends on its own (making it waits for its server to
+# end, which a persistent one never does). Then a persistent server (unless one runs already)
+# and a warm-up that starts Wine's services with their output going nowhere: services that
+# inherited ctest's pipe would keep ctest waiting for ever.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+fi
 /usr/lib/wine/wineserver -p 2>/dev/null || true
 "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT

@@ -64,7 +64,13 @@ class WineDesktop:
         wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env,
                                           capture_output=True).returncode == 0, 20, "openbox")
         # A persistent server (one may be running already); the warm-up's output goes nowhere,
-        # so that Wine's background services never hold a test's pipes open.
+        # so that Wine's background services never hold a test's pipes open. A missing prefix
+        # is made first: making it waits for its server to end, which a persistent one never does.
+        if not os.path.exists(os.path.join(WINEPREFIX, "system.reg")):
+            subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True)
+            subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.wine_env())
         subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=self.wine_env(),
                        stderr=subprocess.DEVNULL)
         subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
