@@ -61,6 +61,13 @@ class WineDesktop:
         # Without a window manager Wine's windows cannot be closed from outside.
         self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
+        try:
+            self.start_wine()
+        except BaseException:
+            self.close()
+            raise
+
+    def start_wine(self):
         wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env,
                                           capture_output=True).returncode == 0, 20, "openbox")
         # A persistent server (one may be running already); the warm-up's output goes nowhere,
