@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "family/logging/log_file.h"
 #include "family/logging/session_log_format.h"
 #include "karubin/resource_dir.h"
+#include "platform/command_line.h"
 #include "report/progress_summary.h"
 #include "report/report_command.h"
 
@@ -15,7 +17,7 @@ namespace {
 karubin::report::LocalDateTime local_now() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    family::log_file::to_local_time(now, local);
     return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
             local.tm_hour,
             local.tm_min,
@@ -25,7 +27,7 @@ karubin::report::LocalDateTime local_now() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = platform::utf8_arguments(argc, argv);
     karubin::report::CommandEnvironment env;
     env.now = local_now();
     try {
