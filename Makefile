@@ -7,8 +7,9 @@ CMAKE_FLAGS ?=
 .PHONY: deps test-deps package-deps configure build run test test-native test-asan bench screenshots \
         clean format format-check package test-package
 
-# The browser build and the fuzzers have make fragments of their own.
+# The browser build, the Windows build and the fuzzers have make fragments of their own.
 -include web.mk
+include windows.mk
 include fuzz/fuzz.mk
 
 deps:
@@ -38,7 +39,7 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-test: format-check test-native test-asan test-fuzz test-web test-package
+test: format-check test-native test-asan test-fuzz test-web test-package test-windows
 
 # Every C++ file of the project in the house format (.clang-format at the root).
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
@@ -69,4 +70,4 @@ bench: test-deps
 	for b in build-bench/bench/bench_*; do SDL_VIDEODRIVER=dummy $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz build-web
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz build-web build-windows

@@ -1,7 +1,8 @@
 # Imported targets for the libraries the game is built on, the same names in both builds:
-# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (desktop only).
-if(EMSCRIPTEN)
-  # Static wasm builds of SDL2, freetype and SDL2_ttf, found through CMAKE_FIND_ROOT_PATH.
+# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (Linux and macOS only).
+if(EMSCRIPTEN OR WIN32)
+  # Static builds (wasm, or Windows through mingw-w64) of SDL2, freetype, SDL2_ttf and
+  # SDL2_image, found through CMAKE_FIND_ROOT_PATH.
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)
   find_package(Freetype REQUIRED)
@@ -19,6 +20,11 @@ if(EMSCRIPTEN)
   find_package(SDL2_image CONFIG REQUIRED)
   add_library(deps::sdl2_image INTERFACE IMPORTED)
   target_link_libraries(deps::sdl2_image INTERFACE SDL2_image::SDL2_image-static)
+  if(WIN32)
+    # One self-contained .exe: libstdc++, libgcc and winpthread linked in, so that only
+    # Windows' own DLLs are needed.
+    add_link_options(-static)
+  endif()
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -1,7 +1,7 @@
 // What the desktop program tells the player when it could not run, and its exit code.
 #pragma once
 
-#include <ostream>
+#include <string>
 
 #include "family/hosts/desktop_host.h"
 
@@ -10,8 +10,13 @@ namespace karubin {
 inline constexpr int EXIT_NO_WINDOW = 1;
 inline constexpr int EXIT_FAILED = 2;
 
-// Nothing and 0 for a normal end; otherwise one Korean line on `err` with the reason, and
-// EXIT_NO_WINDOW or EXIT_FAILED.
-int report_entry_outcome(const family::DesktopEntryOutcome& outcome, std::ostream& err);
+struct EntryReport {
+    int exit_code = 0;
+    std::string message;  // one Korean line for standard error; empty for a normal end
+};
+
+// 0 and no message for a normal end; otherwise EXIT_NO_WINDOW or EXIT_FAILED with a line that
+// says what happened and SDL's or the error's own reason.
+EntryReport report_entry_outcome(const family::DesktopEntryOutcome& outcome);
 
 }  // namespace karubin

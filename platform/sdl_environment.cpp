@@ -1,5 +1,5 @@
 // The process environment SDL is started in.
-#include <cstdlib>
+#include <SDL.h>
 
 #include "platform/platform_info.h"
 
@@ -21,8 +21,9 @@ void setup_sdl_environment() {
     }
 #endif
     if (is_linux() && !IS_WEB_PLATFORM) {
-        // An existing value, even an empty one, is kept.
-        setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
+        // An existing value, even an empty one, is kept. SDL's own call: not every C library
+        // has setenv.
+        SDL_setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/platform_info.h"
 #include "platform/resource_paths.h"
 #include "platform/system_font.h"
+#include "platform/utf8_path.h"
 
 extern const unsigned char family_default_font[];
 extern const std::size_t family_default_font_size;
@@ -53,13 +54,13 @@ FontHandle accept_korean(TTF_Font* font) {
 FontHandle open_file_stage(int size) {
     auto path = get_font_path();
     if (!path) return nullptr;
-    return accept_korean(TTF_OpenFont(path->string().c_str(), size));
+    return accept_korean(TTF_OpenFont(utf8_of(*path).c_str(), size));
 }
 
 FontHandle open_system_stage(int size) {
     auto found = find_system_font(get_font_name());
     if (!found) return nullptr;
-    return accept_korean(TTF_OpenFontIndex(found->path.string().c_str(), size, found->face_index));
+    return accept_korean(TTF_OpenFontIndex(utf8_of(found->path).c_str(), size, found->face_index));
 }
 
 FontHandle open_default_stage(int size) {

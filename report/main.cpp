@@ -6,12 +6,13 @@
 
 #include "family/logging/session_log_format.h"
 #include "karubin/resource_dir.h"
+#include "platform/command_line.h"
 #include "report/local_clock.h"
 #include "report/progress_summary.h"
 #include "report/report_command.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = platform::utf8_arguments(argc, argv);
     karubin::report::CommandEnvironment env;
     env.now = karubin::report::local_now();
     try {

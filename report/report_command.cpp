@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/utf8_path.h"
 #include "report/html_report.h"
 #include "report/progress_summary.h"
 #include "report/session_log_reader.h"
@@ -27,7 +28,7 @@ void print_usage(std::ostream& stream, const CommandEnvironment& env) {
         << "사용법: karubin-report [-o 보고서.html] [-g 게임] [기록파일.csv]\n"
            "  게임의 세션 기록(CSV)을 읽어 한 장짜리 보고서(HTML)를 만들고 그 경로를 알려 줍니다.\n"
            "  기록 파일을 주지 않으면 게임의 기록 파일을 읽습니다:\n    "
-        << env.default_log_file.string()
+        << platform::utf8_of(env.default_log_file)
         << "\n"
            "  -o, --output 파일  보고서를 쓸 곳 (기본: 현재 폴더의 <기록 파일 이름>_report.html)\n"
            "  -g, --game 게임    보고서에 넣을 게임 (기본: "
@@ -51,7 +52,7 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             if (arg == "-o" || arg == "--output") {
-                options.output = args[++i];
+                options.output = platform::path_from_utf8(args[++i]);
             } else {
                 options.game = args[++i];
             }
@@ -64,7 +65,7 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
             err << "karubin-report: 기록 파일은 하나만 줄 수 있습니다.\n";
             return std::nullopt;
         } else {
-            options.input = arg;
+            options.input = platform::path_from_utf8(arg);
         }
     }
     return options;
@@ -84,17 +85,17 @@ std::optional<std::string> read_log_file(const std::filesystem::path& path, bool
     std::error_code error;
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        err << "karubin-report: 기록 파일이 없습니다: " << path.string() << "\n";
+        err << "karubin-report: 기록 파일이 없습니다: " << platform::utf8_of(path) << "\n";
         if (is_default)
             err << "  게임을 한 번 하고 나면(끝까지 하거나 중간에 멈추면) 이 파일이 생깁니다.\n";
         return std::nullopt;
     }
     if (std::filesystem::is_directory(status)) {
-        err << "karubin-report: 파일이 아니라 폴더입니다: " << path.string() << "\n";
+        err << "karubin-report: 파일이 아니라 폴더입니다: " << platform::utf8_of(path) << "\n";
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {  // a device or a pipe could never end
-        err << "karubin-report: 보통 파일이 아닙니다: " << path.string() << "\n";
+        err << "karubin-report: 보통 파일이 아닙니다: " << platform::utf8_of(path) << "\n";
         return std::nullopt;
     }
     std::ifstream stream(path, std::ios::binary);
@@ -102,7 +103,7 @@ std::optional<std::string> read_log_file(const std::filesystem::path& path, bool
     if (stream)
         text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     if (!stream.is_open() || stream.bad()) {
-        err << "karubin-report: 기록 파일을 읽을 수 없습니다: " << path.string() << "\n";
+        err << "karubin-report: 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(path) << "\n";
         return std::nullopt;
     }
     return text;
@@ -111,16 +112,16 @@ std::optional<std::string> read_log_file(const std::filesystem::path& path, bool
 bool check_log(const SessionLog& log, const std::filesystem::path& path, std::ostream& err) {
     switch (log.problem) {
         case LogProblem::Empty:
-            err << "karubin-report: 기록 파일이 비어 있습니다: " << path.string() << "\n";
+            err << "karubin-report: 기록 파일이 비어 있습니다: " << platform::utf8_of(path) << "\n";
             return false;
         case LogProblem::HeaderOnly:
             err << "karubin-report: 기록 파일에 머리글 줄만 있고 세션 기록이 없습니다: "
-                << path.string() << "\n";
+                << platform::utf8_of(path) << "\n";
             return false;
         case LogProblem::MissingColumns: {
             err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸:";
             for (const std::string& column : log.missing_columns) err << " " << column;
-            err << "\n  파일: " << path.string() << "\n";
+            err << "\n  파일: " << platform::utf8_of(path) << "\n";
             return false;
         }
         case LogProblem::None:
@@ -130,13 +131,13 @@ bool check_log(const SessionLog& log, const std::filesystem::path& path, std::os
         err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고 읽을 수 있는 "
                "행도 "
                "없습니다.\n  파일: "
-            << path.string() << "\n";
+            << platform::utf8_of(path) << "\n";
         return false;
     }
     if (log.sessions.empty()) {
         err << "karubin-report: 읽을 수 있는 세션 기록이 없습니다. 읽지 못한 행 "
             << log.skipped.size() << "개 (파일의 첫 줄이 1행):" << rows_by_problem(log.skipped)
-            << "\n  파일: " << path.string() << "\n";
+            << "\n  파일: " << platform::utf8_of(path) << "\n";
         return false;
     }
     return true;
@@ -145,7 +146,9 @@ bool check_log(const SessionLog& log, const std::filesystem::path& path, std::os
 }  // namespace
 
 std::filesystem::path default_report_name(const std::filesystem::path& log_file) {
-    return log_file.stem().string() + "_report.html";
+    std::filesystem::path name = log_file.stem();
+    name += "_report.html";
+    return name;
 }
 
 int run_report_command(const std::vector<std::string>& args, const CommandEnvironment& env,
@@ -168,8 +171,8 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
 
     std::error_code same_error;
     if (std::filesystem::equivalent(input, output, same_error)) {
-        err << "karubin-report: 보고서를 기록 파일 위에 쓸 수는 없습니다: " << output.string()
-            << "\n";
+        err << "karubin-report: 보고서를 기록 파일 위에 쓸 수는 없습니다: "
+            << platform::utf8_of(output) << "\n";
         return REPORT_USAGE;
     }
 
@@ -182,18 +185,18 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
         choose_game(log, options->game ? *options->game : std::string(THIS_GAME_KEY));
     if (options->game && game != *options->game) {
         err << "karubin-report: 이 파일에는 '" << *options->game << "' 게임의 기록이 없습니다.\n"
-            << "  파일: " << input.string() << "\n";
+            << "  파일: " << platform::utf8_of(input) << "\n";
         return REPORT_BAD_INPUT;
     }
     ProgressSummary summary = summarize(log, game);
 
-    std::string page = render_html_report(summary, {input.filename().string(), env.now});
+    std::string page = render_html_report(summary, {platform::utf8_of(input.filename()), env.now});
     {
         std::ofstream stream(output, std::ios::binary | std::ios::trunc);
         stream << page;
         stream.close();
         if (!stream) {
-            err << "karubin-report: 보고서를 쓸 수 없습니다: " << output.string() << "\n";
+            err << "karubin-report: 보고서를 쓸 수 없습니다: " << platform::utf8_of(output) << "\n";
             return REPORT_WRITE_FAILED;
         }
     }
@@ -209,7 +212,7 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
         err << "karubin-report: 다른 게임의 기록 " << rows
             << "행은 넣지 않았습니다 (-g 로 다른 게임을 고를 수 있습니다).\n";
     }
-    out << output.string() << "\n";
+    out << platform::utf8_of(output) << "\n";
     return REPORT_WRITTEN;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need.
 # Idempotent: asks apt-get only for packages that dpkg does not report as installed.
-# usage: scripts/install-deps.sh [desktop|test|web|package]...   (default: desktop)
+# usage: scripts/install-deps.sh [desktop|test|web|package|windows]...   (default: desktop)
 set -euo pipefail
 
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
@@ -15,6 +15,10 @@ web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)
 # copy's run under Xvfb.
 package=(libgtest-dev libgmock-dev dpkg-dev file lintian desktop-file-utils appstream
          librsvg2-bin xvfb python3-xlib)
+# The Windows cross build, its tests under Wine on Xvfb, and its installer. Wine comes without its
+# recommends, which would pull in dozens of media packages the tests never use.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build dpkg-dev wine64 wine
+         xvfb xauth xdotool wmctrl openbox nsis zip fonts-noto-cjk python3)
 
 wanted=()
 for group in "${@:-desktop}"; do
@@ -23,6 +27,7 @@ for group in "${@:-desktop}"; do
     test) wanted+=("${desktop[@]}" "${test[@]}") ;;
     web) wanted+=("${web[@]}") ;;
     package) wanted+=("${desktop[@]}" "${package[@]}") ;;
+    windows) wanted+=("${windows[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

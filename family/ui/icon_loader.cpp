@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/resource_paths.h"
+#include "platform/utf8_path.h"
 
 namespace family {
 
@@ -26,7 +27,8 @@ std::map<std::pair<std::string, int>, SurfacePtr>& image_cache() {
 }
 
 SurfacePtr load_scaled(const std::string& file_name, int max_size) {
-    const std::string path = platform::get_resource_path("assets/icons/" + file_name).string();
+    const std::string path =
+        platform::utf8_of(platform::get_resource_path("assets/icons/" + file_name));
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) return nullptr;
     SurfacePtr picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));

@@ -10,6 +10,7 @@
 #include "family/ui/game_screen.h"
 #include "family/ui/icon_loader.h"
 #include "platform/resource_paths.h"
+#include "platform/utf8_path.h"
 #include "sibling_game/colour_quiz_texts.h"
 #include "tests/support/browser_config.h"
 #include "tests/support/colour_quiz_harness.h"
@@ -34,7 +35,7 @@ protected:
     void write_png(const std::string& name, int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 220, 30, 30, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (icons() / name).c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(s, platform::utf8_of(icons() / name).c_str()), 0);
         SDL_FreeSurface(s);
     }
 
@@ -83,7 +84,7 @@ TEST_F(PictureTest, ShrinkingFiltersInsteadOfPickingPixels) {
         const Uint8 v = (x % 2) ? 255 : 0;
         SDL_FillRect(s, &column, SDL_MapRGBA(s->format, v, v, v, 255));
     }
-    ASSERT_EQ(IMG_SavePNG(s, (icons() / "stripes.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(s, platform::utf8_of(icons() / "stripes.png").c_str()), 0);
     SDL_FreeSurface(s);
     SDL_Surface* small = family::load_icon("stripes.png", 100);
     ASSERT_NE(small, nullptr);

@@ -1,9 +1,8 @@
 // A fresh, empty folder under the system's temporary folder, removed with the object.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -12,10 +11,16 @@ namespace test_support {
 
 class TempDir {
 public:
+    // create_directory reports whether it made the folder, so a name another run took is never
+    // shared; not every system has mkdtemp.
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karubin-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
+        std::random_device seed;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            auto candidate = base / ("karubin-test-" + std::to_string(seed()));
+            if (std::filesystem::create_directory(candidate)) m_path = candidate;
+        }
+        if (m_path.empty()) throw std::runtime_error("no temporary folder");
     }
     ~TempDir() {
         std::error_code ignored;

@@ -1,0 +1,63 @@
+// Where a Windows copy keeps its files. The program's folder holds its resources either way.
+// An installed copy (the installer leaves the marker file INSTALLED_MARKER beside the program)
+// keeps the player's data in %LOCALAPPDATA%\<App folder> (the game's folder name with a capital
+// first letter, as Windows programs name theirs): the install folder may not be writable,
+// and the uninstaller removes it. A portable copy, unpacked anywhere, keeps its data beside
+// the program so that it travels with it. The marker, not the folder's location, decides:
+// the installer lets the player choose any folder, and a portable copy may be unpacked
+// anywhere, even under %LOCALAPPDATA%\Programs.
+#include <SDL.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <string>
+#include <system_error>
+
+#include "platform/install_layout.h"
+#include "platform/utf8_path.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* INSTALLED_MARKER = "installed.txt";
+
+std::filesystem::path program_dir() {
+    char* base = SDL_GetBasePath();  // UTF-8, with a trailing separator
+    if (base == nullptr) return {};
+    std::filesystem::path dir = path_from_utf8(base);
+    SDL_free(base);
+    return dir;
+}
+
+std::filesystem::path local_app_data() {
+    PWSTR folder = nullptr;
+    std::filesystem::path result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) {
+        result = std::filesystem::path(folder);
+    }
+    CoTaskMemFree(folder);
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> installed_data_dir(std::string_view) {
+    const std::filesystem::path dir = program_dir();
+    if (dir.empty()) return std::nullopt;
+    return dir;
+}
+
+std::filesystem::path user_data_dir(std::string_view app_folder) {
+    const std::filesystem::path dir = program_dir();
+    std::error_code error;
+    if (!dir.empty() && !std::filesystem::exists(dir / INSTALLED_MARKER, error)) return dir;
+    std::string name(app_folder);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    const std::filesystem::path local = local_app_data();
+    if (!local.empty()) return local / path_from_utf8(name);
+    return std::filesystem::temp_directory_path(error) / path_from_utf8(name);
+}
+
+}  // namespace platform

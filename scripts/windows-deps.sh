@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the static Windows x86-64 libraries the Windows build links (SDL2, freetype, SDL2_ttf,
+# SDL2_image, libcsv, GoogleTest) from Debian's own source packages with Debian's mingw-w64, once
+# per set of versions, into a cache folder outside the clone. Prints the folder (the prefix to
+# give CMake) on its last line.
+#
+# usage: scripts/windows-deps.sh        (KARUBIN_WINDOWS_CACHE overrides the cache root)
+set -euo pipefail
+here=$(dirname "$(readlink -f "$0")")
+JOBS=${JOBS:-$(nproc)}
+TOOLCHAIN="$here/../cmake/mingw-w64-x86_64.cmake"
+export DEBIAN_FRONTEND=noninteractive
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+
+"$here/install-deps.sh" windows
+version_of() { # the archive's version of a binary package, without a binNMU suffix
+  apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ {print $2}' | sed 's/+b[0-9]*$//'
+}
+gccver=$(dpkg-query -W -f '${Version}' g++-mingw-w64-x86-64-posix)
+# The key names every input that changes the libraries: the compiler, the sources, and this
+# script with the toolchain file (any change to the recipe builds afresh).
+recipe=$(cat "$0" "$TOOLCHAIN" | sha256sum | cut -c1-8)
+key="gcc${gccver}_sdl2-$(version_of libsdl2-dev)_ft-$(version_of libfreetype-dev)_ttf-$(version_of libsdl2-ttf-dev)_img-$(version_of libsdl2-image-dev)_csv-$(version_of libcsv-dev)_gt-$(version_of googletest)_r${recipe}"
+key=${key//[^A-Za-z0-9._+-]/_}
+root=${KARUBIN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/karubin-windows}
+PREFIX="$root/$key"
+if [ -f "$PREFIX/.complete" ]; then
+  echo "$PREFIX"
+  exit 0
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/karubin-windows.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+rm -rf "$PREFIX"
+
+# apt-get source needs deb-src entries; the security archive serves no sources, so the machine's
+# other archive entries are copied as source entries.
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    awk 'BEGIN{RS="";ORS="\n\n"} !/-security/ {sub(/Types: deb\n/,"Types: deb-src\n"); print}' \
+      /etc/apt/sources.list.d/debian.sources | $sudo tee /etc/apt/sources.list.d/debian-deb-src.sources >/dev/null
+  else
+    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/debian-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update -qq
+fi
+
+mkdir -p "$WORK/src" "$WORK/build"
+cd "$WORK/src"
+sources=(libsdl2/bookworm freetype/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm
+         libcsv/bookworm googletest/bookworm)
+if ! apt-get source --download-only "${sources[@]}" >"$WORK/source.log" 2>&1; then
+  $sudo apt-get update -qq
+  apt-get source --download-only "${sources[@]}" >"$WORK/source.log" 2>&1 ||
+    { cat "$WORK/source.log" >&2; exit 1; }
+fi
+for dsc in *.dsc; do dpkg-source -x "$dsc" >>"$WORK/source.log" 2>&1; done
+
+cm() { # configure, build and install one library into PREFIX; its log is shown when it fails
+  local name=$1 src=$2; shift 2
+  local build="$WORK/build/$name"
+  echo "windows-deps: building $name" >&2
+  if ! { cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+           -DCMAKE_FIND_ROOT_PATH="$PREFIX" "$@" &&
+         nice cmake --build "$build" -j"$JOBS" && cmake --install "$build"; } >"$build.log" 2>&1; then
+    tail -n 40 "$build.log" >&2
+    exit 1
+  fi
+}
+SDL=$(ls -d "$WORK"/src/libsdl2-2.*/) FT=$(ls -d "$WORK"/src/freetype-2.*/) TTF=$(ls -d "$WORK"/src/libsdl2-ttf-2.*/)
+IMG=$(ls -d "$WORK"/src/libsdl2-image-2.*/) CSV=$(ls -d "$WORK"/src/libcsv-3.*/) GT=$(ls -d "$WORK"/src/googletest-1.*/)
+# TrueType outlines need none of zlib, png, bzip2, brotli or harfbuzz.
+cm freetype "$FT" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
+   -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+cm sdl2 "$SDL" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+cm sdl2_ttf "$TTF" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# Pictures decode with the bundled stb_image (PNG and JPEG); no codec library is needed.
+cm sdl2_image "$IMG" -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+cm googletest "$GT" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON
+# libcsv is one C file: compiled directly rather than through its autotools build.
+echo "windows-deps: building libcsv" >&2
+mkdir -p "$PREFIX/include" "$PREFIX/lib"
+x86_64-w64-mingw32-gcc-posix -O2 -c "$CSV/libcsv.c" -I"$CSV" -o "$WORK/build/libcsv.o"
+x86_64-w64-mingw32-ar rcs "$PREFIX/lib/libcsv.a" "$WORK/build/libcsv.o"
+cp "$CSV/csv.h" "$PREFIX/include/"
+touch "$PREFIX/.complete"
+echo "$PREFIX"

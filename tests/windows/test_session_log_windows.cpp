@@ -1,0 +1,298 @@
+// The session log on Windows: the same bytes as on Linux, a Korean-named folder, failures that
+// lose only their row, and several processes appending to one file. The program is its own
+// second writer: started with --append-rows it appends rows and exits (see main below).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "family/logging/shared_session_logger.h"
+#include "platform/command_line.h"
+#include "platform/utf8_path.h"
+
+namespace family {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+const std::string HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+    "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+const std::string GAME = "sorvel_58_proverb_meaning";
+
+SessionLogger::Clock::time_point utc(int year, unsigned month, unsigned day,
+                                     milliseconds time_of_day) {
+    const sys_days date{std::chrono::year{year} / std::chrono::month{month} /
+                        std::chrono::day{day}};
+    return time_point_cast<SessionLogger::Clock::duration>(date + time_of_day);
+}
+
+SessionLogger::NowFunction readings(std::vector<SessionLogger::Clock::time_point> times) {
+    auto shared = std::make_shared<std::vector<SessionLogger::Clock::time_point>>(std::move(times));
+    auto next = std::make_shared<std::size_t>(0);
+    return [shared, next] { return shared->at((*next)++); };
+}
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> crlf_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no CRLF>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> split_fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+std::wstring quoted(const std::wstring& argument) {
+    std::wstring text = L"\"";
+    for (wchar_t ch : argument) {
+        if (ch == L'"') text += L'\\';
+        text += ch;
+    }
+    return text + L"\"";
+}
+
+// Runs one copy of this program per status, each appending `rows` sessions to the same log.
+// The copies wait on one event until all of them exist, so that they really race.
+void run_writer_processes(const fs::path& dir, const std::string& game,
+                          const std::vector<std::string>& statuses, int rows) {
+    static int gate_number = 0;
+    const std::wstring gate_name = L"Local\\karubin-log-test-" +
+                                   std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(gate_number++);
+    HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, gate_name.c_str());
+    ASSERT_NE(gate, nullptr);
+    wchar_t self[MAX_PATH * 4];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH * 4), 0u);
+
+    std::vector<HANDLE> children;
+    for (const std::string& status : statuses) {
+        std::wstring command = quoted(self) + L" --append-rows " + quoted(dir.wstring()) + L" " +
+                               quoted(fs::path(game).wstring()) + L" " +
+                               quoted(fs::path(status).wstring()) + L" " + std::to_wstring(rows) +
+                               L" " + quoted(gate_name);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process));
+        CloseHandle(process.hThread);
+        children.push_back(process.hProcess);
+    }
+    SetEvent(gate);
+    for (HANDLE child : children) {
+        EXPECT_EQ(WaitForSingleObject(child, 120000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        EXPECT_TRUE(GetExitCodeProcess(child, &code));
+        EXPECT_EQ(code, 0u);
+        CloseHandle(child);
+    }
+    CloseHandle(gate);
+}
+
+class SessionLogWindowsTest : public ::testing::Test {
+protected:
+    // Korean time (UTC+9), so that a writer using UTC instead of local time shows up.
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        m_saved_tz = tz != nullptr ? tz : "";
+        _putenv_s("TZ", "KST-9");
+        _tzset();
+        std::random_device seed;
+        dir = fs::temp_directory_path() / ("karubin-log-" + std::to_string(seed()));
+        ASSERT_TRUE(fs::create_directory(dir));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        _putenv_s("TZ", m_saved_tz.c_str());
+        _tzset();
+    }
+    fs::path log_file() const { return dir / (GAME + "_sessions.csv"); }
+
+    fs::path dir;
+
+private:
+    std::string m_saved_tz;
+};
+
+TEST_F(SessionLogWindowsTest, RowsAreByteForByteTheSameAsElsewhere) {
+    // 10:00:00.7 to 10:20:30.2 Korean time is 01:00:00.7 to 01:20:30.2 UTC.
+    SessionLogger logger(
+        GAME, dir,
+        readings({utc(2025, 5, 1, 1h + 700ms), utc(2025, 5, 1, 1h + 20min + 30200ms),
+                  utc(2025, 5, 1, 15h - 1s), utc(2025, 5, 1, 15h + 1s)}));
+    logger.start("ko");
+    for (int i = 0; i < 100; ++i) {
+        logger.increment(i < 87 ? "correct_actions" : "wrong_actions");
+        logger.set_metric("score", std::min(i + 1, 87));
+    }
+    logger.finish("completed");
+    logger.start("k\"o");
+    logger.finish("stopped\r\nearly");
+    EXPECT_EQ(read_file(log_file()),
+              HEADER + GAME +
+                  ",completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,0,0,87\r\n" +
+                  GAME +
+                  ",\"stopped\r\nearly\",2025-05-01T23:59:59,2025-05-02T00:00:01,2,\"k\"\"o\","
+                  "0,0,0,0,0,0\r\n");
+}
+
+// A user or folder name in Korean: the path reaches the file system as Unicode, never through
+// the ANSI code page (which would turn it into question marks).
+TEST_F(SessionLogWindowsTest, KoreanNamedFolder) {
+    const fs::path logs = dir / platform::path_from_utf8("김영희의 기록") / "session_logs";
+    const auto t = utc(2025, 1, 2, 3h);
+    SessionLogger logger(GAME, logs, readings({t, t}));
+    logger.start();
+    logger.increment("correct_actions");
+    logger.finish("stopped");
+    EXPECT_EQ(
+        read_file(logs / (GAME + "_sessions.csv")),
+        HEADER + GAME + ",stopped,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,1,0,0,0,0\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(platform::utf8_of(entry.path().filename()));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"김영희의 기록"});
+}
+
+TEST_F(SessionLogWindowsTest, FailuresNeverThrowAndLoseOnlyTheirRow) {
+    const auto t = utc(2025, 1, 2, 3h);
+    const std::string row =
+        GAME + ",stopped,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n";
+
+    // The folder cannot be made: its parent is a regular file.
+    std::ofstream(dir / "not_a_folder") << "x";
+    SessionLogger blocked(GAME, dir / "not_a_folder" / "logs", readings({t, t}));
+    blocked.start();
+    EXPECT_TRUE(blocked.active) << "play goes on with a session that cannot be written";
+    EXPECT_NO_THROW(blocked.finish("stopped"));
+    EXPECT_FALSE(blocked.active);
+
+    // Another program holds the file without sharing writes (as a spreadsheet does): that
+    // row is lost, the next one after it lets go is written.
+    SessionLogger logger(GAME, dir, readings({t, t, t, t, t, t}));
+    logger.start();
+    logger.finish("stopped");
+    HANDLE held = CreateFileW(log_file().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    logger.start();
+    EXPECT_NO_THROW(logger.finish("stopped"));
+    EXPECT_FALSE(logger.active);
+    CloseHandle(held);
+    logger.start();
+    logger.finish("stopped");
+    EXPECT_EQ(read_file(log_file()), HEADER + row + row);
+
+    // The file's place is taken by a folder: opening fails, the folder stays.
+    fs::remove(log_file());
+    fs::create_directory(log_file());
+    SessionLogger shadowed(GAME, dir, readings({t, t}));
+    shadowed.start();
+    EXPECT_NO_THROW(shadowed.finish("stopped"));
+    EXPECT_TRUE(fs::is_directory(log_file()));
+}
+
+// Two processes append 200 rows each to one new file: one header, and every row whole.
+TEST_F(SessionLogWindowsTest, SeparateProcessesAppendWholeRows) {
+    constexpr int ROWS = 200;
+    run_writer_processes(dir, GAME, {"completed", "stopped"}, ROWS);
+
+    const std::vector<std::string> lines = crlf_lines(read_file(log_file()));
+    ASSERT_EQ(lines.size(), 1u + 2 * ROWS);
+    EXPECT_EQ(lines[0] + "\r\n", HEADER);
+    int completed = 0, stopped = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = split_fields(lines[i]);
+        ASSERT_EQ(fields.size(), 12u) << lines[i];
+        EXPECT_EQ(fields[0], GAME);
+        EXPECT_EQ(fields[7], fields[11]) << lines[i];
+        completed += fields[1] == "completed";
+        stopped += fields[1] == "stopped";
+    }
+    EXPECT_EQ(completed, ROWS);
+    EXPECT_EQ(stopped, ROWS);
+}
+
+// Writers racing to create the file, in a Korean-named folder: exactly one of them writes the
+// header, before any row, and no staging file is left behind.
+TEST_F(SessionLogWindowsTest, RacingCreatorsWriteOneHeader) {
+    const fs::path logs = dir / platform::path_from_utf8("기록");
+    fs::create_directory(logs);
+    constexpr int ROUNDS = 10;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const std::string game = "race" + std::to_string(round);
+        run_writer_processes(logs, game, {"a", "b", "c", "d"}, 1);
+        const std::vector<std::string> lines =
+            crlf_lines(read_file(logs / (game + "_sessions.csv")));
+        ASSERT_EQ(lines.size(), 5u) << "round " << round;
+        EXPECT_EQ(lines[0] + "\r\n", HEADER) << "round " << round;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_EQ(split_fields(lines[i]).at(0), game) << "round " << round;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(logs), fs::directory_iterator()), ROUNDS);
+}
+
+// The second writer: --append-rows DIR GAME STATUS ROWS GATE.
+int append_rows(const std::vector<std::string>& args) {
+    if (args.size() != 6) return 2;
+    HANDLE gate =
+        OpenEventW(SYNCHRONIZE, FALSE, fs::path(platform::path_from_utf8(args[5])).c_str());
+    if (gate == nullptr) return 3;
+    WaitForSingleObject(gate, 60000);
+    CloseHandle(gate);
+    SessionLogger logger(args[2], platform::path_from_utf8(args[1]));
+    const int rows = std::stoi(args[4]);
+    for (int i = 0; i < rows; ++i) {
+        logger.start();
+        logger.increment("correct_actions", i);
+        logger.set_metric("score", i);
+        logger.finish(args[3]);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace family
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = platform::utf8_arguments(argc, argv);
+    if (!args.empty() && args[0] == "--append-rows") return family::append_rows(args);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
