@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const double client_x = consume_real<double>(input);
     const double client_y = consume_real<double>(input);
-    check_range(platform::_map_web_client_to_screen(screen, client_x, client_y, &page), screen,
+    check_range(platform::map_web_client_to_screen(screen, client_x, client_y, &page), screen,
                 "client point");
 
     SDL_FreeSurface(screen);

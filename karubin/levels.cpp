@@ -147,9 +147,9 @@ void LevelManager::start_level(int level_index) {
     for (const ProverbEntry& entry : chosen) {
         // The draw is made for every entry, also when no reverse question is possible.
         if (uniform_draw(m_random) < config.reverse_ratio) {
-            trials.push_back(_reverse_trial(entry, config));
+            trials.push_back(reverse_trial(entry, config));
         } else {
-            trials.push_back(_meaning_trial(entry, config));
+            trials.push_back(meaning_trial(entry, config));
         }
     }
     has_current_trial = !trials.empty();
@@ -199,7 +199,7 @@ family::LevelInfo LevelManager::get_level_info() const {
                              static_cast<int>(trials.size()), score};
 }
 
-family::Trial LevelManager::_meaning_trial(const ProverbEntry& entry, const LevelConfig& config) {
+family::Trial LevelManager::meaning_trial(const ProverbEntry& entry, const LevelConfig& config) {
     std::vector<std::string> options{std::string(entry.meaning)};
     // Drawn even when the ratio is 1.0, so every meaning question consumes the same draws.
     if (uniform_draw(m_random) < config.literal_ratio) {
@@ -219,7 +219,7 @@ family::Trial LevelManager::_meaning_trial(const ProverbEntry& entry, const Leve
     return make_trial(std::string(entry.proverb), std::string(entry.meaning), std::move(options));
 }
 
-family::Trial LevelManager::_reverse_trial(const ProverbEntry& entry, const LevelConfig&) {
+family::Trial LevelManager::reverse_trial(const ProverbEntry& entry, const LevelConfig&) {
     std::vector<std::string> options{std::string(entry.proverb)};
     std::vector<std::string> others = all_except(ALL_PROVERBS(), entry.proverb);
     shuffle_in_place(others, m_random);

@@ -78,9 +78,6 @@ public:
     const family::Trial* current_trial_ptr() const;
     int get_total_levels() const { return TOTAL_LEVELS; }
 
-    family::Trial _meaning_trial(const ProverbEntry& entry, const LevelConfig& config);
-    family::Trial _reverse_trial(const ProverbEntry& entry, const LevelConfig& config);
-
     int current_level = 0;
     int current_trial_index = 0;
     int score = 0;
@@ -88,6 +85,9 @@ public:
     bool has_current_trial = false;  // current_trial has no value before the first level
 
 private:
+    family::Trial meaning_trial(const ProverbEntry& entry, const LevelConfig& config);
+    family::Trial reverse_trial(const ProverbEntry& entry, const LevelConfig& config);
+
     std::mt19937_64 m_random;
 };
 

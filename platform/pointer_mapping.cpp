@@ -6,18 +6,18 @@
 
 namespace platform {
 
-double _clamp(double value, double minimum, double maximum) {
+namespace {
+
+double clamp_unit(double value, double minimum, double maximum) {
     return std::fmax(minimum, std::fmin(maximum, value));
 }
-
-namespace {
 
 // A fraction of the surface cut to whole pixels; a value that is not finite gives nothing
 // rather than an undefined conversion.
 std::optional<family::Point> scale_to_surface(const SDL_Surface* screen, double rx, double ry) {
     if (!std::isfinite(rx) || !std::isfinite(ry)) return std::nullopt;
-    rx = _clamp(rx, 0.0, 1.0);
-    ry = _clamp(ry, 0.0, 1.0);
+    rx = clamp_unit(rx, 0.0, 1.0);
+    ry = clamp_unit(ry, 0.0, 1.0);
     return family::Point{static_cast<int>(rx * screen->w), static_cast<int>(ry * screen->h)};
 }
 
@@ -27,8 +27,8 @@ bool usable(const std::optional<double>& value) {
 
 }  // namespace
 
-std::optional<family::Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
-                                                       double client_y, HostPage* page) {
+std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                      double client_y, HostPage* page) {
     if (page == nullptr || screen == nullptr) return std::nullopt;
     const std::optional<CanvasMetrics> metrics = page->canvas_metrics();
     if (!metrics) return std::nullopt;
@@ -55,15 +55,15 @@ std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Sur
     if (page != nullptr) {
         if (const std::optional<CanvasMetrics> metrics = page->canvas_metrics()) {
             if (metrics->clientX && metrics->clientY) {
-                if (auto pos = _map_web_client_to_screen(screen, *metrics->clientX,
-                                                         *metrics->clientY, page)) {
+                if (auto pos = map_web_client_to_screen(screen, *metrics->clientX,
+                                                        *metrics->clientY, page)) {
                     return pos;
                 }
             }
             if (usable(metrics->viewportWidth) && usable(metrics->viewportHeight)) {
                 if (auto pos =
-                        _map_web_client_to_screen(screen, finger_x * *metrics->viewportWidth,
-                                                  finger_y * *metrics->viewportHeight, page)) {
+                        map_web_client_to_screen(screen, finger_x * *metrics->viewportWidth,
+                                                 finger_y * *metrics->viewportHeight, page)) {
                     return pos;
                 }
             }

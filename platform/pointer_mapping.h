@@ -15,9 +15,8 @@ namespace platform {
 std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
                                            HostPage* page = nullptr);
 
-std::optional<family::Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
-                                                       double client_y, HostPage* page);
-
-double _clamp(double value, double minimum, double maximum);
+// A page position (CSS pixels, from the page's canvas metrics) in screen-surface pixels.
+std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                      double client_y, HostPage* page);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "family/drawing/grid_rects.h"
+
 namespace family {
 
 namespace {
@@ -41,15 +43,9 @@ BoardLayout layout_board(const EngineConfig& config, int option_count, int promp
     layout.board_rect = Rect{board_x, TOP_MARGIN, board_w, board_h};
     layout.prompt_rect = layout.board_rect.inflate(-56, -40);
 
-    const int button_w = (board_w - GAP * (columns - 1)) / columns;
-    const int buttons_top = layout.board_rect.bottom() + BOARD_BUTTON_GAP;
-    for (int index = 0; index < option_count; ++index) {
-        const int row = index / columns;
-        const int column = index % columns;
-        layout.option_rects.push_back(Rect{board_x + column * (button_w + GAP),
-                                           buttons_top + row * (button_h + GAP), button_w,
-                                           button_h});
-    }
+    // The buttons: a grid of equal cells under the board, as wide as the board.
+    const Rect buttons{board_x, layout.board_rect.bottom() + BOARD_BUTTON_GAP, board_w, block_h};
+    layout.option_rects = get_grid_rects(buttons, option_count, columns, button_h, GAP);
     return layout;
 }
 

@@ -89,13 +89,13 @@ class DesktopProgramTest(GameWindowTestCase):
         for width, height in [(1, 1), (50, 30), (4000, 3000), (3, 2000)]:
             self.window.configure(width=width, height=height)
             self.x.sync()
-            self.wait_for(lambda: True if (lambda g: (g.width, g.height))(
-                self.window.get_geometry()) == (width, height) else None, f"{width}x{height}")
+            self.wait_until(lambda: (lambda g: (g.width, g.height))(
+                self.window.get_geometry()) == (width, height), f"{width}x{height}")
             self.assertIsNone(self.program.poll(), f"the program ended at {width}x{height}")
         self.window.configure(width=original.width, height=original.height)
         self.x.sync()
         # Back at its size, the window shows the very question it showed before.
-        self.wait_for(lambda: True if self.grab() == question else None, "question redrawn")
+        self.wait_until(lambda: self.window_image() == question, "the question redrawn")
         self.press("Down")
         self.press("Return")
         self.close_window()

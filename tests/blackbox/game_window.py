@@ -65,6 +65,8 @@ class GameWindowTestCase(unittest.TestCase):
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_until(lambda: self.find_window(self.x.screen().root),
                                       "a window captioned 카루빈")
+        # Its first picture, so that what a key changes can be told from the first drawing.
+        self.wait_for_steady_image()
 
     def wait_until(self, condition, what, timeout=20):
         """Polls condition until it gives a true value, which is returned."""
@@ -96,10 +98,20 @@ class GameWindowTestCase(unittest.TestCase):
         return None
 
     def window_image(self):
-        """The window's pixels as the X server holds them now."""
-        geometry = self.window.get_geometry()
-        return self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
-                                     0xFFFFFFFF).data
+        """The window's pixels as the X server holds them now; empty while they cannot be read
+        (a window being resized)."""
+        try:
+            geometry = self.window.get_geometry()
+            return self.window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap,
+                                         0xFFFFFFFF).data
+        except (error.BadMatch, error.BadDrawable, error.BadWindow):
+            return b""
+
+    def wait_for_change(self, before, what):
+        """Waits until the window shows a picture other than `before`, and returns it."""
+        return self.wait_until(
+            lambda: (lambda now: now if now and now != before else None)(self.window_image()),
+            what)
 
     def wait_for_steady_image(self, unlike=None):
         """Waits for a drawn picture (not one flat colour, not `unlike`) that stays unchanged
@@ -108,22 +120,24 @@ class GameWindowTestCase(unittest.TestCase):
 
         def steady():
             image = self.window_image()
-            flat = image.count(image[:4]) * 4 == len(image)
+            flat = not image or image.count(image[:4]) * 4 == len(image)
             settled = image == last[0] and not flat and image != unlike
             last[0] = image
             return image if settled else None
 
         return self.wait_until(steady, "a steady picture" if unlike is None else "a new picture")
 
-    def press(self, keysym_name, times=1):
+    def press(self, keysym_name):
+        """Presses a key and waits until the window's picture changed in answer to it; returns
+        the new picture."""
+        before = self.window_image()
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
         code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
-        for _ in range(times):
-            xtest.fake_input(self.x, X.KeyPress, code)
-            xtest.fake_input(self.x, X.KeyRelease, code)
-            self.x.sync()
-            time.sleep(0.05)
+        xtest.fake_input(self.x, X.KeyPress, code)
+        xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+        return self.wait_for_change(before, f"the picture after {keysym_name}")
 
     def close_window(self):
         protocols = self.x.intern_atom("WM_PROTOCOLS")
