@@ -12,6 +12,14 @@ namespace family::log_file {
 
 namespace {
 
+// The process's file creation mask. umask() can only be read by setting it, so it is set back
+// at once; the game creates files from one thread only.
+mode_t current_umask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 bool write_whole(int fd, const std::string& text) {
     ssize_t written = -1;
     do {
@@ -44,7 +52,7 @@ bool append_once(int fd, const std::string& row) {
 int open_retrying(const std::filesystem::path& file, int flags) {
     int fd = -1;
     do {
-        fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
+        fd = ::open(file.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -67,7 +75,9 @@ Publish publish_new_file(const std::filesystem::path& file, const std::string& t
     if (fd < 0) {
         return Publish::FAILED;
     }
-    const bool written = ::fchmod(fd, 0644) == 0 && write_whole(fd, text) && ::fsync(fd) == 0;
+    // mkstemp makes the file private (0600); it gets the mode any new file of the user gets.
+    const bool written =
+        ::fchmod(fd, 0666 & ~current_umask()) == 0 && write_whole(fd, text) && ::fsync(fd) == 0;
     ::close(fd);
     Publish result = Publish::FAILED;
     if (written) {

@@ -230,7 +230,8 @@ private:
 
 std::string still_layer_signature(const ChoiceGame& game) {
     Signature s;
-    s.add(static_cast<int>(game.state()));
+    // A question and its feedback share the still picture.
+    s.add(static_cast<int>(is_question_state(game.state()) ? GameState::PLAYING : game.state()));
     switch (game.state()) {
         case GameState::PLAYING:
         case GameState::FEEDBACK: {

@@ -87,7 +87,7 @@ private:
 class TextCache {
 public:
     static constexpr std::size_t DEFAULT_MAX_TEXTS = 256;
-    static constexpr std::size_t DEFAULT_MAX_TEXT_BYTES = std::size_t{32} << 20;
+    static constexpr std::size_t DEFAULT_MAX_TEXT_BYTES = std::size_t{8} << 20;
     static constexpr std::size_t DEFAULT_MAX_WRAPS = 256;
 
     explicit TextCache(std::size_t max_texts = DEFAULT_MAX_TEXTS,

@@ -367,11 +367,21 @@ void UIRenderer::draw_missing_picture(Rect rect, const std::string& prompt) {
 }
 
 TTF_Font* UIRenderer::sized_font(int size) {
-    auto found = m_sized_fonts.find(size);
-    if (found == m_sized_fonts.end()) {
-        found = m_sized_fonts.emplace(size, platform::load_ui_font(size)).first;
+    const FontSizes& sizes = m_config.font_sizes;
+    if (size == sizes.large) return m_font_large.get();
+    if (size == sizes.medium) return m_font_medium.get();
+    if (size == sizes.small) return m_font_small.get();
+    // Other sizes keep only their few most recently used faces: a face of a large CJK font holds
+    // a few megabytes, and the prompt fitting tries many sizes.
+    const auto found = std::find_if(m_sized_fonts.begin(), m_sized_fonts.end(),
+                                    [size](const auto& entry) { return entry.first == size; });
+    if (found != m_sized_fonts.end()) {
+        std::rotate(m_sized_fonts.begin(), found, found + 1);
+        return m_sized_fonts.front().second.get();
     }
-    return found->second.get();
+    if (m_sized_fonts.size() >= MAX_OTHER_SIZES) m_sized_fonts.pop_back();
+    m_sized_fonts.emplace(m_sized_fonts.begin(), size, platform::load_ui_font(size));
+    return m_sized_fonts.front().second.get();
 }
 
 }  // namespace family

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/rect.h"
 #include "family/engine/engine_config.h"
@@ -57,7 +59,8 @@ public:
     // The prompt size the fitting settles on for a text in a rectangle: from the medium size
     // down in steps of 2 until the wrapped lines fit, never below 90 % of the small size or 20.
     int fitted_prompt_size(Rect rect, const std::string& text);
-    // The UI font at a pixel size, opened once and kept.
+    // The UI font at a pixel size: one of the three UI faces, or one of the few other sizes kept
+    // open (a face not used lately is closed). Valid until the next call.
     TTF_Font* sized_font(int size);
     SDL_Surface* screen() const { return m_screen; }
     const FontSizes& font_sizes() const { return m_config.font_sizes; }
@@ -93,7 +96,9 @@ private:
     platform::FontHandle m_font_large;
     platform::FontHandle m_font_medium;
     platform::FontHandle m_font_small;
-    std::map<int, platform::FontHandle> m_sized_fonts;
+    // Faces at sizes other than the three UI sizes, the most recently used first.
+    static constexpr std::size_t MAX_OTHER_SIZES = 2;
+    std::vector<std::pair<int, platform::FontHandle>> m_sized_fonts;
     std::vector<Rect> m_moving_areas;
     std::map<Uint8, Veil> m_veils;
     // The last prompt fitting, so that an unchanged prompt is not measured again.

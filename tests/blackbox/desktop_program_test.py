@@ -33,7 +33,33 @@ class DesktopProgramTest(GameWindowTestCase):
 
     def setUp(self):
         super().setUp()
-        self.launch(os.path.join(self.prefix, "games", "karubin"))
+        if not self._testMethodName.startswith("test_without_a_display"):
+            self.launch(os.path.join(self.prefix, "games", "karubin"))
+
+    def test_without_a_display_the_program_says_why_and_fails(self):
+        """No display (or a video driver that does not exist): one line on stderr with SDL's
+        reason, exit code 1, no row; never a game running unseen."""
+        cases = [
+            ("no display", {}, "x11 not available"),
+            ("unknown video driver", {"SDL_VIDEODRIVER": "nosuch"}, "nosuch not available"),
+        ]
+        for name, extra, reason in cases:
+            with self.subTest(name):
+                runtime = tempfile.mkdtemp(prefix="karubin-runtime-")
+                env = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                env.update(XDG_DATA_HOME=self.data_home, XDG_RUNTIME_DIR=runtime,
+                           SDL_AUDIODRIVER="dummy", **extra)
+                done = subprocess.run([os.path.join(self.prefix, "games", "karubin")], env=env,
+                                      cwd="/", capture_output=True, timeout=60)
+                subprocess.run(["rm", "-rf", runtime], check=False)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stdout.decode("utf-8").splitlines(), BANNER)
+                errors = done.stderr.decode("utf-8").splitlines()
+                self.assertEqual(len(errors), 1, errors)
+                self.assertTrue(errors[0].startswith("카루빈: 게임 창을 열 수 없습니다 ("), errors)
+                self.assertIn(reason, errors[0])
+                self.assertEqual(self.rows(), [])
 
     def start_game_and_answer_once(self):
         self.press("space")
@@ -49,9 +75,10 @@ class DesktopProgramTest(GameWindowTestCase):
 
     def test_banner_and_close_on_the_menu_writes_no_row(self):
         self.close_window()
-        code, out, _ = self.finish()
+        code, out, err = self.finish()
         self.assertEqual(code, 0)
         self.assertEqual(out.splitlines(), BANNER)
+        self.assertEqual(err, "")
         self.assertEqual(self.rows(), [])
 
     def test_sigterm_during_a_game_leaves_one_stopped_row(self):

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "family/hosts/desktop_host.h"
 #include "sibling_game/colour_quiz_texts.h"
@@ -288,6 +290,57 @@ TEST_F(DesktopHostTest, AnUnchangedPictureIsNotPresentedAgain) {
     push_key(SDLK_SPACE);  // the next study screen
     frame();
     EXPECT_EQ(host->presented_frames(), after_first + 3);
+}
+
+// What a frame presents: the whole window for a new picture and after an expose, only the
+// focus ring's old and new places for a focus move, only the message box when the feedback
+// comes or goes; and the window then holds exactly what a full repaint paints.
+TEST_F(DesktopHostTest, PresentsOnlyWhatChangedAndPaintsWhatAFullRepaintPaints) {
+    const long long window = static_cast<long long>(W) * H;
+    // Copies the window's pixels, paints the whole picture afresh and compares the two.
+    auto matches_full_repaint = [this] {
+        SDL_Surface* screen = host->screen();
+        const std::size_t bytes = static_cast<std::size_t>(screen->pitch) * screen->h;
+        const std::vector<Uint8> drawn(static_cast<const Uint8*>(screen->pixels),
+                                       static_cast<const Uint8*>(screen->pixels) + bytes);
+        host->paint();
+        return std::equal(drawn.begin(), drawn.end(), static_cast<const Uint8*>(screen->pixels));
+    };
+    start_past_study_screens();
+    EXPECT_EQ(host->presented_pixels(), window) << "a new question";
+    ASSERT_TRUE(matches_full_repaint());
+    frame();  // the repaint above left the window unknown to the host: all of it again
+    EXPECT_EQ(host->presented_pixels(), window);
+
+    push_key(SDLK_RIGHT);
+    frame();
+    EXPECT_GT(host->presented_pixels(), 0);
+    EXPECT_LE(host->presented_pixels(), window / 10) << "a focus move";
+    EXPECT_TRUE(matches_full_repaint());
+    frame();
+
+    push_key(SDLK_DOWN);
+    frame();
+    EXPECT_LE(host->presented_pixels(), window / 10) << "a focus move";
+    push_key(SDLK_RETURN);
+    frame();
+    ASSERT_EQ(game->state(), GameState::FEEDBACK);
+    EXPECT_LE(host->presented_pixels(), window / 10) << "the message comes";
+    EXPECT_TRUE(matches_full_repaint());
+    frame();
+
+    push_window_event(SDL_WINDOWEVENT_EXPOSED);
+    const int presented = host->presented_frames();
+    frame();
+    EXPECT_EQ(host->presented_frames(), presented + 1);
+    EXPECT_EQ(host->presented_pixels(), window) << "an expose";
+    EXPECT_TRUE(matches_full_repaint());
+    frame();
+
+    // The message goes with the next question: a new picture, all of it.
+    while (game->state() == GameState::FEEDBACK) frame();
+    EXPECT_EQ(host->presented_pixels(), window);
+    EXPECT_TRUE(matches_full_repaint());
 }
 
 // Two engines in one process each with a host in turn: SDL is started and shut down by the

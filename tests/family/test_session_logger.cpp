@@ -1,6 +1,7 @@
 // The CSV session log: header and row text, the session's life cycle, durations, quoting,
 // file-system failures and several writers appending to one file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,32 @@ TEST_F(SessionLoggerTest, CompletedGameAppendsTheExampleRow) {
     EXPECT_FALSE(logger.started_at.has_value());
     EXPECT_TRUE(logger.metrics.empty());
     EXPECT_TRUE(logger.metadata.empty());
+}
+
+// A new log gets the mode the user's file creation mask gives any new file, so a player who
+// keeps their files private (umask 077) keeps their record private too.
+TEST_F(SessionLoggerTest, NewLogFileFollowsTheUmask) {
+    struct Case {
+        mode_t umask;
+        fs::perms expected;
+    };
+    using P = fs::perms;
+    const Case cases[] = {
+        {022, P::owner_read | P::owner_write | P::group_read | P::others_read},
+        {077, P::owner_read | P::owner_write},
+        {002, P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log_file());
+        const mode_t before = ::umask(c.umask);
+        const auto t = utc(2025, 1, 2, 3h);
+        SessionLogger logger(GAME, dir, readings({t, t}));
+        logger.start();
+        logger.finish("stopped");
+        ::umask(before);
+        EXPECT_EQ(fs::status(log_file()).permissions() & P::all, c.expected)
+            << "umask " << std::oct << c.umask;
+    }
 }
 
 TEST_F(SessionLoggerTest, HeaderOnlyWhenTheFileIsNew) {

@@ -1,9 +1,12 @@
 // 카루빈's frames: what each state hands the renderer with this game's texts, presenting only
 // changed pictures at its 72-frame feedback, and its layouts on the screens it runs on.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "family/ui/game_screen.h"
+#include "family/ui/ui_renderer.h"
 #include "karubin/game.h"
+#include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/recording_renderer.h"
 
@@ -125,6 +128,59 @@ TEST(BoardLayoutInvariants, ButtonsEndAboveTheBottomMarginAndResizingChangesNoth
         frames(host, karubin::FEEDBACK_DURATION);
         ASSERT_EQ(game.level_info().question, 2);
         EXPECT_EQ(game.option_rects(), before);
+    }
+}
+
+// The whole guide shows at offset 0 on every window the game opens, its lines' letters never
+// touching one another or the bottom prompt: on the painted screen, every text line is a band
+// of rows with a blank row above and below it.
+TEST(GuideFitTest, EveryLineShowsAtOffsetZeroWithoutTouching) {
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{1306, 740}, Case{1296, 810}, Case{1440, 900}}) {
+        TempDir logs;
+        SDL_Init(SDL_INIT_VIDEO);
+        const family::EngineConfig config = test_config(logs.path(), c.width, c.height);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(surface, nullptr);
+        const karubin::LanguageManager texts;
+        {
+            family::UIRenderer renderer(surface, texts, config);
+            renderer.clear_screen();
+            renderer.draw_license(0);
+
+            // Where the lines go: the fifteenth starts no lower than the visible band allows and
+            // ends above the bottom prompt.
+            constexpr int LINES = 15;
+            const int step = renderer.license_line_step();
+            const int last_top = 110 + (LINES - 1) * step;
+            TTF_Font* small = renderer.sized_font(config.font_sizes.small);
+            EXPECT_LE(last_top, c.height - 60) << c.height;
+            EXPECT_LE(last_top + TTF_FontHeight(small), renderer.bottom_prompt_top()) << c.height;
+
+            // What the player sees: the title, the twelve lines with text, the bottom prompt.
+            const Uint32 background =
+                SDL_MapRGB(surface->format, config.colors.background.r, config.colors.background.g,
+                           config.colors.background.b);
+            int bands = 0;
+            bool in_band = false;
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+                bool inked = false;
+                for (int x = 0; x < surface->w && !inked; ++x) {
+                    inked = (row[x] & 0xFFFFFF) != (background & 0xFFFFFF);
+                }
+                if (inked && !in_band) ++bands;
+                in_band = inked;
+            }
+            EXPECT_EQ(bands, 1 + 12 + 1) << c.height;
+        }
+        SDL_FreeSurface(surface);
+        SDL_Quit();
     }
 }
 
