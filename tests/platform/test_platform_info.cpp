@@ -11,9 +11,9 @@ namespace {
 
 TEST(PlatformInfoTest, NamesByTheIdentifiersBeginning) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"linux", "Linux"},       {"linux2", "Linux"},         {"win32", "Windows"},
-        {"darwin", "macOS"},      {"emscripten", "emscripten"}, {"freebsd13", "freebsd13"},
-        {"cygwin", "cygwin"},     {"mylinux", "mylinux"},       {"notdarwin", "notdarwin"}};
+        {"linux", "Linux"},   {"linux2", "Linux"},          {"win32", "Windows"},
+        {"darwin", "macOS"},  {"emscripten", "emscripten"}, {"freebsd13", "freebsd13"},
+        {"cygwin", "cygwin"}, {"mylinux", "mylinux"},       {"notdarwin", "notdarwin"}};
     for (const auto& [identifier, name] : cases) {
         EXPECT_EQ(platform::get_platform(identifier), name) << identifier;
     }

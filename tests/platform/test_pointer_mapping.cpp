@@ -67,7 +67,8 @@ class PointerMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(PointerMappingTest, MapsToTheSurface) {
     const MappingCase& c = GetParam();
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888);
     FakePage page(c.metrics);
     const auto result = platform::get_touch_pos(c.event, screen, c.has_page ? &page : nullptr);
     EXPECT_EQ(result, c.expected) << c.name;
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MappingCase{"desktop mouse", mouse(300, 200), false, {}, family::Point{300, 200}},
         MappingCase{"desktop finger", finger(0.5f, 0.25f), false, {}, family::Point{720, 225}},
-        MappingCase{"desktop finger clamped", finger(1.2f, -0.1f), false, {},
-                    family::Point{1440, 0}},
+        MappingCase{
+            "desktop finger clamped", finger(1.2f, -0.1f), false, {}, family::Point{1440, 0}},
         MappingCase{"browser mouse keeps its pixels", mouse(10, 20), true, box(460, 275),
                     family::Point{10, 20}},
         MappingCase{"browser finger by client point", finger(0.9f, 0.9f), true, box(460, 275),
@@ -102,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         // (0.25 x 1000 - 100) / 720 and (0.5 x 800 - 50) / 450 of the surface.
         MappingCase{"NaN client point falls back", finger(0.25f, 0.5f), true, box(NaN, 275),
                     family::Point{300, 700}},
-        MappingCase{"infinite client point falls back", finger(0.25f, 0.5f), true,
-                    box(INF, -INF), family::Point{300, 700}},
+        MappingCase{"infinite client point falls back", finger(0.25f, 0.5f), true, box(INF, -INF),
+                    family::Point{300, 700}},
         MappingCase{"NaN width falls back", finger(0.25f, 0.5f), true, box(460, 275, NaN),
                     family::Point{360, 450}},
         MappingCase{"NaN finger gives nothing", finger(NAN, 0.5f), false, {}, std::nullopt}));

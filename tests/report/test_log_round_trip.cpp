@@ -15,6 +15,7 @@
 
 #include "family/logging/session_logger.h"
 #include "report/session_log_reader.h"
+#include "tests/support/korean_time.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,19 +29,7 @@ using karubin::report::SessionStatus;
 // Local time is fixed to Korean time (UTC+9) while a test runs.
 class RoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) m_saved_tz = tz;
-        setenv("TZ", "KST-9", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (m_saved_tz) {
-            setenv("TZ", m_saved_tz->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    test_support::KoreanTime korean_time;
 
     // Hands out the given instants in turn, one per reading.
     static SessionLogger::NowFunction readings(
@@ -64,7 +53,6 @@ protected:
     }
 
     test_support::TempDir logs;
-    std::optional<std::string> m_saved_tz;
 };
 
 struct Session {
@@ -151,9 +139,10 @@ TEST_F(RoundTripTest, EveryRowComesBackWithItsFields) {
     }
 }
 
-// A game key with a comma and a quote is quoted on the way out and unquoted on the way in.
+// A game key with a comma is quoted on the way out and unquoted on the way in. (A quote, which
+// CSV doubles, cannot stand in a Windows file name, which the key is part of.)
 TEST_F(RoundTripTest, AKeyThatNeedsQuotingComesBackWhole) {
-    const std::string key = "quiz, \"two\"";
+    const std::string key = "quiz, part two";
     SessionLogger logger(key, logs.path(),
                          readings({utc(2025, 5, 1, 0, 0, 0), utc(2025, 5, 1, 0, 1, 0)}));
     logger.start("ko");

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "family/logging/shared_session_logger.h"
+#include "family/logging/session_logger.h"
+#include "tests/support/log_rows.h"
+#include "tests/support/log_text.h"
 #include "platform/command_line.h"
 #include "platform/utf8_path.h"
 
@@ -26,54 +28,13 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
-    "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+using test_support::crlf_lines;
+using test_support::HEADER;
+using test_support::read_file;
+using test_support::readings;
+using test_support::split_fields;
+using test_support::utc;
 const std::string GAME = "sorvel_58_proverb_meaning";
-
-SessionLogger::Clock::time_point utc(int year, unsigned month, unsigned day,
-                                     milliseconds time_of_day) {
-    const sys_days date{std::chrono::year{year} / std::chrono::month{month} /
-                        std::chrono::day{day}};
-    return time_point_cast<SessionLogger::Clock::duration>(date + time_of_day);
-}
-
-SessionLogger::NowFunction readings(std::vector<SessionLogger::Clock::time_point> times) {
-    auto shared = std::make_shared<std::vector<SessionLogger::Clock::time_point>>(std::move(times));
-    auto next = std::make_shared<std::size_t>(0);
-    return [shared, next] { return shared->at((*next)++); };
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> crlf_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start) + "<no CRLF>");
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::vector<std::string> split_fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
 
 std::wstring quoted(const std::wstring& argument) {
     std::wstring text = L"\"";
