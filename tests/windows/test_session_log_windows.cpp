@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "family/logging/session_logger.h"
-#include "tests/support/log_rows.h"
-#include "tests/support/log_text.h"
 #include "platform/command_line.h"
 #include "platform/utf8_path.h"
+#include "tests/support/log_rows.h"
+#include "tests/support/log_text.h"
 
 namespace family {
 namespace {
