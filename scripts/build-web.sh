@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/: the host page, karubin.js and karubin.wasm and the
-# font file the page shares with the game. The wasm libraries come from scripts/wasm-deps.sh's
-# cache; CMake's own files stay in build-web/.cmake.
+# Builds the browser version into build-web/: the host page, karubin.js and karubin.wasm, the
+# font the page shares with the game, and the installable app's manifest, icons and service
+# worker. Any static web server can serve the folder as it is. The wasm libraries come from
+# scripts/wasm-deps.sh's cache; CMake's own files stay in build-web/.cmake.
 #
 # usage: scripts/build-web.sh   (OUT overrides the output folder, JOBS the parallel jobs)
 set -euo pipefail
@@ -26,5 +27,5 @@ if [ ! -f "$cmake_dir/build.ninja" ] || [ "$(cat "$cmake_dir/configured-with" 2>
   emcmake cmake "${configure[@]}" >/dev/null
   echo "${configure[*]}" >"$cmake_dir/configured-with"
 fi
-cmake --build "$cmake_dir" --target karubin_web -j"$JOBS"
+cmake --build "$cmake_dir" --target karubin_web_app -j"$JOBS"
 echo "browser build in $OUT"

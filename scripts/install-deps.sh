@@ -8,8 +8,10 @@ desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-im
          libfontconfig-dev libcsv-dev fonts-noto-cjk)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
-      nlohmann-json3-dev)
-web=(emscripten ninja-build dpkg-dev python3-fonttools chromium nodejs)
+      nlohmann-json3-dev python3-fonttools python3-brotli)
+# The browser build: the toolchain, the font cut down to the game's texts (fontTools, with brotli
+# for WOFF2), the app icons rendered from the game's SVG icon, and Chromium with node for its tests.
+web=(emscripten ninja-build dpkg-dev python3-fonttools python3-brotli librsvg2-bin chromium nodejs)
 # Building the .deb and checking it: the build folder also compiles the unit tests (GoogleTest);
 # policy (lintian), the menu entry, the AppStream file, the icon's PNG sizes, and the unpacked
 # copy's run under Xvfb.

@@ -1,7 +1,8 @@
 // The host page's side of the game: lays the stage and the page's own boxes out in the window,
 // keeps window.__breloCanvasMetrics current, shows what the game's state object describes,
 // queues the player's button presses for the game as named actions (window.__breloGameUi),
-// and offers the session record as a report and as a download.
+// offers the session record as a report and as a download and asks the browser to keep it,
+// and registers the service worker that lets the game open without the network.
 'use strict';
 
 (function () {
@@ -227,6 +228,23 @@
     showMenuStatus('기록 파일을 내려받았습니다.');
   });
 
+  // Once a game has left a record, the browser is asked to keep the page's storage even when
+  // space runs short (once per page; a browser that asks the player does so only once). If it
+  // will not promise that, the menu says so, with what the carer can do: download the record.
+  let keepingAsked = false;
+  async function askToKeepRecord() {
+    if (keepingAsked || !storedLog()) return;
+    keepingAsked = true;
+    let kept = false;
+    try {
+      kept = (await navigator.storage.persisted()) || (await navigator.storage.persist());
+    } catch (e) {
+      kept = false;
+    }
+    $('menu-storage').hidden = kept;
+    layout();
+  }
+
   // ---- Dialog focus ------------------------------------------------------------------------
 
   function modalButtons() {
@@ -354,7 +372,15 @@
       canvas.focus({preventScroll: true});
     }
     modalWasVisible = state.modalVisible;
-    if (state.menuVisible) showMenuStatus('');
+    if (state.menuVisible) {
+      showMenuStatus('');
+      // After the frame that sent this: a game that just ended stores its row after sending.
+      setTimeout(askToKeepRecord, 0);
+    }
+    if (!filesLoaded) {
+      filesLoaded = true;
+      document.fonts.ready.then(registerWorker);
+    }
     layout();
   }
 
@@ -371,6 +397,40 @@
       canvas.focus({preventScroll: true});
     },
   };
+
+  // ---- Working offline -------------------------------------------------------------------
+
+  // The worker keeps this build's files for visits without the network (service-worker.js).
+  // It is registered once this page has every file it needs (the module is running and the
+  // font is loaded), so that it does not compete with them on a first visit. A newer build it
+  // finds installs beside this one and waits; it may take over only then, too, so that this
+  // page never gets a file of the other build. The next opening of the page is the new build.
+  // Service workers need a secure context: HTTPS, or localhost and 127.0.0.1.
+  const workers = 'serviceWorker' in navigator && window.isSecureContext
+    ? navigator.serviceWorker : null;
+  let filesLoaded = false;
+  let registration = null;
+  function offerUpdate() {
+    if (registration && registration.waiting && workers.controller) {
+      registration.waiting.postMessage('update-now');
+    }
+  }
+  function registerWorker() {
+    if (!workers) return;
+    workers.register('service-worker.js').then((found) => {
+      registration = found;
+      found.addEventListener('updatefound', () => {
+        const installing = found.installing;
+        if (installing) installing.addEventListener('statechange', offerUpdate);
+      });
+      offerUpdate();
+    }).catch(() => {});
+  }
+
+  // Touch screens held upright are asked to turn sideways (page.css).
+  if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) {
+    root.classList.add('touch');
+  }
 
   // ---- The game's runtime ------------------------------------------------------------------
 

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
-import { answerByKey, finishLevel, lastState, launchBrowser, openGame, repoRoot, sentStates,
+import { answerByKey, finishLevel, lastState, launchBrowser, openGame, sentStates,
          startGame, startServer, waitForState, webDir } from './harness.mjs';
 
 let server;
@@ -292,18 +292,50 @@ describe('browser build', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('downloads at most 1.5 MB compressed, with the font file the game measures with', async () => {
+  it('downloads at most 0.8 MB compressed, the font as WOFF2 and the module streamed', async () => {
     const page = await (await browser.newContext()).newPage();
-    const files = new Set();
-    page.on('requestfinished', (request) => files.add(new URL(request.url()).pathname));
+    const files = new Map();
+    page.on('response', (response) => {
+      files.set(new URL(response.url()).pathname, response.headers()['content-type']);
+    });
     await page.goto(server.url + 'index.html');
     await page.locator('#menu').waitFor({state: 'visible'});
     await page.close();
     let total = 0;
-    for (const file of files) total += gzipSync(readFileSync(path.join(webDir, file))).length;
-    assert.ok(files.has('/karubin.wasm') && files.has('/NanumSquareB.ttf'), [...files].join());
-    assert.ok(total <= 1.5 * 1024 * 1024, `${total} bytes compressed`);
-    assert.deepEqual(readFileSync(path.join(webDir, 'NanumSquareB.ttf')),
-                     readFileSync(path.join(repoRoot, 'platform/default_font/NanumSquareB.ttf')));
+    for (const file of files.keys()) total += gzipSync(readFileSync(path.join(webDir, file))).length;
+    assert.ok(files.has('/karubin.wasm') && files.has('/karubin-ui.woff2'), [...files.keys()].join());
+    assert.ok(total <= 0.8 * 1024 * 1024, `${total} bytes compressed`);
+    // Compiled while it downloads only when served as what it is.
+    assert.equal(files.get('/karubin.wasm'), 'application/wasm');
+  });
+
+  it('draws the page text with the font the module measures with', async () => {
+    const {page, errors} = await openGame(await browser.newContext(), server.url);
+    await startGame(page);
+    const blocks = (await lastState(page)).contentBlocks;
+    // The TrueType copy compiled into the module, set beside the face the page loaded: every
+    // text of the screen at its size is exactly as wide in both.
+    const moduleFont = [...readFileSync(path.join(webDir, '.cmake/game/karubin-ui.ttf'))];
+    const widths = await page.evaluate(async ({moduleFont, blocks}) => {
+      await document.fonts.ready;
+      const face = new FontFace('ModuleFont', new Uint8Array(moduleFont).buffer);
+      document.fonts.add(await face.load());
+      const loaded = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'KarubinUI' &&
+                                                      f.status === 'loaded');
+      const context = new OffscreenCanvas(8, 8).getContext('2d');
+      const width = (family, b, line) => {
+        context.font = `${b.fontWeight} ${b.fontSize}px ${family}`;
+        return context.measureText(line).width;
+      };
+      return {pageFaces: loaded.length,
+              pairs: blocks.flatMap((b) => b.text.split('\n').map(
+                  (line) => [line, width('KarubinUI', b, line), width('ModuleFont', b, line)]))};
+    }, {moduleFont, blocks});
+    assert.equal(widths.pageFaces, 1, 'the page loaded its font');
+    for (const [line, pageWidth, moduleWidth] of widths.pairs) {
+      assert.equal(pageWidth, moduleWidth, line);
+    }
+    await page.close();
+    assert.deepEqual(errors, []);
   });
 });

@@ -2,8 +2,9 @@
 // screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png and the report
 // opened from the menu after that game (web-report.png), then the
 // screens up to the first level's end again at 200 % zoom (web-zoom200-*.png) and in a
-// 1024 x 600 window (web-1024x600-*.png). Reaching the game-complete screen plays all 100
-// questions, which takes about two minutes.
+// 1024 x 600 window (web-1024x600-*.png), and the installable app: an upright tablet
+// (web-tablet-upright.png) and the app's own window on a tablet held sideways (web-app-*.png).
+// Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
@@ -88,6 +89,26 @@ try {
     await smallShot('level-complete');
     if (smallErrors.length) throw new Error(`console errors: ${smallErrors.join('; ')}`);
   }
+  // The installable app: a tablet held upright (asked to turn sideways), and the app as its
+  // own window shows it (standalone display, a 1280 x 800 tablet held sideways).
+  const upright = await browser.newContext({viewport: {width: 768, height: 1024}, hasTouch: true,
+                                            isMobile: true});
+  const {page: tablet} = await openGame(upright, server.url);
+  await tablet.evaluate(() => document.fonts.ready);
+  await tablet.locator('#turn-sideways').waitFor({state: 'visible'});
+  await tablet.screenshot({path: path.join(out, 'web-tablet-upright.png')});
+  await upright.close();
+  const sideways = await browser.newContext({viewport: {width: 1280, height: 800}, hasTouch: true,
+                                             isMobile: true});
+  const {page: app} = await openGame(sideways, server.url);
+  const cdp = await sideways.newCDPSession(app);
+  await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'display-mode', value: 'standalone'}]});
+  await app.evaluate(() => document.fonts.ready);
+  await app.screenshot({path: path.join(out, 'web-app-menu.png')});
+  await app.tap('[data-action="start"]');
+  await waitForState(app, (s) => s.hudVisible);
+  await app.screenshot({path: path.join(out, 'web-app-question.png')});
+  await sideways.close();
   console.log(`screenshots in ${out}`);
 } finally {
   await browser.close();
