@@ -402,9 +402,10 @@
 
   // The worker keeps this build's files for visits without the network (service-worker.js).
   // It is registered once this page has every file it needs (the module is running and the
-  // font is loaded), so that it does not compete with them on a first visit. A newer build it
-  // finds installs beside this one and waits; it may take over only then, too, so that this
-  // page never gets a file of the other build. The next opening of the page is the new build.
+  // font is loaded), so that it does not compete with them on a first visit. A newer build,
+  // which the browser looks for after visits, installs beside this one and waits; it is let
+  // take over only at that point too, so that this page never gets a file of the other build.
+  // The next opening of the page is the new build.
   // Service workers need a secure context: HTTPS, or localhost and 127.0.0.1.
   const workers = 'serviceWorker' in navigator && window.isSecureContext
     ? navigator.serviceWorker : null;
