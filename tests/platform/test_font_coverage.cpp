@@ -118,7 +118,7 @@ TEST(FontCoverageTest, EveryShownCharacterHasAGlyph) {
         << "chosen font: " << TTF_FontFaceFamilyName(chosen.get());
 }
 
-platform::FontHandle open_built_in(int size) {
+[[maybe_unused]] platform::FontHandle open_built_in(int size) {
     SDL_RWops* memory =
         SDL_RWFromConstMem(family_default_font, static_cast<int>(family_default_font_size));
     return platform::FontHandle(TTF_OpenFontRW(memory, 1, size));
@@ -130,7 +130,7 @@ struct SurfaceFree {
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // Whether two renderings are the same picture, pixel for pixel.
-bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+[[maybe_unused]] bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
     const auto row_bytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
     for (int y = 0; y < a->h; ++y) {
