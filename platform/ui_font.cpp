@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ constexpr std::array<Uint32, 3> HANGUL_PROBES{0xAC00, 0xD7A3, 0xC18D};
 std::vector<std::pair<void*, FontCloseListener>>& close_listeners() {
     static std::vector<std::pair<void*, FontCloseListener>> listeners;
     return listeners;
+}
+
+// The sizes of the fonts load_ui_font opened, which SDL_ttf does not report.
+std::unordered_map<const TTF_Font*, int>& font_sizes() {
+    static std::unordered_map<const TTF_Font*, int> sizes;
+    return sizes;
 }
 
 std::filesystem::path font_relative_path() {
@@ -80,6 +87,7 @@ void TtfFontCloser::operator()(TTF_Font* font) const {
     // A copy: a listener may unregister itself while being told.
     auto listeners = close_listeners();
     for (const auto& [owner, listener] : listeners) listener(owner, font);
+    font_sizes().erase(font);
     TTF_CloseFont(font);
 }
 
@@ -116,9 +124,22 @@ FontHandle load_ui_font(int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     }
-    if (auto font = open_file_stage(size)) return font;
-    if (auto font = open_system_stage(size)) return font;
-    return open_default_stage(size);
+    FontHandle font = open_file_stage(size);
+    if (!font) font = open_system_stage(size);
+    if (!font) font = open_default_stage(size);
+    font_sizes()[font.get()] = size;
+    return font;
+}
+
+bool set_font_size(TTF_Font* font, int size) {
+    if (TTF_SetFontSize(font, size) != 0) return false;
+    font_sizes()[font] = size;
+    return true;
+}
+
+int font_size(const TTF_Font* font) {
+    const auto found = font_sizes().find(font);
+    return found == font_sizes().end() ? 0 : found->second;
 }
 
 }  // namespace platform

@@ -25,6 +25,12 @@ std::string get_font_name();
 // Always an open font at `size` pixels, showing Hangul; each call opens a new font. Throws
 // std::runtime_error only if the built-in font cannot be opened.
 FontHandle load_ui_font(int size);
+// Draws an open font at another pixel size from now on (the same face, so no second copy of
+// its tables); false, with the font unchanged, if FreeType refuses the size.
+bool set_font_size(TTF_Font* font, int size);
+// The size a font from load_ui_font was opened at or last set to by set_font_size; 0 for a
+// font opened any other way.
+int font_size(const TTF_Font* font);
 
 // Caches keyed by a font's address register here, so that they drop their entries before a
 // FontHandle closes that font and the address can be reused by another font. A font closed

@@ -51,6 +51,14 @@ GameWindow::GameWindow(const ChoiceGame& game, bool desktop) {
         if (const std::optional<std::string> reason = missing_display()) {
             throw std::runtime_error(*reason);
         }
+        if (const char* driver = SDL_GetCurrentVideoDriver(); SDL_strcmp(driver, "x11") == 0) {
+            // X's own image transfer, as SDL uses on Windows: it sends just the rectangles a
+            // frame changed. SDL's default on X puts the surface in an OpenGL texture and
+            // presents the whole window for every change, and starting OpenGL (often a
+            // software renderer) costs tens of megabytes. The environment variable
+            // SDL_FRAMEBUFFER_ACCELERATION still decides when it is set.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
 
     const Uint32 flags = desktop ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;

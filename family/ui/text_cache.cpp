@@ -19,7 +19,8 @@ TextCache::FontState font_state(TTF_Font* font) {
             TTF_GetFontOutline(font),
             TTF_GetFontHinting(font),
             TTF_GetFontKerning(font),
-            TTF_FontHeight(font)};
+            TTF_FontHeight(font),
+            platform::font_size(font)};
 }
 
 std::uint32_t pack(Color color) {
@@ -87,8 +88,8 @@ TextImage::TextImage(SurfacePtr surface) : m_surface(as_argb(std::move(surface))
                 x = gap_end;
                 if (gap_end >= w || gap_end - end >= JOIN_GAP) break;
             }
-            m_runs.push_back({y, start, end, m_source.size()});
-            m_source.insert(m_source.end(), row + start, row + end);
+            m_runs.push_back({y, start, end, m_covered});
+            m_covered += static_cast<std::size_t>(end - start);
         }
     }
 }
@@ -98,7 +99,7 @@ std::size_t TextImage::bytes() const {
                                                       static_cast<std::size_t>(m_surface->h)
                                                 : 0;
     // m_over is counted at its full size from the start, before the first draw fills it.
-    return surface_bytes + 2 * m_source.size() * sizeof(Uint32) + m_runs.size() * sizeof(Run);
+    return surface_bytes + m_covered * sizeof(Uint32) + m_runs.size() * sizeof(Run);
 }
 
 std::optional<TextImage::Layout> TextImage::layout_of(const SDL_PixelFormat* format) {
@@ -131,18 +132,28 @@ Uint32 TextImage::blend(Uint32 source, Uint32 under, const Layout& layout) {
            (mix(255, (under >> layout.rest) & 0xFF) << layout.rest);
 }
 
+const Uint32* TextImage::source_row(int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_surface->pixels) +
+                                           static_cast<std::ptrdiff_t>(y) * m_surface->pitch);
+}
+
 void TextImage::refill(Uint32 under, const Layout& layout) {
     m_layout = layout;
     m_under = under;
-    m_over.resize(m_source.size());
-    for (std::size_t i = 0; i < m_source.size(); ++i) m_over[i] = blend(m_source[i], under, layout);
+    m_over.resize(m_covered);
+    for (const Run& run : m_runs) {
+        const Uint32* source = source_row(run.y);
+        for (int x = run.x0; x < run.x1; ++x) {
+            m_over[run.first + static_cast<std::size_t>(x - run.x0)] =
+                blend(source[x], under, layout);
+        }
+    }
 }
 
-std::size_t TextImage::blend_span(Uint32* out, std::size_t first, int count,
+std::size_t TextImage::blend_span(Uint32* out, const Uint32* source, std::size_t first, int count,
                                   std::optional<Uint32>& missed) const {
     const Uint32 known = m_under;  // a local: stores to `out` cannot change it
     const Uint32* over = m_over.data() + first;
-    const Uint32* source = m_source.data() + first;
     // Mostly the whole span lies on the known colour: one branch-free check, then a copy.
     Uint32 differs = 0;
     int k = 0;
@@ -183,7 +194,7 @@ void TextImage::draw(SDL_Surface* target, int x, int y, std::optional<KnownFill>
     if (must_lock && SDL_LockSurface(target) != 0) return;
 
     if (known && (m_layout.format != layout->format || m_under != known->pixel ||
-                  m_over.size() != m_source.size())) {
+                  m_over.size() != m_covered)) {
         refill(known->pixel, *layout);
     }
     std::size_t drawn = 0;
@@ -199,12 +210,14 @@ void TextImage::draw(SDL_Surface* target, int x, int y, std::optional<KnownFill>
             static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(row) * target->pitch);
         // Blended over the colour found under the first pixel drawn, until another colour
         // proves more common.
-        if (m_layout.format != layout->format || m_over.size() != m_source.size()) {
+        if (m_layout.format != layout->format || m_over.size() != m_covered) {
             refill(pixels[from], *layout);
         }
         auto first_of = [&](int column) {
             return run.first + static_cast<std::size_t>(column - x - run.x0);
         };
+        const Uint32* source = source_row(run.y);
+        auto source_at = [&](int column) { return source + (column - x); };
         drawn += static_cast<std::size_t>(to - from);
         // Where the caller vouches for the colour underneath, the prepared pixels are written
         // without reading the target (reading back freshly filled memory is the slow part).
@@ -214,10 +227,12 @@ void TextImage::draw(SDL_Surface* target, int x, int y, std::optional<KnownFill>
             known_from = std::clamp(known->area.x, from, to);
             known_to = std::clamp(known->area.x + known->area.w, known_from, to);
         }
-        misses += blend_span(pixels + from, first_of(from), known_from - from, missed);
+        misses +=
+            blend_span(pixels + from, source_at(from), first_of(from), known_from - from, missed);
         std::memcpy(pixels + known_from, m_over.data() + first_of(known_from),
                     static_cast<std::size_t>(known_to - known_from) * sizeof(Uint32));
-        misses += blend_span(pixels + known_to, first_of(known_to), to - known_to, missed);
+        misses += blend_span(pixels + known_to, source_at(known_to), first_of(known_to),
+                             to - known_to, missed);
     }
     if (must_lock) SDL_UnlockSurface(target);
     if (!known && missed && 2 * misses > drawn) refill(*missed, *layout);
@@ -234,6 +249,7 @@ std::size_t TextCache::KeyHash::operator()(const Key& key) const {
     mix(static_cast<std::size_t>(key.font.hinting));
     mix(static_cast<std::size_t>(key.font.kerning));
     mix(static_cast<std::size_t>(key.font.height));
+    mix(static_cast<std::size_t>(key.font.size));
     mix(key.extra);
     return hash;
 }

@@ -61,7 +61,7 @@ private:
         int y = 0;
         int x0 = 0;             // first column, inclusive
         int x1 = 0;             // last column, exclusive
-        std::size_t first = 0;  // index of its first pixel in m_source and m_over
+        std::size_t first = 0;  // index of its first pixel in m_over
     };
     struct Layout {
         Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
@@ -69,17 +69,20 @@ private:
     };
     static std::optional<Layout> layout_of(const SDL_PixelFormat* format);
     static Uint32 blend(Uint32 source, Uint32 under, const Layout& layout);
+    // A row of the rendered text, ARGB.
+    const Uint32* source_row(int y) const;
     // Prepares m_over for another colour underneath.
     void refill(Uint32 under, const Layout& layout);
-    // Blends `count` pixels of the runs from index `first` onto `out`; returns how many did not
-    // lie on the prepared colour, and notes the first such colour in `missed`.
-    std::size_t blend_span(Uint32* out, std::size_t first, int count,
+    // Blends `count` pixels of the runs, `source` in the rendered text and from index `first`
+    // in m_over, onto `out`; returns how many did not lie on the prepared colour, and notes the
+    // first such colour in `missed`.
+    std::size_t blend_span(Uint32* out, const Uint32* source, std::size_t first, int count,
                            std::optional<Uint32>& missed) const;
 
     SurfacePtr m_surface;
     std::vector<Run> m_runs;
-    std::vector<Uint32> m_source;  // the runs' pixels, ARGB
-    std::vector<Uint32> m_over;    // the same blended over m_under, in m_layout's format
+    std::size_t m_covered = 0;   // pixels in all runs
+    std::vector<Uint32> m_over;  // the runs' pixels blended over m_under, in m_layout's format
     Uint32 m_under = 0;
     Layout m_layout;
 };
@@ -87,7 +90,10 @@ private:
 class TextCache {
 public:
     static constexpr std::size_t DEFAULT_MAX_TEXTS = 256;
-    static constexpr std::size_t DEFAULT_MAX_TEXT_BYTES = std::size_t{8} << 20;
+    // Room for the texts of the fullest screen (the guide at 1440 x 900 holds about 3 MB):
+    // screens are painted once into the host's still layer, so the cache only spares
+    // rendering when a screen comes back.
+    static constexpr std::size_t DEFAULT_MAX_TEXT_BYTES = std::size_t{4} << 20;
     static constexpr std::size_t DEFAULT_MAX_WRAPS = 256;
 
     explicit TextCache(std::size_t max_texts = DEFAULT_MAX_TEXTS,
@@ -125,7 +131,8 @@ public:
     std::size_t render_calls() const { return m_render_calls; }
 
     // What besides the address decides a font's output: a font whose style or size is changed
-    // in place renders differently and must not hit entries made before.
+    // in place renders differently and must not hit entries made before. The size is known for
+    // the UI font (platform::font_size); the height tells most other sizes apart.
     struct FontState {
         TTF_Font* font = nullptr;
         int style = 0;
@@ -133,6 +140,7 @@ public:
         int hinting = 0;
         int kerning = 0;
         int height = 0;
+        int size = 0;
         friend bool operator==(const FontState&, const FontState&) = default;
     };
     struct Key {

@@ -50,9 +50,10 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const TextCatalogue& languag
     : m_screen(screen_surface),
       m_texts(language_manager),
       m_config(config),
-      m_font_large(platform::load_ui_font(config.font_sizes.large)),
-      m_font_medium(platform::load_ui_font(config.font_sizes.medium)),
-      m_font_small(platform::load_ui_font(config.font_sizes.small)) {}
+      m_font(platform::load_ui_font(config.font_sizes.small)),
+      m_font_size(config.font_sizes.small),
+      m_small_height(TTF_FontHeight(m_font.get())),
+      m_small_line_skip(TTF_FontLineSkip(m_font.get())) {}
 
 void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor,
                            int x, int y) {
@@ -155,14 +156,13 @@ void UIRenderer::apply_veil(const Veil& veil) const {
 void UIRenderer::draw_menu() {
     const auto& colors = m_config.colors;
     const int cx = width() / 2;
-    draw_text(m_font_large.get(), m_texts.get_title(), colors.black, Anchor::CENTER, cx, 120);
-    draw_text(m_font_medium.get(), m_texts.get_subtitle(), colors.dark_gray, Anchor::CENTER, cx,
-              190);
-    draw_text(m_font_medium.get(), m_texts.get_text("press_space"), colors.black, Anchor::CENTER,
-              cx, height() - 170);
-    draw_text(m_font_small.get(), m_texts.get_text("controls"), colors.dark_gray, Anchor::CENTER,
-              cx, height() - 120);
-    draw_text(m_font_small.get(), m_texts.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(large_font(), m_texts.get_title(), colors.black, Anchor::CENTER, cx, 120);
+    draw_text(medium_font(), m_texts.get_subtitle(), colors.dark_gray, Anchor::CENTER, cx, 190);
+    draw_text(medium_font(), m_texts.get_text("press_space"), colors.black, Anchor::CENTER, cx,
+              height() - 170);
+    draw_text(small_font(), m_texts.get_text("controls"), colors.dark_gray, Anchor::CENTER, cx,
+              height() - 120);
+    draw_text(small_font(), m_texts.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
               height() - 85);
 }
 
@@ -176,24 +176,25 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
 
     int y = 30;
     for (const auto& line : left_lines) {
-        draw_text(m_font_small.get(), line, colors.black, Anchor::TOP_LEFT, 40, y);
+        draw_text(small_font(), line, colors.black, Anchor::TOP_LEFT, 40, y);
         y += 30;
     }
     if (!center_line.empty()) {
-        draw_text(m_font_medium.get(), center_line, colors.header, Anchor::CENTER, width() / 2, 54);
+        draw_text(medium_font(), center_line, colors.header, Anchor::CENTER, width() / 2, 54);
     }
     y = 30;
     for (const auto& line : right_lines) {
-        draw_text(m_font_small.get(), line, colors.black, Anchor::TOP_RIGHT, width() - 40, y);
+        draw_text(small_font(), line, colors.black, Anchor::TOP_RIGHT, width() - 40, y);
         y += 30;
     }
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-    auto image = text_cache().image(m_font_medium.get(), text, color);
+    TTF_Font* font = medium_font();
+    auto image = text_cache().image(font, text, color);
     // An empty message renders as an empty image of the font's height, framed all the same.
     const int w = image ? image->w() : 0;
-    const int h = image ? image->h() : TTF_FontHeight(m_font_medium.get());
+    const int h = image ? image->h() : TTF_FontHeight(font);
     const Rect text_rect = Rect::with_center(width() / 2, height() - 52, w, h);
     const Rect backing = text_rect.inflate(36, 20);
     constexpr int RADIUS = 14;
@@ -218,14 +219,14 @@ void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lin
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(215);
-    draw_text(m_font_large.get(), m_texts.get_text("complete"), colors.success, Anchor::CENTER, cx,
+    draw_text(large_font(), m_texts.get_text("complete"), colors.success, Anchor::CENTER, cx,
               cy - 80);
     int y = cy - 20;
     for (const auto& line : summary_lines) {
-        draw_text(m_font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
+        draw_text(medium_font(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(m_font_small.get(), m_texts.get_text(is_last_level ? "press_space" : "next_level"),
+    draw_text(small_font(), m_texts.get_text(is_last_level ? "press_space" : "next_level"),
               colors.dark_gray, Anchor::CENTER, cx, cy + 110);
 }
 
@@ -234,14 +235,14 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(225);
-    draw_text(m_font_large.get(), m_texts.get_text("all_complete"), colors.success, Anchor::CENTER,
-              cx, cy - 70);
+    draw_text(large_font(), m_texts.get_text("all_complete"), colors.success, Anchor::CENTER, cx,
+              cy - 70);
     int y = cy - 10;
     for (const auto& line : summary_lines) {
-        draw_text(m_font_medium.get(), line, colors.black, Anchor::CENTER, cx, y);
+        draw_text(medium_font(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(m_font_small.get(), m_texts.get_text("menu"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(small_font(), m_texts.get_text("menu"), colors.dark_gray, Anchor::CENTER, cx,
               cy + 115);
 }
 
@@ -250,11 +251,10 @@ int UIRenderer::license_line_step() const {
     // prompt at offset 0: then as much as the room above that prompt holds, so that a player
     // without a wheel sees the whole guide. Never so little that the lines' letters touch
     // (1.25 times the font size), and never less than 24.
-    TTF_Font* font = m_font_small.get();
-    const int skip = TTF_FontLineSkip(font);
+    const int skip = m_small_line_skip;
     const long long lines = static_cast<long long>(split_lines(m_texts.get_license_text()).size());
     // The last line's box ends where the bottom prompt's box (centred on its line) begins.
-    const long long last_top = bottom_prompt_top() - TTF_FontHeight(font);
+    const long long last_top = bottom_prompt_top() - m_small_height;
     const long long room = last_top - LICENSE_TOP;
     const int held = lines > 1 && room > 0 ? static_cast<int>(room / (lines - 1)) : skip;
     const int least =
@@ -263,12 +263,12 @@ int UIRenderer::license_line_step() const {
 }
 
 int UIRenderer::bottom_prompt_top() const {
-    return height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM - TTF_FontHeight(m_font_small.get()) / 2;
+    return height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM - m_small_height / 2;
 }
 
 void UIRenderer::draw_license(int scroll_offset) {
     const auto& colors = m_config.colors;
-    draw_text(m_font_large.get(), m_texts.get_text("license_title"), colors.black, Anchor::CENTER,
+    draw_text(large_font(), m_texts.get_text("license_title"), colors.black, Anchor::CENTER,
               width() / 2, 54);
 
     // Widened: the engine puts no upper bound on the offset.
@@ -279,12 +279,12 @@ void UIRenderer::draw_license(int scroll_offset) {
         // Lines past the bottom can never come back into view in this call.
         if (y > last_visible_y) break;
         if (y >= LICENSE_FIRST_VISIBLE_Y) {
-            draw_text(m_font_small.get(), line.empty() ? std::string(" ") : line, colors.black,
+            draw_text(small_font(), line.empty() ? std::string(" ") : line, colors.black,
                       Anchor::TOP_LEFT, 42, static_cast<int>(y));
         }
         y += step;
     }
-    draw_text(m_font_small.get(), m_texts.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
+    draw_text(small_font(), m_texts.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
               width() / 2, height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM);
 }
 
@@ -328,7 +328,7 @@ void UIRenderer::draw_text_box(Rect rect, const std::string& text, int font_size
 
 void UIRenderer::draw_answer_button(Rect rect, const std::string& label) {
     const auto& colors = m_config.colors;
-    draw_button(m_screen, rect, label, m_font_medium.get(), colors.white, colors.panel_border,
+    draw_button(m_screen, rect, label, medium_font(), colors.white, colors.panel_border,
                 colors.black);
 }
 
@@ -363,25 +363,12 @@ void UIRenderer::draw_picture(const std::string& image, int max_size, int x, int
 }
 
 void UIRenderer::draw_missing_picture(Rect rect, const std::string& prompt) {
-    draw_wrapped_text(m_screen, prompt, m_font_medium.get(), m_config.colors.black, rect);
+    draw_wrapped_text(m_screen, prompt, medium_font(), m_config.colors.black, rect);
 }
 
 TTF_Font* UIRenderer::sized_font(int size) {
-    const FontSizes& sizes = m_config.font_sizes;
-    if (size == sizes.large) return m_font_large.get();
-    if (size == sizes.medium) return m_font_medium.get();
-    if (size == sizes.small) return m_font_small.get();
-    // Other sizes keep only their few most recently used faces: a face of a large CJK font holds
-    // a few megabytes, and the prompt fitting tries many sizes.
-    const auto found = std::find_if(m_sized_fonts.begin(), m_sized_fonts.end(),
-                                    [size](const auto& entry) { return entry.first == size; });
-    if (found != m_sized_fonts.end()) {
-        std::rotate(m_sized_fonts.begin(), found, found + 1);
-        return m_sized_fonts.front().second.get();
-    }
-    if (m_sized_fonts.size() >= MAX_OTHER_SIZES) m_sized_fonts.pop_back();
-    m_sized_fonts.emplace(m_sized_fonts.begin(), size, platform::load_ui_font(size));
-    return m_sized_fonts.front().second.get();
+    if (size != m_font_size && platform::set_font_size(m_font.get(), size)) m_font_size = size;
+    return m_font.get();
 }
 
 }  // namespace family

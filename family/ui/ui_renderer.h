@@ -1,5 +1,6 @@
-// The canvas renderer: every screen operation drawn on the window surface. It owns the fonts:
-// the three UI sizes and the other sizes the prompt fitting and study lines ask for.
+// The canvas renderer: every screen operation drawn on the window surface. It owns the UI font:
+// one face, set to the size each text is drawn at (the three UI sizes, and the others the
+// prompt fitting and study lines ask for).
 #pragma once
 
 #include <SDL.h>
@@ -22,7 +23,7 @@ namespace family {
 
 class UIRenderer final : public ScreenRenderer {
 public:
-    // Opens the fonts large, medium, small; throws if not even the built-in font opens.
+    // Opens the UI font; throws if not even the built-in font opens.
     // Positions are laid out for config.screen_width x config.screen_height, also when the
     // window surface is larger.
     UIRenderer(SDL_Surface* screen, const TextCatalogue& lang, const EngineConfig& config);
@@ -59,8 +60,8 @@ public:
     // The prompt size the fitting settles on for a text in a rectangle: from the medium size
     // down in steps of 2 until the wrapped lines fit, never below 90 % of the small size or 20.
     int fitted_prompt_size(Rect rect, const std::string& text);
-    // The UI font at a pixel size: one of the three UI faces, or one of the few other sizes kept
-    // open (a face not used lately is closed). Valid until the next call.
+    // The UI font at a pixel size. The face is shared by every size: what it draws and measures
+    // is at the size of the latest call.
     TTF_Font* sized_font(int size);
     SDL_Surface* screen() const { return m_screen; }
     const FontSizes& font_sizes() const { return m_config.font_sizes; }
@@ -70,6 +71,9 @@ public:
 private:
     enum class Anchor { CENTER, TOP_LEFT, TOP_RIGHT };
 
+    TTF_Font* large_font() { return sized_font(m_config.font_sizes.large); }
+    TTF_Font* medium_font() { return sized_font(m_config.font_sizes.medium); }
+    TTF_Font* small_font() { return sized_font(m_config.font_sizes.small); }
     int width() const { return m_config.screen_width; }
     int height() const { return m_config.screen_height; }
     // Renders one line and blits it with the given point of its image at (x, y).
@@ -93,12 +97,13 @@ private:
     SDL_Surface* m_screen;
     const TextCatalogue& m_texts;
     const EngineConfig& m_config;
-    platform::FontHandle m_font_large;
-    platform::FontHandle m_font_medium;
-    platform::FontHandle m_font_small;
-    // Faces at sizes other than the three UI sizes, the most recently used first.
-    static constexpr std::size_t MAX_OTHER_SIZES = 2;
-    std::vector<std::pair<int, platform::FontHandle>> m_sized_fonts;
+    // One face for all sizes: a face of a large CJK font holds a megabyte or more of parsed
+    // tables, the same at every size.
+    platform::FontHandle m_font;
+    int m_font_size;
+    // The small size's metrics, which the guide's layout reads without drawing.
+    int m_small_height;
+    int m_small_line_skip;
     std::vector<Rect> m_moving_areas;
     std::map<Uint8, Veil> m_veils;
     // The last prompt fitting, so that an unchanged prompt is not measured again.

@@ -216,8 +216,12 @@ TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
     EXPECT_EQ(pixel(m_screen.get(), 720, 109), c.white);
     EXPECT_EQ(pixel(m_screen.get(), 20, 16), c.background);
 
-    TTF_Font* small = m_renderer->sized_font(m_config.font_sizes.small);
-    TTF_Font* medium = m_renderer->sized_font(m_config.font_sizes.medium);
+    // Faces of their own at the two sizes: the renderer's one face, switched between the sizes
+    // as the bar is drawn, must draw each line as a face opened at its size does.
+    const auto small_face = platform::load_ui_font(m_config.font_sizes.small);
+    const auto medium_face = platform::load_ui_font(m_config.font_sizes.medium);
+    TTF_Font* small = small_face.get();
+    TTF_Font* medium = medium_face.get();
     struct Line {
         std::vector<std::string> left;
         std::string center;
@@ -462,6 +466,20 @@ TEST_F(TextCacheTest, KeepsTheMostRecentTextsWithinItsBounds) {
     cache.render(m_font.get(), "가", INK);
     TTF_SetFontStyle(m_font.get(), TTF_STYLE_NORMAL);
     EXPECT_EQ(cache.render_calls(), 8u);
+    // So is the size of a font resized in place, and the lines wrapped at one size are not
+    // those of another.
+    family::TextCache sized;
+    sized.render(m_font.get(), "가", INK);
+    sized.store_wrap(m_font.get(), "가 나", 40, {"가", "나"});
+    ASSERT_TRUE(platform::set_font_size(m_font.get(), 31));
+    const auto larger = sized.render(m_font.get(), "가", INK);
+    EXPECT_EQ(sized.render_calls(), 2u);
+    EXPECT_EQ(sized.find_wrap(m_font.get(), "가 나", 40), std::nullopt);
+    ASSERT_TRUE(platform::set_font_size(m_font.get(), 30));
+    const auto smaller = sized.render(m_font.get(), "가", INK);
+    EXPECT_EQ(sized.render_calls(), 2u);
+    EXPECT_NE(sized.find_wrap(m_font.get(), "가 나", 40), std::nullopt);
+    EXPECT_GT(larger->h, smaller->h);
 
     // The byte budget bounds it too, but never below the newest entry.
     family::TextCache small(100, 1);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -192,6 +193,42 @@ TEST_F(FontChainTest, EveryCallOpensAnIndependentFont) {
     int width = 0;
     EXPECT_EQ(TTF_SizeUTF8(second.get(), "가나다", &width, nullptr), 0);
     EXPECT_GT(width, 0);
+}
+
+// The canvas draws every size with one face whose size it changes: each size must draw and
+// measure exactly as a face opened at that size.
+TEST_F(FontChainTest, AFontResizedInPlaceDrawsAsOneOpenedAtThatSize) {
+    auto shared = platform::load_ui_font(24);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(platform::font_size(shared.get()), 24);
+    const char* text = "가을 하늘 Ag 7";
+    const SDL_Color ink{48, 50, 62, 255};
+    for (const int size : {40, 17, 32, 24, 58}) {
+        ASSERT_TRUE(platform::set_font_size(shared.get(), size));
+        EXPECT_EQ(platform::font_size(shared.get()), size);
+        auto opened = platform::load_ui_font(size);
+        TTF_Font* fresh = opened.get();
+        EXPECT_EQ(TTF_FontHeight(shared.get()), TTF_FontHeight(fresh)) << size;
+        EXPECT_EQ(TTF_FontLineSkip(shared.get()), TTF_FontLineSkip(fresh)) << size;
+        EXPECT_EQ(TTF_FontAscent(shared.get()), TTF_FontAscent(fresh)) << size;
+        SDL_Surface* a = TTF_RenderUTF8_Blended(shared.get(), text, ink);
+        SDL_Surface* b = TTF_RenderUTF8_Blended(fresh, text, ink);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->w, b->w) << size;
+        ASSERT_EQ(a->h, b->h) << size;
+        bool same = true;
+        for (int y = 0; y < a->h && same; ++y) {
+            same = std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                               static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                               static_cast<std::size_t>(a->w) * 4) == 0;
+        }
+        EXPECT_TRUE(same) << "size " << size;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
+    TTF_Font* address = shared.get();
+    shared.reset();
+    EXPECT_EQ(platform::font_size(address), 0) << "a closed font's size is forgotten";
 }
 
 TEST(SystemFontTest, FindsTheExactKoreanFamilyOnly) {
