@@ -130,6 +130,28 @@ void outline_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radiu
     }
 }
 
+void copy_rounded_rect(SDL_Surface* from, SDL_Surface* to, int x, int y, int radius) {
+    if (!from || !to) return;
+    const RoundedShape shape({0, 0, from->w, from->h}, radius);
+    if (shape.empty()) return;
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    auto copy = [&](int x0, int x1, int row, int rows) {
+        SDL_Rect part{x0, row, x1 - x0 + 1, rows};
+        SDL_Rect at{x + x0, y + row, part.w, rows};
+        SDL_BlitSurface(from, &part, to, &at);
+    };
+    const int r = shape.radius();
+    for (int row = 0; row < r; ++row) {
+        const auto [x0, x1] = shape.span(row);
+        copy(x0, x1, row, 1);
+    }
+    copy(0, from->w - 1, r, from->h - 2 * r);
+    for (int row = from->h - r; row < from->h; ++row) {
+        const auto [x0, x1] = shape.span(row);
+        copy(x0, x1, row, 1);
+    }
+}
+
 void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_color, int radius,
                 int border_width) {
     fill_rounded_rect(target, rect, fill_color, radius);

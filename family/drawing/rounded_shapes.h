@@ -15,6 +15,11 @@ namespace family {
 void fill_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius);
 void outline_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius, int width);
 
+// Copies the rounded rectangle of `from` (the whole of it, with that radius) to `to` with its
+// top-left corner at (x, y), within the target's clip rectangle; what lies outside the rounded
+// corners is left as it was. Both surfaces have the same pixel format.
+void copy_rounded_rect(SDL_Surface* from, SDL_Surface* to, int x, int y, int radius);
+
 void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_color,
                 int radius = 20, int border_width = 2);
 // A panel with a one-line label centred on it; the label is never wrapped or clipped.

@@ -197,20 +197,50 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
     const int h = image ? image->h() : TTF_FontHeight(font);
     const Rect text_rect = Rect::with_center(width() / 2, height() - 52, w, h);
     const Rect backing = text_rect.inflate(36, 20);
-    constexpr int RADIUS = 14;
-    constexpr int BORDER = 3;
     m_moving_areas.push_back(backing);
-    fill_rounded_rect(m_screen, backing, m_config.colors.white, RADIUS);
-    outline_rounded_rect(m_screen, backing, color, RADIUS, BORDER);
-    if (!image || !m_screen) return;
+    if (!m_screen) return;
+    const Uint32 format = m_screen->format->format;
+    // The box is painted once per message and copied while it stays: its look does not depend
+    // on what lies under it, and a copy costs a fraction of drawing the shapes. Indexed
+    // surfaces, whose colours depend on their palettes, are drawn on directly.
+    FeedbackBox& box = m_feedback_box;
+    const bool kept = box.picture && box.text == text && box.color == color &&
+                      box.backing == backing && box.format == format;
+    if (!kept) {
+        box = {};
+        if (!SDL_ISPIXELFORMAT_INDEXED(format)) {
+            box.picture.reset(SDL_CreateRGBSurfaceWithFormat(
+                0, backing.w, backing.h, m_screen->format->BitsPerPixel, format));
+        }
+        if (!box.picture) {
+            paint_feedback_box(m_screen, backing, text_rect, image.get(), color);
+            return;
+        }
+        paint_feedback_box(box.picture.get(), {0, 0, backing.w, backing.h},
+                           {text_rect.x - backing.x, text_rect.y - backing.y, w, h}, image.get(),
+                           color);
+        box.text = text;
+        box.color = color;
+        box.backing = backing;
+        box.format = format;
+    }
+    copy_rounded_rect(box.picture.get(), m_screen, backing.x, backing.y, FEEDBACK_RADIUS);
+}
+
+void UIRenderer::paint_feedback_box(SDL_Surface* target, Rect backing, Rect text_rect,
+                                    TextImage* image, Color color) const {
+    fill_rounded_rect(target, backing, m_config.colors.white, FEEDBACK_RADIUS);
+    outline_rounded_rect(target, backing, color, FEEDBACK_RADIUS, FEEDBACK_BORDER);
+    if (!image) return;
     // Inside the frame the box is certainly white, so the text need not read it back.
-    const int inset = std::max(std::min({RADIUS, backing.w / 2, backing.h / 2}), BORDER);
-    const SDL_Rect inside{backing.x + inset, backing.y + BORDER, backing.w - 2 * inset,
-                          backing.h - 2 * BORDER};
+    const int inset =
+        std::max(std::min({FEEDBACK_RADIUS, backing.w / 2, backing.h / 2}), FEEDBACK_BORDER);
+    const SDL_Rect inside{backing.x + inset, backing.y + FEEDBACK_BORDER, backing.w - 2 * inset,
+                          backing.h - 2 * FEEDBACK_BORDER};
     const auto& white = m_config.colors.white;
-    image->draw(m_screen, text_rect.x, text_rect.y,
+    image->draw(target, text_rect.x, text_rect.y,
                 TextImage::KnownFill{
-                    inside, SDL_MapRGBA(m_screen->format, white.r, white.g, white.b, white.a)});
+                    inside, SDL_MapRGBA(target->format, white.r, white.g, white.b, white.a)});
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,

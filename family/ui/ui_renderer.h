@@ -79,6 +79,9 @@ private:
     // Renders one line and blits it with the given point of its image at (x, y).
     void draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor, int x,
                    int y);
+    // The feedback message's rounded box, its frame in the message's colour, and the text.
+    void paint_feedback_box(SDL_Surface* target, Rect backing, Rect text_rect, TextImage* image,
+                            Color color) const;
     // White at `alpha` blended over the whole W x H screen before a summary.
     void draw_veil(Uint8 alpha);
 
@@ -106,6 +109,17 @@ private:
     int m_small_line_skip;
     std::vector<Rect> m_moving_areas;
     std::map<Uint8, Veil> m_veils;
+    // The feedback box last painted, copied again while its message stays.
+    static constexpr int FEEDBACK_RADIUS = 14;
+    static constexpr int FEEDBACK_BORDER = 3;
+    struct FeedbackBox {
+        std::string text;
+        Color color;
+        Rect backing;
+        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+        SurfacePtr picture;
+    };
+    FeedbackBox m_feedback_box;
     // The last prompt fitting, so that an unchanged prompt is not measured again.
     std::string m_fitted_text;
     Rect m_fitted_rect;

@@ -275,6 +275,80 @@ TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
                            c.white, At::CENTER, 720, 848));
 }
 
+// Every byte of a surface from a simple generator, so that no pixel is likely to equal what is
+// drawn over it.
+void fill_with_noise(SDL_Surface* surface, Uint32 seed) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int i = 0; i < surface->w * surface->format->BytesPerPixel; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            row[i] = static_cast<Uint8>(seed >> 24);
+        }
+    }
+}
+
+// The message box is painted once and copied while the message stays: over any picture it
+// must cover exactly its rounded shape with the same pixels, leave the rest (the corners
+// included) as it was, and show a new message when the message changes.
+TEST_F(UIRendererTest, AKeptFeedbackBoxCoversOnlyItsRoundedShapeOverAnyPicture) {
+    const auto& c = m_config.colors;
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565}) {
+        auto noise = [&](Uint32 seed) {
+            Surface surface(SDL_CreateRGBSurfaceWithFormat(
+                0, W, H, static_cast<int>(SDL_BITSPERPIXEL(format)), format));
+            fill_with_noise(surface.get(), seed);
+            return surface;
+        };
+        const int pixel_bytes = SDL_BYTESPERPIXEL(format);
+        const std::size_t bytes = static_cast<std::size_t>(W) * H * pixel_bytes;
+        const Surface first_under = noise(1);
+        Surface first = noise(1);
+        m_renderer->set_screen(first.get());
+        m_renderer->draw_feedback("맞았습니다.", c.success);
+        const Rect backing = m_renderer->take_moving_areas().at(0);
+
+        const Surface second_under = noise(2);
+        Surface second = noise(2);
+        m_renderer->set_screen(second.get());
+        m_renderer->draw_feedback("맞았습니다.", c.success);
+        m_renderer->take_moving_areas();
+        int covered = 0;
+        auto byte_at = [](const Surface& surface, int x, int y) {
+            return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                   x * surface->format->BytesPerPixel;
+        };
+        auto changed = [&](const Surface& after, const Surface& before, int x, int y) {
+            return std::memcmp(byte_at(after, x, y), byte_at(before, x, y), pixel_bytes) != 0;
+        };
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                // A pixel of the box may equal the picture under it by chance, but hardly under
+                // both pictures.
+                if (!changed(first, first_under, x, y) && !changed(second, second_under, x, y)) {
+                    continue;
+                }
+                ++covered;
+                ASSERT_FALSE(changed(second, first, x, y))
+                    << SDL_GetPixelFormatName(format) << " at " << x << "," << y;
+            }
+        }
+        // Inside the box and its corners cut off: a rounded shape, not the whole rectangle.
+        EXPECT_GT(covered, backing.w * backing.h * 9 / 10);
+        EXPECT_LT(covered, backing.w * backing.h);
+        EXPECT_FALSE(changed(second, second_under, backing.x, backing.y));
+        EXPECT_FALSE(changed(second, second_under, backing.right() - 1, backing.bottom() - 1));
+        EXPECT_FALSE(changed(second, second_under, backing.x - 1, backing.centery()));
+        EXPECT_TRUE(changed(second, second_under, backing.x, backing.centery()));
+
+        Surface other = noise(2);
+        m_renderer->set_screen(other.get());
+        m_renderer->draw_feedback("틀렸습니다.", c.success);
+        m_renderer->take_moving_areas();
+        EXPECT_NE(std::memcmp(other->pixels, second->pixels, bytes), 0) << "a new message";
+        m_renderer->set_screen(m_screen.get());
+    }
+}
+
 Uint8 blend_white(Uint8 under, int alpha) {
     return static_cast<Uint8>((255 * alpha + under * (255 - alpha) + 127) / 255);
 }
