@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Peak resident memory (VmHWM) of the running game against a bare SDL program that opens a
-# 1440 x 900 window and presents a filled surface, both in a real X window (Xvfb).
+# 1440 x 900 window and presents a filled surface, both in a real X window (Xvfb). The bare
+# program runs twice: with SDL's default window surface on X (an OpenGL texture), and with X's
+# own image transfer, which the game asks for; the second is the like-for-like comparison.
 # usage: scripts/measure-memory.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -34,11 +36,15 @@ export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$work
 
 peak() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
-"$work/bare" &
-bare=$!
-sleep 4
-bare_peak=$(peak $bare)
-kill $bare; wait $bare 2>/dev/null || true
+bare_peak() {
+    "$work/bare" &
+    local bare=$!
+    sleep 4
+    peak $bare
+    kill $bare; wait $bare 2>/dev/null || true
+}
+bare_default=$(bare_peak)
+bare_native=$(SDL_FRAMEBUFFER_ACCELERATION=0 bare_peak)
 
 "$work/prefix/games/karubin" >/dev/null &
 game=$!
@@ -52,6 +58,10 @@ for _ in 1 2 3 4 5; do xdotool key Down key Return; sleep 1.6; done
 game_peak=$(peak $game)
 kill $game; wait $game 2>/dev/null || true
 
-printf '%-40s %7s MiB\n' "bare SDL program, 1440 x 900 window" "$bare_peak" \
+printf '%-58s %7s MiB\n' \
+  "bare SDL program, 1440 x 900 window, SDL's default surface" "$bare_default" \
+  "bare SDL program, 1440 x 900 window, X's image transfer" "$bare_native" \
   "the game (guide, a level to its summary)" "$game_peak"
-awk -v a="$game_peak" -v b="$bare_peak" 'BEGIN { printf "%-40s %7.1f MiB\n", "difference", a - b }'
+awk -v a="$game_peak" -v b="$bare_native" -v c="$bare_default" 'BEGIN {
+    printf "%-58s %7.1f MiB\n", "the game over the bare program, like for like", a - b
+    printf "%-58s %7.1f MiB\n", "the game over the bare program with SDL'"'"'s default", a - c }'

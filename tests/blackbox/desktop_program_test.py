@@ -110,6 +110,18 @@ class DesktopProgramTest(GameWindowTestCase):
         self.assertEqual(fields[1], "stopped")
         self.assertEqual(int(fields[7]) + int(fields[8]), 5)
 
+    def test_the_window_is_shown_without_starting_opengl(self):
+        """On X the window's pictures go to the X server as images, only the rectangles a frame
+        changed: no OpenGL driver is started for them (SDL's default would start one, a
+        software renderer on most of our players' machines, tens of megabytes)."""
+        question = self.press("space")
+        self.press("Down")  # a frame that changes only the focus ring
+        self.assertNotEqual(self.window_image(), question)
+        with open(f"/proc/{self.program.pid}/maps", encoding="utf-8") as maps:
+            graphics = sorted({line.split()[-1] for line in maps
+                               if "/dri/" in line or "libGLX_mesa" in line or "libEGL_mesa" in line})
+        self.assertEqual(graphics, [])
+
     def test_resizing_to_tiny_and_huge_sizes_changes_nothing(self):
         question = self.press("space")
         original = self.window.get_geometry()
