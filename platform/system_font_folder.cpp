@@ -4,7 +4,6 @@
 
 #include <SDL_ttf.h>
 
-#include <cctype>
 #include <string>
 #include <system_error>
 
@@ -13,16 +12,6 @@
 namespace platform {
 
 namespace {
-
-std::string normalise(std::string_view family) {
-    std::string result;
-    for (char c : family) {
-        auto byte = static_cast<unsigned char>(c);
-        if (std::isspace(byte)) continue;
-        result += static_cast<char>(std::tolower(byte));
-    }
-    return result;
-}
 
 // The face of `file` that belongs to the family, if any. A size is needed to open a face;
 // any will do for reading its names.
@@ -36,7 +25,7 @@ std::optional<int> face_of_family(const std::filesystem::path& file, const std::
         TTF_Font* face = TTF_OpenFontIndex(name.c_str(), 12, index);
         if (face == nullptr) continue;
         const char* family = TTF_FontFaceFamilyName(face);
-        const bool matches = family != nullptr && normalise(family) == wanted;
+        const bool matches = family != nullptr && normalised_family_name(family) == wanted;
         TTF_CloseFont(face);
         if (matches) return static_cast<int>(index);
     }
@@ -49,7 +38,7 @@ std::optional<SystemFontFile> find_family_in_folder(
     const std::filesystem::path& folder, std::string_view normalised_family,
     const std::vector<std::string_view>& file_names) {
     if (folder.empty()) return std::nullopt;
-    const std::string wanted = normalise(normalised_family);
+    const std::string wanted = normalised_family_name(normalised_family);
     for (std::string_view file_name : file_names) {
         const std::filesystem::path file = folder / path_from_utf8(file_name);
         std::error_code error;

@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,16 +27,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> FAMILY_NA
 
 constexpr FcChar32 HANGUL_SYLLABLE_GA = 0xAC00;
 
-std::string normalise(std::string_view family) {
-    std::string result;
-    for (char c : family) {
-        auto byte = static_cast<unsigned char>(c);
-        if (std::isspace(byte)) continue;
-        result += static_cast<char>(std::tolower(byte));
-    }
-    return result;
-}
-
 std::string family_for(std::string_view normalised_family) {
     for (const auto& [name, family] : FAMILY_NAMES) {
         if (name == normalised_family) return std::string(family);
@@ -55,7 +44,7 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 bool has_family(FcPattern* match, const std::string& wanted) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        if (normalise(reinterpret_cast<const char*>(value)) == wanted) return true;
+        if (normalised_family_name(reinterpret_cast<const char*>(value)) == wanted) return true;
     }
     return false;
 }
@@ -95,7 +84,7 @@ std::optional<SystemFontFile> find_system_font(std::string_view normalised_famil
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
     if (!match || result != FcResultMatch) return std::nullopt;
-    if (!has_family(match.get(), normalise(family)) || !covers_hangul(match.get())) {
+    if (!has_family(match.get(), normalised_family_name(family)) || !covers_hangul(match.get())) {
         return std::nullopt;
     }
 

@@ -16,12 +16,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EMSDK_PYTHON=/usr/bin/python3
 export DEBIAN_FRONTEND=noninteractive
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
+. "$here/debian-sources.sh"
 
-version_of() { # the archive's version of a binary package, without a binNMU suffix
-  apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ {print $2}' | sed 's/+b[0-9]*$//'
-}
 emver=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || true)
 if [ -z "$emver" ]; then
   "$here/install-deps.sh" web
@@ -44,28 +40,12 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/karubin-wasm.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$PREFIX"
 
-# apt-get source needs deb-src entries; the security archive serves no sources, so the machine's
-# other archive entries are copied as source entries.
-if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    awk 'BEGIN{RS="";ORS="\n\n"} !/-security/ {sub(/Types: deb\n/,"Types: deb-src\n"); print}' \
-      /etc/apt/sources.list.d/debian.sources | $sudo tee /etc/apt/sources.list.d/debian-deb-src.sources >/dev/null
-  else
-    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/debian-deb-src.list >/dev/null
-  fi
-  $sudo apt-get update -qq
-fi
 command -v ninja >/dev/null && command -v dpkg-source >/dev/null || "$here/install-deps.sh" web
 
 mkdir -p "$WORK/src" "$WORK/build"
 cd "$WORK/src"
-if ! apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm libcsv/bookworm >"$WORK/source.log" 2>&1; then
-  $sudo apt-get update -qq
-  apt-get source --download-only libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm freetype/bookworm libcsv/bookworm >"$WORK/source.log" 2>&1 ||
-    { cat "$WORK/source.log" >&2; exit 1; }
-fi
-for dsc in *.dsc; do dpkg-source -x "$dsc" >>"$WORK/source.log" 2>&1; done
+fetch_sources "$WORK/source.log" libsdl2/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm \
+  freetype/bookworm libcsv/bookworm
 
 cm() { # configure, build and install one library into PREFIX; its log is shown when it fails
   local name=$1 src=$2; shift 2

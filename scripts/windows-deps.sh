@@ -11,17 +11,13 @@ JOBS=${JOBS:-$(nproc)}
 TOOLCHAIN="$here/../cmake/mingw-w64-x86_64.cmake"
 export DEBIAN_FRONTEND=noninteractive
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
+. "$here/debian-sources.sh"
 
 "$here/install-deps.sh" windows
-version_of() { # the archive's version of a binary package, without a binNMU suffix
-  apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ {print $2}' | sed 's/+b[0-9]*$//'
-}
 gccver=$(dpkg-query -W -f '${Version}' g++-mingw-w64-x86-64-posix)
 # The key names every input that changes the libraries: the compiler, the sources, and this
-# script with the toolchain file (any change to the recipe builds afresh).
-recipe=$(cat "$0" "$TOOLCHAIN" | sha256sum | cut -c1-8)
+# script with its shared part and the toolchain file (any change to the recipe builds afresh).
+recipe=$(cat "$0" "$here/debian-sources.sh" "$TOOLCHAIN" | sha256sum | cut -c1-8)
 key="gcc${gccver}_sdl2-$(version_of libsdl2-dev)_ft-$(version_of libfreetype-dev)_ttf-$(version_of libsdl2-ttf-dev)_img-$(version_of libsdl2-image-dev)_csv-$(version_of libcsv-dev)_gt-$(version_of googletest)_r${recipe}"
 key=${key//[^A-Za-z0-9._+-]/_}
 root=${KARUBIN_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/karubin-windows}
@@ -35,29 +31,11 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/karubin-windows.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 rm -rf "$PREFIX"
 
-# apt-get source needs deb-src entries; the security archive serves no sources, so the machine's
-# other archive entries are copied as source entries.
-if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    awk 'BEGIN{RS="";ORS="\n\n"} !/-security/ {sub(/Types: deb\n/,"Types: deb-src\n"); print}' \
-      /etc/apt/sources.list.d/debian.sources | $sudo tee /etc/apt/sources.list.d/debian-deb-src.sources >/dev/null
-  else
-    grep -E '^deb ' /etc/apt/sources.list | grep -v security | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/debian-deb-src.list >/dev/null
-  fi
-  $sudo apt-get update -qq
-fi
 
 mkdir -p "$WORK/src" "$WORK/build"
 cd "$WORK/src"
-sources=(libsdl2/bookworm freetype/bookworm libsdl2-ttf/bookworm libsdl2-image/bookworm
-         libcsv/bookworm googletest/bookworm)
-if ! apt-get source --download-only "${sources[@]}" >"$WORK/source.log" 2>&1; then
-  $sudo apt-get update -qq
-  apt-get source --download-only "${sources[@]}" >"$WORK/source.log" 2>&1 ||
-    { cat "$WORK/source.log" >&2; exit 1; }
-fi
-for dsc in *.dsc; do dpkg-source -x "$dsc" >>"$WORK/source.log" 2>&1; done
+fetch_sources "$WORK/source.log" libsdl2/bookworm freetype/bookworm libsdl2-ttf/bookworm \
+  libsdl2-image/bookworm libcsv/bookworm googletest/bookworm
 
 cm() { # configure, build and install one library into PREFIX; its log is shown when it fails
   local name=$1 src=$2; shift 2

@@ -57,6 +57,21 @@ public:
         return {m_rect.x + inset, m_rect.right() - 1 - inset};
     }
 
+    // The shape as blocks of whole rows, visit(x0, x1, y, rows) with x1 inclusive: each
+    // rounded row alone, the straight rows between the corners as one block.
+    template <class Visit>
+    void for_each_block(Visit&& visit) const {
+        for (int y = m_rect.y; y < m_rect.y + m_radius; ++y) {
+            const auto [x0, x1] = span(y);
+            visit(x0, x1, y, 1);
+        }
+        visit(m_rect.x, m_rect.right() - 1, m_rect.y + m_radius, m_rect.h - 2 * m_radius);
+        for (int y = m_rect.bottom() - m_radius; y < m_rect.bottom(); ++y) {
+            const auto [x0, x1] = span(y);
+            visit(x0, x1, y, 1);
+        }
+    }
+
 private:
     Rect m_rect;
     int m_radius;
@@ -81,16 +96,8 @@ void fill_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius) 
     const RoundedShape shape(rect, radius);
     if (shape.empty()) return;
     const Uint32 pixel = map_color(target, color);
-    const int r = shape.radius();
-    for (int y = rect.y; y < rect.y + r; ++y) {
-        const auto [x0, x1] = shape.span(y);
-        fill_block(target, x0, x1, y, 1, pixel);
-    }
-    fill_block(target, rect.x, rect.right() - 1, rect.y + r, rect.h - 2 * r, pixel);
-    for (int y = rect.bottom() - r; y < rect.bottom(); ++y) {
-        const auto [x0, x1] = shape.span(y);
-        fill_block(target, x0, x1, y, 1, pixel);
-    }
+    shape.for_each_block(
+        [&](int x0, int x1, int y, int rows) { fill_block(target, x0, x1, y, rows, pixel); });
 }
 
 void outline_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius, int width) {
@@ -135,21 +142,11 @@ void copy_rounded_rect(SDL_Surface* from, SDL_Surface* to, int x, int y, int rad
     const RoundedShape shape({0, 0, from->w, from->h}, radius);
     if (shape.empty()) return;
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-    auto copy = [&](int x0, int x1, int row, int rows) {
+    shape.for_each_block([&](int x0, int x1, int row, int rows) {
         SDL_Rect part{x0, row, x1 - x0 + 1, rows};
         SDL_Rect at{x + x0, y + row, part.w, rows};
         SDL_BlitSurface(from, &part, to, &at);
-    };
-    const int r = shape.radius();
-    for (int row = 0; row < r; ++row) {
-        const auto [x0, x1] = shape.span(row);
-        copy(x0, x1, row, 1);
-    }
-    copy(0, from->w - 1, r, from->h - 2 * r);
-    for (int row = from->h - r; row < from->h; ++row) {
-        const auto [x0, x1] = shape.span(row);
-        copy(x0, x1, row, 1);
-    }
+    });
 }
 
 void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_color, int radius,

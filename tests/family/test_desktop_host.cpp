@@ -1,7 +1,6 @@
 // The desktop host with SDL's dummy driver, driving the sibling game 색깔 찾기: SDL's events as
 // the engine's operations (keys, presses, fingers, the wheel, closing), the pictures and study
 // screens it paints, presenting only changed pictures, and the entry's clean-up.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,22 +216,12 @@ TEST_F(DesktopHostTest, HeldKeysActOnceAndFingersAnswerByPosition) {
     EXPECT_EQ(game->total_score(), correct() == 2 ? 1 : 0);
 }
 
-// The colour of a picture's centre, as its file holds it.
-family::Color picture_colour(const std::string& name) {
-    SDL_Surface* loaded =
-        IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
-    if (loaded == nullptr) throw std::runtime_error(IMG_GetError());
-    Surface picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_FreeSurface(loaded);
-    return pixel(picture.get(), picture->w / 2, picture->h / 2);
-}
-
 // What the window shows: the study screens' pictures, the question's picture, the pictures on
 // level 2's buttons, each in its own colour and only on its own screen.
 TEST_F(DesktopHostTest, PaintsTheStudyScreensAndPictureQuestions) {
-    const family::Color red = picture_colour("red.png");
-    const family::Color yellow = picture_colour("yellow.png");
-    const family::Color blue = picture_colour("blue.png");
+    const family::Color red = test_support::picture_colour("red.png");
+    const family::Color yellow = test_support::picture_colour("yellow.png");
+    const family::Color blue = test_support::picture_colour("blue.png");
     ASSERT_FALSE(same_rgb(red, yellow));
     const family::Rect screen{0, 0, W, H};
 

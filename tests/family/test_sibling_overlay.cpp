@@ -2,12 +2,10 @@
 // its study screens and picture questions reach the page as content blocks while the canvas
 // shows the pictures, and its summaries and guide reach it as modals with its own texts.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,15 +30,6 @@ std::vector<std::string> block_texts(const OverlayPayload& payload) {
     std::vector<std::string> texts;
     for (const auto& block : payload.contentBlocks) texts.push_back(block.text);
     return texts;
-}
-
-family::Color picture_colour(const std::string& name) {
-    SDL_Surface* loaded =
-        IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
-    if (loaded == nullptr) throw std::runtime_error(IMG_GetError());
-    Surface picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_FreeSurface(loaded);
-    return pixel(picture.get(), picture->w / 2, picture->h / 2);
 }
 
 class SiblingOverlayTest : public ::testing::Test {
@@ -98,16 +87,16 @@ TEST_F(SiblingOverlayTest, AStudyScreenSendsItsTextsAndTheCanvasShowsItsPicture)
                                                         "화면을 누르면 넘어갑니다."}));
     EXPECT_EQ(page.sent.back(), family::encode_payload(p));
     const family::Rect whole{0, 0, 1280, 800};
-    EXPECT_TRUE(canvas_shows(whole, picture_colour("red.png")));
-    EXPECT_FALSE(canvas_shows(whole, picture_colour("green.png")));
+    EXPECT_TRUE(canvas_shows(whole, test_support::picture_colour("red.png")));
+    EXPECT_FALSE(canvas_shows(whole, test_support::picture_colour("green.png")));
 
     push_key(SDLK_SPACE);
     push_key(SDLK_SPACE);
     p = frame();
     EXPECT_EQ(p.rightLines, std::vector<std::string>{"3 / 4"});
     EXPECT_EQ(block_texts(p)[1], "이 색은 초록입니다");
-    EXPECT_TRUE(canvas_shows(whole, picture_colour("green.png")));
-    EXPECT_FALSE(canvas_shows(whole, picture_colour("red.png")));
+    EXPECT_TRUE(canvas_shows(whole, test_support::picture_colour("green.png")));
+    EXPECT_FALSE(canvas_shows(whole, test_support::picture_colour("red.png")));
 }
 
 TEST_F(SiblingOverlayTest, APictureQuestionSendsTheAnswersButNoPromptOverThePicture) {
@@ -123,7 +112,7 @@ TEST_F(SiblingOverlayTest, APictureQuestionSendsTheAnswersButNoPromptOverThePict
         const auto& block = p.contentBlocks[i];
         EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
     }
-    EXPECT_TRUE(canvas_shows(game->board_rect(), picture_colour("red.png")));
+    EXPECT_TRUE(canvas_shows(game->board_rect(), test_support::picture_colour("red.png")));
 
     // A right answer's toast with the sibling's text, then the next picture.
     game->answer(0);
@@ -131,8 +120,8 @@ TEST_F(SiblingOverlayTest, APictureQuestionSendsTheAnswersButNoPromptOverThePict
     while (game->state() == GameState::FEEDBACK) overlay->update();
     frame();
     EXPECT_EQ(game->current_trial().image, "green.png");
-    EXPECT_TRUE(canvas_shows(game->board_rect(), picture_colour("green.png")));
-    EXPECT_FALSE(canvas_shows(game->board_rect(), picture_colour("red.png")));
+    EXPECT_TRUE(canvas_shows(game->board_rect(), test_support::picture_colour("green.png")));
+    EXPECT_FALSE(canvas_shows(game->board_rect(), test_support::picture_colour("red.png")));
 }
 
 TEST_F(SiblingOverlayTest, SummariesAndTheGuideAreModalsWithTheGamesTexts) {

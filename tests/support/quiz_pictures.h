@@ -1,10 +1,18 @@
-// The colour quiz's pictures, found through the resource lookup for the duration of a test.
+// The colour quiz's pictures: found through the resource lookup for the duration of a test,
+// and the colour each one shows.
 #pragma once
 
-#include <filesystem>
+#include <SDL.h>
+#include <SDL_image.h>
 
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "core/color.h"
 #include "platform/resource_paths.h"
 #include "sibling_game/colour_quiz_settings.h"
+#include "tests/support/surface_pixels.h"
 
 namespace test_support {
 
@@ -21,5 +29,15 @@ public:
 private:
     std::filesystem::path m_previous;
 };
+
+// The colour of a picture's centre, as its file holds it.
+inline family::Color picture_colour(const std::string& name) {
+    SDL_Surface* loaded =
+        IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
+    if (loaded == nullptr) throw std::runtime_error(IMG_GetError());
+    Surface picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(loaded);
+    return pixel(picture.get(), picture->w / 2, picture->h / 2);
+}
 
 }  // namespace test_support

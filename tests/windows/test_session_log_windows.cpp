@@ -20,6 +20,7 @@
 #include "platform/utf8_path.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/log_text.h"
+#include "tests/support/writer_rows.h"
 
 namespace family {
 namespace {
@@ -193,20 +194,7 @@ TEST_F(SessionLogWindowsTest, SeparateProcessesAppendWholeRows) {
     constexpr int ROWS = 200;
     run_writer_processes(dir, GAME, {"completed", "stopped"}, ROWS);
 
-    const std::vector<std::string> lines = crlf_lines(read_file(log_file()));
-    ASSERT_EQ(lines.size(), 1u + 2 * ROWS);
-    EXPECT_EQ(lines[0] + "\r\n", HEADER);
-    int completed = 0, stopped = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = split_fields(lines[i]);
-        ASSERT_EQ(fields.size(), 12u) << lines[i];
-        EXPECT_EQ(fields[0], GAME);
-        EXPECT_EQ(fields[7], fields[11]) << lines[i];
-        completed += fields[1] == "completed";
-        stopped += fields[1] == "stopped";
-    }
-    EXPECT_EQ(completed, ROWS);
-    EXPECT_EQ(stopped, ROWS);
+    test_support::expect_two_writers_rows(log_file(), GAME, ROWS);
 }
 
 // Writers racing to create the file, in a Korean-named folder: exactly one of them writes the
