@@ -8,9 +8,9 @@
 
 #include "family/logging/session_log_format.h"
 #include "karubin/game_identity.h"
+#include "karubin/report_texts.h"
 #include "report/local_clock.h"
 #include "report/log_report.h"
-#include "report/progress_summary.h"
 
 // clang-format off
 // A malloc'd UTF-8 copy of the stored log (the caller frees it), or null when there is none or
@@ -39,9 +39,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* karubin_report_html() {
     const std::string log(stored);
     std::free(stored);
     try {
-        const std::string log_name = family::session_log_file_name(karubin::report::THIS_GAME_KEY);
+        const karubin::report::ReportIdentity identity = karubin::report_identity();
+        const std::string log_name = family::session_log_file_name(identity.game_key);
         if (auto html = karubin::report::report_from_log_text(
-                log, {log_name, karubin::report::local_now()})) {
+                log, {log_name, karubin::report::local_now(), identity})) {
             page = std::move(*html);
         }
     } catch (...) {

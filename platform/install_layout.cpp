@@ -3,20 +3,19 @@
 // in <prefix>/bin; a build tree has no such folder beside the program.
 #include "platform/install_layout.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <system_error>
 
 namespace platform {
 
 namespace {
+// The running program's folder from the kernel's link to it, without SDL so that the game's
+// tools need none; empty where there is no such link (the browser's file system).
 std::filesystem::path program_dir() {
-    char* base = SDL_GetBasePath();
-    if (base == nullptr) return {};
-    std::filesystem::path dir(base);
-    SDL_free(base);
-    return dir;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) return {};
+    return program.parent_path();
 }
 }  // namespace
 

@@ -6,7 +6,6 @@
 // the program so that it travels with it. The marker, not the folder's location, decides:
 // the installer lets the player choose any folder, and a portable copy may be unpacked
 // anywhere, even under %LOCALAPPDATA%\Programs.
-#include <SDL.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -22,12 +21,19 @@ namespace {
 
 constexpr const char* INSTALLED_MARKER = "installed.txt";
 
+// The running program's folder, without SDL so that the game's tools need none.
 std::filesystem::path program_dir() {
-    char* base = SDL_GetBasePath();  // UTF-8, with a trailing separator
-    if (base == nullptr) return {};
-    std::filesystem::path dir = path_from_utf8(base);
-    SDL_free(base);
-    return dir;
+    std::wstring name(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path(name).parent_path();
+        }
+        name.resize(name.size() * 2);  // cut short: try again with more room
+    }
 }
 
 std::filesystem::path local_app_data() {

@@ -92,15 +92,13 @@ void write_head(std::string& out, const std::string& title) {
 void write_tiles(std::string& out, const ProgressSummary& summary) {
     out += "<div class=\"tiles\">\n";
     out += "<div class=\"tile\"><span class=\"label\">게임을 한 횟수</span><span class=\"value\">" +
-           format_count(static_cast<long long>(summary.sessions.size())) +
-           "회</span><span class=\"note\">끝까지 함 " + format_count(summary.completed_sessions) +
-           " · 중간에 멈춤 " + format_count(summary.stopped_sessions) + "</span></div>\n";
-    out +=
-        "<div class=\"tile\"><span class=\"label\">모두 합한 시간</span><span class=\"value\">" +
-        format_duration(summary.total_seconds) + "</span><span class=\"note\">한 회 평균 " +
-        format_duration(summary.total_seconds /
-                        std::max<long long>(1, static_cast<long long>(summary.sessions.size()))) +
-        "</span></div>\n";
+           format_count(summary.session_count) + "회</span><span class=\"note\">끝까지 함 " +
+           format_count(summary.completed_sessions) + " · 중간에 멈춤 " +
+           format_count(summary.stopped_sessions) + "</span></div>\n";
+    out += "<div class=\"tile\"><span class=\"label\">모두 합한 시간</span><span class=\"value\">" +
+           format_duration(summary.total_seconds) + "</span><span class=\"note\">한 회 평균 " +
+           format_duration(summary.total_seconds / std::max<long long>(1, summary.session_count)) +
+           "</span></div>\n";
     out += "<div class=\"tile\"><span class=\"label\">전체 정답률</span><span class=\"value\">";
     auto overall = accuracy_percent(summary.total_correct, summary.total_answers);
     out += overall ? std::to_string(*overall) + "%" : std::string("—");
@@ -112,16 +110,8 @@ void write_tiles(std::string& out, const ProgressSummary& summary) {
 // Share of right answers per session, the latest CHART_SESSIONS sessions that have answers.
 void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
     std::vector<const SessionRecord*> points;
-    int without_answers = 0;
-    for (auto it = summary.sessions.rbegin(); it != summary.sessions.rend(); ++it) {
-        if (answers(*it) == 0) {
-            if (static_cast<int>(points.size()) < CHART_SESSIONS) ++without_answers;
-            continue;
-        }
-        if (static_cast<int>(points.size()) == CHART_SESSIONS) break;
-        points.push_back(&*it);
-    }
-    std::reverse(points.begin(), points.end());
+    for (const SessionRecord& session : summary.latest_answered) points.push_back(&session);
+    const long long without_answers = summary.unanswered_among_latest;
 
     out += "<section class=\"accuracy\">\n<h2>세션별 정답률";
     if (points.empty()) {
@@ -181,15 +171,13 @@ void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
 
 // Total play time per week, the latest CHART_WEEKS weeks, empty weeks included.
 void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
-    std::size_t first = summary.weeks.size() > static_cast<std::size_t>(CHART_WEEKS)
-                            ? summary.weeks.size() - CHART_WEEKS
-                            : 0;
-    std::vector<WeekTotal> weeks(summary.weeks.begin() + static_cast<long>(first),
-                                 summary.weeks.end());
+    const std::vector<WeekTotal>& weeks = summary.weeks;
     out +=
         "<section class=\"weeks\">\n<h2>주별 게임 시간<span class=\"hint\">날짜는 그 주(월~일)의 "
         "월요일";
-    if (weeks.size() < summary.weeks.size()) out += ", 최근 " + std::to_string(weeks.size()) + "주";
+    if (static_cast<long long>(weeks.size()) < summary.week_span) {
+        out += ", 최근 " + std::to_string(weeks.size()) + "주";
+    }
     out += "</span></h2>\n";
     long long largest = 1;
     for (const WeekTotal& week : weeks) largest = std::max(largest, week.seconds);
@@ -235,39 +223,40 @@ void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
     out += "</svg>\n</section>\n";
 }
 
-void write_highlight(std::string& out, const char* heading, const ProgressSummary& summary,
-                     const std::optional<std::size_t>& index, const char* when_absent) {
+void write_highlight(std::string& out, const char* heading,
+                     const std::optional<SessionRecord>& session, const char* when_absent) {
     out += "<div class=\"highlight\">\n<h2>";
     out += heading;
     out += "</h2>\n";
-    if (!index) {
+    if (!session) {
         out += "<p>";
         out += when_absent;
         out += "</p>\n</div>\n";
         return;
     }
-    const SessionRecord& session = summary.sessions[*index];
-    out += "<p>" + date_with_weekday(session.started_at.date) + " " +
-           hour_minute(session.started_at) + " · " + format_duration(session.duration_seconds) +
+    out += "<p>" + date_with_weekday(session->started_at.date) + " " +
+           hour_minute(session->started_at) + " · " + format_duration(session->duration_seconds) +
            "</p>\n";
-    out += "<p>" + answers_text(session) + " · " + status_text(session.status) + "</p>\n</div>\n";
+    out += "<p>" + answers_text(*session) + " · " + status_text(session->status) + "</p>\n</div>\n";
 }
 
 void write_table(std::string& out, const ProgressSummary& summary) {
-    bool has_problems = !summary.skipped.empty() || !summary.other_games.empty();
-    std::size_t shown = std::min<std::size_t>(
-        summary.sessions.size(), has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS);
+    bool has_problems = summary.skipped_rows > 0 || !summary.other_games.empty();
+    std::size_t shown =
+        std::min<std::size_t>(summary.latest_sessions.size(),
+                              has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS);
     out += "<section class=\"sessions\">\n<h2>최근 세션";
-    if (shown < summary.sessions.size()) {
-        out += " (전체 " + format_count(static_cast<long long>(summary.sessions.size())) +
-               "회 중 " + std::to_string(shown) + "회)";
+    if (static_cast<long long>(shown) < summary.session_count) {
+        out += " (전체 " + format_count(summary.session_count) + "회 중 " + std::to_string(shown) +
+               "회)";
     }
     out +=
         "</h2>\n<table>\n<thead><tr><th>날짜</th><th>시작</th><th>걸린 시간</th><th>어떻게 "
         "끝났나</th>"
         "<th class=\"num\">정답 / 답</th><th class=\"num\">정답률</th></tr></thead>\n<tbody>\n";
     for (std::size_t n = 0; n < shown; ++n) {
-        const SessionRecord& session = summary.sessions[summary.sessions.size() - 1 - n];
+        const SessionRecord& session =
+            summary.latest_sessions[summary.latest_sessions.size() - 1 - n];
         auto percent = accuracy_percent(session);
         out += "<tr><td>" + date_with_weekday(session.started_at.date) + "</td><td>" +
                hour_minute(session.started_at) + "</td><td>" +
@@ -281,21 +270,19 @@ void write_table(std::string& out, const ProgressSummary& summary) {
 }
 
 void write_problems(std::string& out, const ProgressSummary& summary) {
-    if (summary.skipped.empty() && summary.other_games.empty()) return;
+    if (summary.skipped_rows == 0 && summary.other_games.empty()) return;
     out += "<section class=\"problems\">\n";
-    if (!summary.skipped.empty()) {
-        out += "<p><strong>읽지 못한 행 " +
-               format_count(static_cast<long long>(summary.skipped.size())) +
+    if (summary.skipped_rows > 0) {
+        out += "<p><strong>읽지 못한 행 " + format_count(summary.skipped_rows) +
                "개</strong>는 넣지 않았습니다 (파일의 첫 줄이 1행).";
-        for (const auto& [problem, rows] : group_by_problem(summary.skipped)) {
+        for (const auto& [problem, rows] : summary.skipped) {
             out += "<br>" + row_problem_text(problem) + ": " + format_row_list(rows);
         }
         out += "</p>\n";
     }
     if (!summary.other_games.empty()) {
         long long rows = 0;
-        for (const OtherGame& game : summary.other_games)
-            rows += static_cast<long long>(game.rows.size());
+        for (const OtherGame& game : summary.other_games) rows += game.rows.count;
         out +=
             "<p><strong>다른 게임의 기록 " + format_count(rows) + "행</strong>은 넣지 않았습니다:";
         std::size_t shown = std::min<std::size_t>(summary.other_games.size(), LISTED_GAMES);
@@ -348,8 +335,8 @@ std::string format_count(long long value) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string game_title(const std::string& game) {
-    if (game == THIS_GAME_KEY) return "카루빈 게임 기록";
+std::string game_title(const std::string& game, const ReportIdentity& identity) {
+    if (game == identity.game_key) return identity.title;
     return game + " 게임 기록";
 }
 
@@ -371,6 +358,18 @@ std::string row_problem_text(RowProblem problem) {
             return "날짜를 읽을 수 없음";
         case RowProblem::BadNumber:
             return "숫자 자리에 숫자가 아닌 값";
+        case RowProblem::StrayQuote:
+            return "따옴표가 짝이 맞지 않음";
+        case RowProblem::TooLong:
+            return "줄이 너무 김";
+        case RowProblem::EndsBeforeStart:
+            return "끝난 시각이 시작한 시각보다 앞섬";
+        case RowProblem::DurationMismatch:
+            return "걸린 시간이 시작·끝 시각과 맞지 않음";
+        case RowProblem::StartsAfterNow:
+            return "시작 시각이 보고서를 만든 때보다 늦음";
+        case RowProblem::TooManyAnswers:
+            return "걸린 시간에 비해 답이 너무 많음";
     }
     return "알 수 없는 문제";
 }
@@ -395,23 +394,16 @@ std::string comparison_sentence(const Comparison& comparison) {
     }
 }
 
-std::string format_row_list(const std::vector<int>& rows) {
+std::string format_row_list(const RowList& rows) {
     std::string text;
-    std::size_t shown = std::min<std::size_t>(rows.size(), LISTED_ROWS);
-    for (std::size_t i = 0; i < shown; ++i) {
+    for (std::size_t i = 0; i < rows.first.size(); ++i) {
         if (i > 0) text += ", ";
-        text += std::to_string(rows[i]);
+        text += std::to_string(rows.first[i]);
     }
     text += "행";
-    if (rows.size() > shown)
-        text += " 외 " + format_count(static_cast<long long>(rows.size() - shown)) + "개";
+    const long long more = rows.count - static_cast<long long>(rows.first.size());
+    if (more > 0) text += " 외 " + format_count(more) + "개";
     return text;
-}
-
-std::map<RowProblem, std::vector<int>> group_by_problem(const std::vector<SkippedRow>& skipped) {
-    std::map<RowProblem, std::vector<int>> grouped;
-    for (const SkippedRow& row : skipped) grouped[row.problem].push_back(row.row);
-    return grouped;
 }
 
 std::string html_escape(const std::string& text) {
@@ -444,13 +436,12 @@ std::string html_escape(const std::string& text) {
 std::string render_html_report(const ProgressSummary& summary, const ReportContext& context) {
     std::string out;
     out.reserve(24 * 1024);
-    std::string title = game_title(summary.game);
+    std::string title = game_title(summary.game, context.identity);
     write_head(out, title);
 
     out += "<header>\n<h1>" + html_escape(title) + "</h1>\n<p class=\"sub\">";
-    if (!summary.sessions.empty()) {
-        out += iso_date(summary.sessions.front().started_at.date) + " ~ " +
-               iso_date(summary.sessions.back().started_at.date) + "에 한 게임";
+    if (summary.session_count > 0) {
+        out += iso_date(summary.first_date) + " ~ " + iso_date(summary.last_date) + "에 한 게임";
     }
     out += "</p>\n</header>\n";
 
@@ -461,9 +452,8 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
     out += "<div class=\"pair\">\n";
     write_weeks_chart(out, summary);
     out += "<section class=\"highlights\">\n";
-    write_highlight(out, "정답률이 가장 높았던 세션", summary, summary.best,
-                    "답을 고른 세션이 없습니다.");
-    write_highlight(out, "가장 최근 세션", summary, summary.latest, "세션이 없습니다.");
+    write_highlight(out, "정답률이 가장 높았던 세션", summary.best, "답을 고른 세션이 없습니다.");
+    write_highlight(out, "가장 최근 세션", summary.latest, "세션이 없습니다.");
     out += "</section>\n</div>\n";
 
     write_table(out, summary);

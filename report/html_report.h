@@ -2,26 +2,22 @@
 // resource, charts as inline SVG, large type, and print styles that fit one A4 page.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "report/local_date_time.h"
 #include "report/progress_summary.h"
+#include "report/report_identity.h"
 
 namespace karubin::report {
 
-// How much of a long history fits on one page; the totals always cover every session.
-inline constexpr int CHART_SESSIONS = 12;
-inline constexpr int CHART_WEEKS = 8;
-inline constexpr int TABLE_SESSIONS = 6;
 inline constexpr int TABLE_SESSIONS_WITH_PROBLEMS = 4;  // the unread rows need the room
-inline constexpr int LISTED_ROWS = 8;                   // row numbers named per reason or game
 inline constexpr int LISTED_GAMES = 3;
 
 struct ReportContext {
-    std::string source_name;  // the log file's name, shown in the footer
-    LocalDateTime generated_at;
+    std::string source_name;     // the log file's name, shown in the footer
+    LocalDateTime generated_at;  // also the latest start a readable row may have
+    ReportIdentity identity;
 };
 
 // "1시간 5분", "12분 5초", "40초": hours and minutes from an hour up, else minutes and seconds.
@@ -29,14 +25,13 @@ std::string format_duration(long long seconds);
 // Rounded to the minute, for the weekly bars: "1시간 5분", "45분", "0분".
 std::string format_minutes(long long seconds);
 std::string format_count(long long value);  // 12,345
-std::string game_title(const std::string& game);
+std::string game_title(const std::string& game, const ReportIdentity& identity);
 std::string status_text(SessionStatus status);
 std::string row_problem_text(RowProblem problem);
 std::string comparison_sentence(const Comparison& comparison);
 std::string html_escape(const std::string& text);
 // Up to LISTED_ROWS row numbers, then how many more: "5, 9, 12행 외 3개".
-std::string format_row_list(const std::vector<int>& rows);
-std::map<RowProblem, std::vector<int>> group_by_problem(const std::vector<SkippedRow>& skipped);
+std::string format_row_list(const RowList& rows);
 
 std::string render_html_report(const ProgressSummary& summary, const ReportContext& context);
 

@@ -1,8 +1,7 @@
-// Statistics of one game's sessions for the progress report.
+// Statistics of one game's sessions for the progress report, gathered one session at a time.
 #include "report/progress_summary.h"
 
 #include <algorithm>
-#include <map>
 
 namespace karubin::report {
 
@@ -19,140 +18,192 @@ std::optional<int> accuracy_percent(const SessionRecord& session) {
     return accuracy_percent(session.correct_actions, answers(session));
 }
 
-std::string choose_game(const SessionLog& log, std::string_view preferred) {
-    std::map<std::string, std::pair<int, std::size_t>> counts;  // game -> (sessions, first)
-    for (std::size_t i = 0; i < log.sessions.size(); ++i) {
-        const std::string& game = log.sessions[i].game;
-        if (game == preferred) return game;
-        auto [it, inserted] = counts.try_emplace(game, 0, i);
-        ++it->second.first;
-    }
-    std::string chosen;
-    int best_count = 0;
-    std::size_t best_first = 0;
-    for (const auto& [game, entry] : counts) {
-        if (entry.first > best_count || (entry.first == best_count && entry.second < best_first)) {
-            chosen = game;
-            best_count = entry.first;
-            best_first = entry.second;
-        }
-    }
-    return chosen;
+void RowList::add(int row) {
+    if (first.size() < static_cast<std::size_t>(LISTED_ROWS)) first.push_back(row);
+    ++count;
 }
 
 namespace {
 
-std::vector<WeekTotal> weekly_totals(const std::vector<SessionRecord>& sessions) {
-    std::vector<WeekTotal> weeks;
-    if (sessions.empty()) return weeks;
-    long first = days_since_epoch(week_start(sessions.front().started_at.date));
-    long last = days_since_epoch(week_start(sessions.back().started_at.date));
-    for (long day = first; day <= last; day += 7) weeks.push_back({date_from_days(day), 0, 0});
-    for (const SessionRecord& session : sessions) {
-        long monday = days_since_epoch(week_start(session.started_at.date));
-        WeekTotal& week = weeks[static_cast<std::size_t>((monday - first) / 7)];
-        week.seconds += std::max(0LL, session.duration_seconds);
+// Keeps the `limit` greatest sessions by `key`, in ascending order; true when `session` was
+// taken.
+template <typename KeyOf>
+bool keep_latest(std::vector<SessionRecord>& kept, std::size_t limit, const SessionRecord& session,
+                 KeyOf key) {
+    if (kept.size() == limit && key(session) < key(kept.front())) return false;
+    auto at = std::upper_bound(
+        kept.begin(), kept.end(), session,
+        [&](const SessionRecord& a, const SessionRecord& b) { return key(a) < key(b); });
+    kept.insert(at, session);
+    if (kept.size() > limit) kept.erase(kept.begin());
+    return true;
+}
+
+// True when `s` is a better session than `b`: a higher share of right answers, then more right
+// answers, then the later one.
+template <typename Key>
+bool better(const SessionRecord& s, const SessionRecord& b, const Key& s_key, const Key& b_key) {
+    // Compare correct/answers exactly by cross-multiplying.
+    long long lhs = s.correct_actions * answers(b);
+    long long rhs = b.correct_actions * answers(s);
+    if (lhs != rhs) return lhs > rhs;
+    if (s.correct_actions != b.correct_actions) return s.correct_actions > b.correct_actions;
+    return s_key > b_key;
+}
+
+constexpr long DAYS_PER_WEEK = 7;
+
+}  // namespace
+
+SummaryBuilder::SummaryBuilder(std::string game) {
+    m_summary.game = std::move(game);
+}
+
+void SummaryBuilder::add(const SessionRecord& session) {
+    if (session.game != m_summary.game) return;
+    ProgressSummary& s = m_summary;
+    const Key key = key_of(session);
+    const bool first = s.session_count == 0;
+    ++s.session_count;
+    if (session.status == SessionStatus::Completed) {
+        ++s.completed_sessions;
+    } else {
+        ++s.stopped_sessions;
+    }
+    const long long seconds = std::max(0LL, session.duration_seconds);
+    s.total_seconds += seconds;
+    s.total_correct += session.correct_actions;
+    s.total_answers += answers(session);
+    if (first || session.started_at.date < s.first_date) s.first_date = session.started_at.date;
+    if (first || session.started_at.date > s.last_date) s.last_date = session.started_at.date;
+
+    keep_latest(s.latest_sessions, TABLE_SESSIONS, session, key_of);
+
+    auto heap_order = [](const Key& a, const Key& b) { return a > b; };  // smallest on top
+    if (answers(session) > 0) {
+        ++s.comparison.sessions_with_answers;
+        if (keep_latest(s.latest_answered, CHART_SESSIONS, session, key_of) &&
+            s.latest_answered.size() == static_cast<std::size_t>(CHART_SESSIONS)) {
+            const Key oldest = key_of(s.latest_answered.front());
+            while (!m_unanswered.empty() && m_unanswered.front() < oldest) {
+                std::pop_heap(m_unanswered.begin(), m_unanswered.end(), heap_order);
+                m_unanswered.pop_back();
+            }
+        }
+        auto& best = answers(session) >= BEST_MIN_ANSWERS ? m_best_full : m_best_any;
+        if (!best || better(session, *best, key, key_of(*best))) best = session;
+    } else if (s.latest_answered.size() < static_cast<std::size_t>(CHART_SESSIONS) ||
+               key_of(s.latest_answered.front()) < key) {
+        m_unanswered.push_back(key);
+        std::push_heap(m_unanswered.begin(), m_unanswered.end(), heap_order);
+    }
+
+    // Play time per week: only the latest CHART_WEEKS weeks are kept.
+    const long monday = days_since_epoch(week_start(session.started_at.date));
+    if (first || monday < m_first_monday) m_first_monday = monday;
+    if (first || monday > m_last_monday) {
+        m_last_monday = monday;
+        const long oldest_shown = m_last_monday - DAYS_PER_WEEK * (CHART_WEEKS - 1);
+        m_weeks.erase(m_weeks.begin(), m_weeks.lower_bound(oldest_shown));
+    }
+    if (monday >= m_last_monday - DAYS_PER_WEEK * (CHART_WEEKS - 1)) {
+        WeekTotal& week = m_weeks[monday];
+        week.seconds += seconds;
         ++week.sessions;
     }
-    return weeks;
 }
 
-std::optional<std::size_t> best_session(const std::vector<SessionRecord>& sessions) {
-    auto pick = [&](int min_answers) -> std::optional<std::size_t> {
-        // Higher share first, then more right answers, then the later session.
-        std::optional<std::size_t> best;
-        for (std::size_t i = 0; i < sessions.size(); ++i) {
-            const SessionRecord& s = sessions[i];
-            if (answers(s) < min_answers) continue;
-            if (!best) {
-                best = i;
-                continue;
-            }
-            const SessionRecord& b = sessions[*best];
-            // Compare correct/answers exactly by cross-multiplying.
-            long long lhs = s.correct_actions * answers(b);
-            long long rhs = b.correct_actions * answers(s);
-            if (lhs > rhs || (lhs == rhs && s.correct_actions >= b.correct_actions)) best = i;
-        }
-        return best;
-    };
-    auto best = pick(BEST_MIN_ANSWERS);
-    return best ? best : pick(1);
-}
+ProgressSummary SummaryBuilder::finish() const {
+    ProgressSummary s = m_summary;
+    if (s.session_count == 0) return s;
+    s.unanswered_among_latest = static_cast<long long>(m_unanswered.size());
+    s.latest = s.latest_sessions.back();
+    s.best = m_best_full ? m_best_full : m_best_any;
 
-Comparison compare_recent(const std::vector<SessionRecord>& sessions) {
-    std::vector<const SessionRecord*> answered;
-    for (const SessionRecord& session : sessions) {
-        if (answers(session) > 0) answered.push_back(&session);
+    s.week_span = (m_last_monday - m_first_monday) / DAYS_PER_WEEK + 1;
+    long from = std::max(m_first_monday, m_last_monday - DAYS_PER_WEEK * (CHART_WEEKS - 1));
+    for (long monday = from; monday <= m_last_monday; monday += DAYS_PER_WEEK) {
+        auto found = m_weeks.find(monday);
+        s.weeks.push_back(found != m_weeks.end() ? found->second
+                                                 : WeekTotal{date_from_days(monday), 0, 0});
+        s.weeks.back().monday = date_from_days(monday);
     }
-    Comparison result;
-    result.sessions_with_answers = static_cast<int>(answered.size());
-    if (answered.size() < 4) return result;
 
-    int recent = std::min<int>(RECENT_SESSIONS, result.sessions_with_answers / 2);
-    int earlier = result.sessions_with_answers - recent;
-    auto pooled = [](auto begin, auto end) {
-        long long correct = 0;
-        long long total = 0;
-        for (auto it = begin; it != end; ++it) {
-            correct += (*it)->correct_actions;
-            total += answers(**it);
-        }
-        return *accuracy_percent(correct, total);
-    };
-    result.recent_sessions = recent;
-    result.earlier_sessions = earlier;
-    result.earlier_percent = pooled(answered.begin(), answered.begin() + earlier);
-    result.recent_percent = pooled(answered.begin() + earlier, answered.end());
-    int difference = result.recent_percent - result.earlier_percent;
+    // The latest sessions with answers against all those before them, pooled by answers.
+    Comparison& c = s.comparison;
+    if (c.sessions_with_answers < 4) return s;
+    c.recent_sessions =
+        static_cast<int>(std::min<long long>(RECENT_SESSIONS, c.sessions_with_answers / 2));
+    c.earlier_sessions = c.sessions_with_answers - c.recent_sessions;
+    long long recent_correct = 0;
+    long long recent_answers = 0;
+    for (auto it = s.latest_answered.end() - c.recent_sessions; it != s.latest_answered.end();
+         ++it) {
+        recent_correct += it->correct_actions;
+        recent_answers += answers(*it);
+    }
+    c.recent_percent = *accuracy_percent(recent_correct, recent_answers);
+    c.earlier_percent =
+        *accuracy_percent(s.total_correct - recent_correct, s.total_answers - recent_answers);
+    int difference = c.recent_percent - c.earlier_percent;
     if (difference >= SIMILAR_MARGIN_POINTS) {
-        result.trend = Trend::Higher;
+        c.trend = Trend::Higher;
     } else if (difference <= -SIMILAR_MARGIN_POINTS) {
-        result.trend = Trend::Lower;
+        c.trend = Trend::Lower;
     } else {
-        result.trend = Trend::Similar;
+        c.trend = Trend::Similar;
+    }
+    return s;
+}
+
+void GameCensus::add(const SessionRecord& session) {
+    auto [it, inserted] = m_index.try_emplace(session.game, m_games.size());
+    if (inserted) m_games.push_back({session.game, {}});
+    m_games[it->second].rows.add(session.row);
+}
+
+std::string GameCensus::choose(std::string_view preferred) const {
+    if (m_index.count(std::string(preferred)) > 0) return std::string(preferred);
+    const OtherGame* chosen = nullptr;
+    for (const OtherGame& game : m_games) {
+        if (!chosen || game.rows.count > chosen->rows.count) chosen = &game;
+    }
+    return chosen ? chosen->game : std::string();
+}
+
+std::vector<OtherGame> GameCensus::others(const std::string& game) const {
+    std::vector<OtherGame> result;
+    for (const OtherGame& other : m_games) {
+        if (other.game != game) result.push_back(other);
     }
     return result;
 }
 
-}  // namespace
+void SkippedRows::add(const SkippedRow& row) {
+    m_rows[row.problem].add(row.row);
+    ++m_count;
+}
+
+std::string choose_game(const SessionLog& log, std::string_view preferred) {
+    GameCensus census;
+    for (const SessionRecord& session : log.sessions) census.add(session);
+    return census.choose(preferred);
+}
 
 ProgressSummary summarize(const SessionLog& log, const std::string& game) {
-    ProgressSummary summary;
-    summary.game = game;
-    summary.skipped = log.skipped;
-    summary.data_rows = log.data_rows;
+    SummaryBuilder builder(game);
+    GameCensus census;
     for (const SessionRecord& session : log.sessions) {
-        if (session.game == game) {
-            summary.sessions.push_back(session);
-            continue;
-        }
-        auto other = std::find_if(summary.other_games.begin(), summary.other_games.end(),
-                                  [&](const OtherGame& g) { return g.game == session.game; });
-        if (other == summary.other_games.end()) {
-            summary.other_games.push_back({session.game, {}});
-            other = summary.other_games.end() - 1;
-        }
-        other->rows.push_back(session.row);
+        builder.add(session);
+        census.add(session);
     }
-    std::stable_sort(
-        summary.sessions.begin(), summary.sessions.end(),
-        [](const SessionRecord& a, const SessionRecord& b) { return a.started_at < b.started_at; });
-
-    for (const SessionRecord& session : summary.sessions) {
-        if (session.status == SessionStatus::Completed) {
-            ++summary.completed_sessions;
-        } else {
-            ++summary.stopped_sessions;
-        }
-        summary.total_seconds += std::max(0LL, session.duration_seconds);
-        summary.total_correct += session.correct_actions;
-        summary.total_answers += answers(session);
-    }
-    summary.weeks = weekly_totals(summary.sessions);
-    summary.best = best_session(summary.sessions);
-    if (!summary.sessions.empty()) summary.latest = summary.sessions.size() - 1;
-    summary.comparison = compare_recent(summary.sessions);
+    SkippedRows skipped;
+    for (const SkippedRow& row : log.skipped) skipped.add(row);
+    ProgressSummary summary = builder.finish();
+    summary.other_games = census.others(game);
+    summary.skipped = skipped.by_problem();
+    summary.skipped_rows = skipped.count();
+    summary.data_rows = log.data_rows;
     return summary;
 }
 

@@ -2,13 +2,17 @@
 // and the clock, so that its messages and exit codes can be checked on any input.
 #include "report/report_command.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/utf8_path.h"
+#include "report/atomic_file.h"
 #include "report/html_report.h"
+#include "report/log_report.h"
 #include "report/progress_summary.h"
 #include "report/session_log_reader.h"
 
@@ -25,20 +29,22 @@ struct Options {
 
 void print_usage(std::ostream& stream, const CommandEnvironment& env) {
     stream
-        << "사용법: karubin-report [-o 보고서.html] [-g 게임] [기록파일.csv]\n"
+        << "사용법: " << env.identity.program
+        << " [-o 보고서.html] [-g 게임] [기록파일.csv]\n"
            "  게임의 세션 기록(CSV)을 읽어 한 장짜리 보고서(HTML)를 만들고 그 경로를 알려 줍니다.\n"
            "  기록 파일을 주지 않으면 게임의 기록 파일을 읽습니다:\n    "
         << platform::utf8_of(env.default_log_file)
         << "\n"
            "  -o, --output 파일  보고서를 쓸 곳 (기본: 현재 폴더의 <기록 파일 이름>_report.html)\n"
            "  -g, --game 게임    보고서에 넣을 게임 (기본: "
-        << THIS_GAME_KEY
+        << env.identity.game_key
         << ", 없으면 기록이 가장 많은 게임)\n"
            "  -h, --help         이 도움말\n";
 }
 
 // Nothing when the arguments are wrong; the reason is already on `err`.
-std::optional<Options> parse_arguments(const std::vector<std::string>& args, std::ostream& err) {
+std::optional<Options> parse_arguments(const std::vector<std::string>& args,
+                                       const std::string& program, std::ostream& err) {
     Options options;
     bool only_files = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,7 +54,7 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
         } else if (!only_files &&
                    (arg == "-o" || arg == "--output" || arg == "-g" || arg == "--game")) {
             if (i + 1 == args.size() || args[i + 1].empty()) {
-                err << "karubin-report: " << arg << " 뒤에 값이 필요합니다.\n";
+                err << program << ": " << arg << " 뒤에 값이 필요합니다.\n";
                 return std::nullopt;
             }
             if (arg == "-o" || arg == "--output") {
@@ -59,10 +65,10 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
         } else if (!only_files && arg == "--") {
             only_files = true;
         } else if (!only_files && arg.size() > 1 && arg[0] == '-') {
-            err << "karubin-report: 모르는 옵션입니다: " << arg << "\n";
+            err << program << ": 모르는 옵션입니다: " << arg << "\n";
             return std::nullopt;
         } else if (options.input) {
-            err << "karubin-report: 기록 파일은 하나만 줄 수 있습니다.\n";
+            err << program << ": 기록 파일은 하나만 줄 수 있습니다.\n";
             return std::nullopt;
         } else {
             options.input = platform::path_from_utf8(arg);
@@ -71,55 +77,102 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args, std
     return options;
 }
 
-std::string rows_by_problem(const std::vector<SkippedRow>& skipped) {
+std::string rows_by_problem(const std::map<RowProblem, RowList>& skipped) {
     std::string text;
-    for (const auto& [problem, rows] : group_by_problem(skipped)) {
+    for (const auto& [problem, rows] : skipped) {
         text += "\n  " + row_problem_text(problem) + ": " + format_row_list(rows);
     }
     return text;
 }
 
-// The file's text, or nothing with the reason on `err`.
-std::optional<std::string> read_log_file(const std::filesystem::path& path, bool is_default,
-                                         std::ostream& err) {
+// False, with the reason on `err`, when `path` is not a file that can be read to its end.
+bool check_log_file(const std::filesystem::path& path, bool is_default, const std::string& program,
+                    std::ostream& err) {
     std::error_code error;
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        err << "karubin-report: 기록 파일이 없습니다: " << platform::utf8_of(path) << "\n";
+        err << program << ": 기록 파일이 없습니다: " << platform::utf8_of(path) << "\n";
         if (is_default)
             err << "  게임을 한 번 하고 나면(끝까지 하거나 중간에 멈추면) 이 파일이 생깁니다.\n";
-        return std::nullopt;
+        return false;
     }
     if (std::filesystem::is_directory(status)) {
-        err << "karubin-report: 파일이 아니라 폴더입니다: " << platform::utf8_of(path) << "\n";
-        return std::nullopt;
+        err << program << ": 파일이 아니라 폴더입니다: " << platform::utf8_of(path) << "\n";
+        return false;
     }
     if (!std::filesystem::is_regular_file(status)) {  // a device or a pipe could never end
-        err << "karubin-report: 보통 파일이 아닙니다: " << platform::utf8_of(path) << "\n";
-        return std::nullopt;
+        err << program << ": 보통 파일이 아닙니다: " << platform::utf8_of(path) << "\n";
+        return false;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::string text;
-    if (stream)
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (!stream.is_open() || stream.bad()) {
-        err << "karubin-report: 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(path) << "\n";
-        return std::nullopt;
-    }
-    return text;
+    return true;
 }
 
-bool check_log(const SessionLog& log, const std::filesystem::path& path, std::ostream& err) {
+// The log file in pieces of a mebibyte. A second reading stops where the first ended, so that a
+// row the game appends in between is not read by one pass only.
+class FileSource : public LogSource {
+public:
+    explicit FileSource(std::filesystem::path path) : m_path(std::move(path)) {}
+
+    void read(SessionLogReader& reader) override {
+        std::ifstream stream(m_path, std::ios::binary);
+        if (!stream.is_open()) {
+            m_failed = true;
+            return;
+        }
+        std::vector<char> buffer(1 << 20);
+        std::uintmax_t total = 0;
+        while (!m_length || total < *m_length) {
+            std::uintmax_t want = buffer.size();
+            if (m_length) want = std::min(want, *m_length - total);
+            stream.read(buffer.data(), static_cast<std::streamsize>(want));
+            const std::streamsize got = stream.gcount();
+            if (got <= 0) break;
+            reader.feed({buffer.data(), static_cast<std::size_t>(got)});
+            total += static_cast<std::uintmax_t>(got);
+        }
+        if (stream.bad()) m_failed = true;
+        if (!m_length) m_length = total;
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    std::filesystem::path m_path;
+    std::optional<std::uintmax_t> m_length;
+    bool m_failed = false;
+};
+
+std::string write_failure_text(WriteFailure failure) {
+    switch (failure) {
+        case WriteFailure::NoSpace:
+            return "디스크에 빈 자리가 모자랍니다";
+        case WriteFailure::NoPermission:
+            return "그곳에 쓸 권한이 없습니다";
+        case WriteFailure::NoFolder:
+            return "그런 폴더가 없습니다";
+        case WriteFailure::NotAFile:
+            return "그 이름은 보통 파일이 아닙니다";
+        case WriteFailure::Other:
+        case WriteFailure::None:
+            break;
+    }
+    return "쓰는 중에 문제가 생겼습니다";
+}
+
+bool check_log(const GatheredLog& gathered, const std::filesystem::path& path,
+               const std::string& program, std::ostream& err) {
+    const LogOverview& log = gathered.overview;
+    const ProgressSummary& summary = gathered.summary;
     switch (log.problem) {
         case LogProblem::Empty:
-            err << "karubin-report: 기록 파일이 비어 있습니다: " << platform::utf8_of(path) << "\n";
+            err << program << ": 기록 파일이 비어 있습니다: " << platform::utf8_of(path) << "\n";
             return false;
         case LogProblem::HeaderOnly:
-            err << "karubin-report: 기록 파일에 머리글 줄만 있고 세션 기록이 없습니다: "
+            err << program << ": 기록 파일에 머리글 줄만 있고 세션 기록이 없습니다: "
                 << platform::utf8_of(path) << "\n";
             return false;
         case LogProblem::MissingColumns: {
-            err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸:";
+            err << program << ": 세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸:";
             for (const std::string& column : log.missing_columns) err << " " << column;
             err << "\n  파일: " << platform::utf8_of(path) << "\n";
             return false;
@@ -127,16 +180,18 @@ bool check_log(const SessionLog& log, const std::filesystem::path& path, std::os
         case LogProblem::None:
             break;
     }
-    if (log.sessions.empty() && !log.has_header) {
-        err << "karubin-report: 세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고 읽을 수 있는 "
+    if (summary.session_count == 0 && !log.has_header) {
+        err << program
+            << ": 세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고 읽을 수 있는 "
                "행도 "
                "없습니다.\n  파일: "
             << platform::utf8_of(path) << "\n";
         return false;
     }
-    if (log.sessions.empty()) {
-        err << "karubin-report: 읽을 수 있는 세션 기록이 없습니다. 읽지 못한 행 "
-            << log.skipped.size() << "개 (파일의 첫 줄이 1행):" << rows_by_problem(log.skipped)
+    if (summary.session_count == 0) {
+        err << program << ": 읽을 수 있는 세션 기록이 없습니다. 읽지 못한 행 "
+            << summary.skipped_rows
+            << "개 (파일의 첫 줄이 1행):" << rows_by_problem(summary.skipped)
             << "\n  파일: " << platform::utf8_of(path) << "\n";
         return false;
     }
@@ -153,7 +208,8 @@ std::filesystem::path default_report_name(const std::filesystem::path& log_file)
 
 int run_report_command(const std::vector<std::string>& args, const CommandEnvironment& env,
                        std::ostream& out, std::ostream& err) {
-    auto options = parse_arguments(args, err);
+    const std::string& program = env.identity.program;
+    auto options = parse_arguments(args, program, err);
     if (!options) {
         print_usage(err, env);
         return REPORT_USAGE;
@@ -171,45 +227,45 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
 
     std::error_code same_error;
     if (std::filesystem::equivalent(input, output, same_error)) {
-        err << "karubin-report: 보고서를 기록 파일 위에 쓸 수는 없습니다: "
-            << platform::utf8_of(output) << "\n";
+        err << program
+            << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output) << "\n";
         return REPORT_USAGE;
     }
 
-    auto text = read_log_file(input, !options->input, err);
-    if (!text) return REPORT_BAD_INPUT;
-    SessionLog log = read_session_log(*text);
-    if (!check_log(log, input, err)) return REPORT_BAD_INPUT;
+    if (!check_log_file(input, !options->input, program, err)) return REPORT_BAD_INPUT;
+    FileSource source(input);
+    GatheredLog gathered =
+        gather_log(source, options->game ? *options->game : env.identity.game_key, env.now);
+    if (source.failed()) {
+        err << program << ": 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(input) << "\n";
+        return REPORT_BAD_INPUT;
+    }
+    if (!check_log(gathered, input, program, err)) return REPORT_BAD_INPUT;
 
-    std::string game =
-        choose_game(log, options->game ? *options->game : std::string(THIS_GAME_KEY));
-    if (options->game && game != *options->game) {
-        err << "karubin-report: 이 파일에는 '" << *options->game << "' 게임의 기록이 없습니다.\n"
+    const ProgressSummary& summary = gathered.summary;
+    if (options->game && summary.game != *options->game) {
+        err << program << ": 이 파일에는 '" << *options->game << "' 게임의 기록이 없습니다.\n"
             << "  파일: " << platform::utf8_of(input) << "\n";
         return REPORT_BAD_INPUT;
     }
-    ProgressSummary summary = summarize(log, game);
 
-    std::string page = render_html_report(summary, {platform::utf8_of(input.filename()), env.now});
-    {
-        std::ofstream stream(output, std::ios::binary | std::ios::trunc);
-        stream << page;
-        stream.close();
-        if (!stream) {
-            err << "karubin-report: 보고서를 쓸 수 없습니다: " << platform::utf8_of(output) << "\n";
-            return REPORT_WRITE_FAILED;
-        }
+    std::string page =
+        render_html_report(summary, {platform::utf8_of(input.filename()), env.now, env.identity});
+    if (WriteFailure failure = replace_file(output, page); failure != WriteFailure::None) {
+        err << program << ": 보고서를 쓸 수 없습니다 (" << write_failure_text(failure)
+            << "): " << platform::utf8_of(output) << "\n";
+        return REPORT_WRITE_FAILED;
     }
 
-    if (!summary.skipped.empty()) {
-        err << "karubin-report: 읽지 못한 행 " << summary.skipped.size()
+    if (summary.skipped_rows > 0) {
+        err << program << ": 읽지 못한 행 " << summary.skipped_rows
             << "개는 넣지 않고 보고서 아래쪽에 적었습니다." << rows_by_problem(summary.skipped)
             << "\n";
     }
     if (!summary.other_games.empty()) {
-        std::size_t rows = 0;
-        for (const OtherGame& other : summary.other_games) rows += other.rows.size();
-        err << "karubin-report: 다른 게임의 기록 " << rows
+        long long rows = 0;
+        for (const OtherGame& other : summary.other_games) rows += other.rows.count;
+        err << program << ": 다른 게임의 기록 " << rows
             << "행은 넣지 않았습니다 (-g 로 다른 게임을 고를 수 있습니다).\n";
     }
     out << platform::utf8_of(output) << "\n";

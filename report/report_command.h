@@ -8,19 +8,21 @@
 #include <vector>
 
 #include "report/local_date_time.h"
+#include "report/report_identity.h"
 
 namespace karubin::report {
 
 // Exit codes of the command.
 inline constexpr int REPORT_WRITTEN = 0;
-inline constexpr int REPORT_BAD_INPUT = 1;  // no file, empty, header only, no readable session
-inline constexpr int REPORT_USAGE = 2;      // unknown option, missing value, two input files
-inline constexpr int REPORT_WRITE_FAILED = 3;
+inline constexpr int REPORT_BAD_INPUT = 1;     // no file, empty, header only, no readable session
+inline constexpr int REPORT_USAGE = 2;         // unknown option, missing value, two input files
+inline constexpr int REPORT_WRITE_FAILED = 3;  // the old page, if any, is left as it was
 
 struct CommandEnvironment {
+    ReportIdentity identity;
     std::filesystem::path default_log_file;  // the game's own log
     std::filesystem::path working_dir;       // where the page goes without -o
-    LocalDateTime now;
+    LocalDateTime now;                       // rows starting later are not counted
 };
 
 // The name of the page written without -o: the log's stem + "_report.html".

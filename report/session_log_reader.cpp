@@ -1,15 +1,15 @@
-// Session log reading on top of libcsv: libcsv splits records and fields (quotes, CR LF, a
-// torn final row), this file checks each record against the log's columns.
+// Session log reading: lines are cut at their line feed as the bytes arrive, each line is split
+// into its CSV fields (RFC 4180 quoting within the line) and checked against the log's columns.
 #include "report/session_log_reader.h"
 
-#include <csv.h>
-
 #include <algorithm>
-#include <array>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <new>
 #include <optional>
+#include <stdexcept>
 
 namespace karubin::report {
 
@@ -32,13 +32,16 @@ enum Column : std::size_t {
     SCORE,
 };
 
-constexpr std::array<Column, 7> REQUIRED_COLUMNS = {
+constexpr Column REQUIRED_COLUMNS[] = {
     GAME, STATUS, STARTED_AT, ENDED_AT, DURATION_SECONDS, CORRECT_ACTIONS, WRONG_ACTIONS};
-constexpr std::array<Column, 3> OTHER_COUNT_COLUMNS = {LEVELS_CLEARED, HINTS_USED, RESTARTS};
+constexpr Column OTHER_COUNT_COLUMNS[] = {LEVELS_CLEARED, HINTS_USED, RESTARTS};
 
 constexpr std::size_t ABSENT = std::numeric_limits<std::size_t>::max();
 // Far beyond any real session; keeps the sums of a damaged file from overflowing.
 constexpr long long MAX_DURATION_SECONDS = 1'000'000'000;
+// A clock change (summer time) moves the local end time by an hour against the duration.
+constexpr long long CLOCK_CHANGE_SECONDS = 3600;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 template <typename Int>
 std::optional<Int> parse_integer(const std::string& text) {
@@ -55,155 +58,236 @@ std::optional<int> parse_count(const std::string& text) {
     return value;
 }
 
-class LogBuilder {
-public:
-    LogBuilder() { m_index.fill(ABSENT); }
+long long seconds_of(const LocalDateTime& time) {
+    return static_cast<long long>(days_since_epoch(time.date)) * 86400 + time.hour * 3600LL +
+           time.minute * 60LL + time.second;
+}
 
-    void add_field(const char* data, std::size_t length) {
-        if (m_count == m_fields.size()) m_fields.emplace_back();
-        m_fields[m_count++].assign(data, length);
-    }
+bool near(long long a, long long b) {
+    return std::llabs(a - b) <= DURATION_TOLERANCE_SECONDS;
+}
 
-    void end_row() {
-        ++m_row;
-        if (m_row == 1) {
-            read_first_row();
-        } else if (log.problem == LogProblem::None) {
-            ++log.data_rows;
-            read_data_row();
-        }
-        m_count = 0;
-    }
+}  // namespace
 
-    void finish() {
-        if (m_row == 0) {
-            log.problem = LogProblem::Empty;
-        } else if (log.problem == LogProblem::None && log.data_rows == 0) {
-            log.problem = LogProblem::HeaderOnly;
-        }
-    }
+SessionLogReader::SessionLogReader(const LocalDateTime& now, RowSink& sink)
+    : m_now(now), m_sink(sink), m_index(COLUMN_COUNT, ABSENT) {}
 
-    SessionLog log;
-
-private:
-    bool is_header() const {
-        auto end = m_fields.begin() + static_cast<long>(m_count);
-        return std::find(m_fields.begin(), end, LOG_COLUMNS[GAME]) != end &&
-               std::find(m_fields.begin(), end, LOG_COLUMNS[STARTED_AT]) != end;
-    }
-
-    void read_first_row() {
-        if (is_header()) {
-            log.has_header = true;
-            m_expected_fields = m_count;
-            for (std::size_t field = 0; field < m_count; ++field) {
-                for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
-                    if (m_fields[field] == LOG_COLUMNS[column] && m_index[column] == ABSENT) {
-                        m_index[column] = field;
-                    }
-                }
+void SessionLogReader::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
+        const std::size_t length =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data())
+                 : bytes.size();
+        const std::string_view part = bytes.substr(0, length);
+        if (feed && m_pending.empty() && !m_pending_too_long) {
+            line(part);  // the usual case: a whole line within one piece, never copied
+        } else if (!m_pending_too_long) {
+            if (m_pending.size() + part.size() > MAX_LINE_BYTES) {
+                m_pending_too_long = true;
+                std::string().swap(m_pending);
+            } else {
+                m_pending.append(part);
             }
-            for (Column column : REQUIRED_COLUMNS) {
-                if (m_index[column] == ABSENT)
-                    log.missing_columns.emplace_back(LOG_COLUMNS[column]);
-            }
-            if (!log.missing_columns.empty()) log.problem = LogProblem::MissingColumns;
+        }
+        if (!feed) return;
+        if (!m_pending.empty() || m_pending_too_long) {
+            line(m_pending);
+            m_pending.clear();
+            m_pending_too_long = false;
+        }
+        bytes.remove_prefix(length + 1);
+    }
+}
+
+const LogOverview& SessionLogReader::finish() {
+    if (!m_pending.empty() || m_pending_too_long) {
+        line(m_pending);
+        m_pending.clear();
+        m_pending_too_long = false;
+    }
+    if (!m_seen_row) {
+        m_overview.problem = LogProblem::Empty;
+    } else if (m_overview.problem == LogProblem::None && m_overview.data_rows == 0) {
+        m_overview.problem = LogProblem::HeaderOnly;
+    }
+    return m_overview;
+}
+
+void SessionLogReader::line(std::string_view text) {
+    if (m_line == INT_MAX) throw std::length_error("more lines than a log can hold");
+    ++m_line;
+    const bool too_long = m_pending_too_long || text.size() > MAX_LINE_BYTES;
+    if (m_line == 1 && text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.empty() && !too_long) return;  // a blank line is not a row
+
+    bool split = false;
+    if (too_long) {
+        m_split_problem = RowProblem::TooLong;
+    } else {
+        split = split_fields(text);
+    }
+    if (!m_seen_row) {
+        m_seen_row = true;
+        if (split && is_header_row()) {
+            read_header();
             return;
         }
         // No header: the logger's own column order, and this row is already data.
         m_expected_fields = COLUMN_COUNT;
         for (std::size_t column = 0; column < COLUMN_COUNT; ++column) m_index[column] = column;
-        ++log.data_rows;
-        read_data_row();
+    } else if (m_overview.problem != LogProblem::None) {
+        return;
     }
+    ++m_overview.data_rows;
+    if (!split) return skip(m_split_problem);
+    data_row();
+}
 
-    const std::string& field(Column column) const { return m_fields[m_index[column]]; }
-
-    void skip(RowProblem problem) { log.skipped.push_back({m_row, problem}); }
-
-    void read_data_row() {
-        if (m_count < m_expected_fields) return skip(RowProblem::MissingFields);
-        if (m_count > m_expected_fields) return skip(RowProblem::ExtraFields);
-        if (field(GAME).empty()) return skip(RowProblem::EmptyGame);
-
-        SessionRecord record;
-        record.row = m_row;
-        const std::string& status = field(STATUS);
-        if (status == "completed") {
-            record.status = SessionStatus::Completed;
-        } else if (status == "stopped") {
-            record.status = SessionStatus::Stopped;
-        } else {
-            return skip(RowProblem::UnknownStatus);
+// One line's fields. A quoted field runs to its closing quote ("" being a quote inside it) and
+// must be followed by a comma or the line's end; a quote inside an unquoted field, or a quote
+// never closed, spoils the line.
+bool SessionLogReader::split_fields(std::string_view text) {
+    m_split_problem = RowProblem::StrayQuote;
+    m_count = 0;
+    std::size_t pos = 0;
+    while (true) {
+        if (m_count == m_fields.size()) m_fields.emplace_back();
+        std::string& out = m_fields[m_count++];
+        out.clear();
+        if (pos < text.size() && text[pos] == '"') {
+            ++pos;
+            while (true) {
+                const std::size_t quote = text.find('"', pos);
+                if (quote == std::string_view::npos) return false;
+                out.append(text.substr(pos, quote - pos));
+                if (quote + 1 < text.size() && text[quote + 1] == '"') {
+                    out += '"';
+                    pos = quote + 2;
+                    continue;
+                }
+                pos = quote + 1;
+                break;
+            }
+            if (pos == text.size()) return true;
+            if (text[pos] != ',') return false;
+            ++pos;
+            continue;
         }
+        const std::size_t comma = text.find(',', pos);
+        const std::string_view raw = text.substr(
+            pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        if (raw.find('"') != std::string_view::npos) return false;
+        out.assign(raw);
+        if (comma == std::string_view::npos) return true;
+        pos = comma + 1;
+    }
+}
 
-        auto started = parse_local_date_time(field(STARTED_AT));
-        auto ended = parse_local_date_time(field(ENDED_AT));
-        if (!started || !ended) return skip(RowProblem::BadDate);
+bool SessionLogReader::is_header_row() const {
+    auto end = m_fields.begin() + static_cast<long>(m_count);
+    return std::find(m_fields.begin(), end, LOG_COLUMNS[GAME]) != end &&
+           std::find(m_fields.begin(), end, LOG_COLUMNS[STARTED_AT]) != end;
+}
 
-        auto duration = parse_integer<long long>(field(DURATION_SECONDS));
-        if (duration && (*duration > MAX_DURATION_SECONDS || *duration < -MAX_DURATION_SECONDS)) {
-            duration.reset();
-        }
-        auto correct = parse_count(field(CORRECT_ACTIONS));
-        auto wrong = parse_count(field(WRONG_ACTIONS));
-        if (!duration || !correct || !wrong) return skip(RowProblem::BadNumber);
-        // Columns the report does not show must still hold numbers: a torn or edited row
-        // often shows there first.
-        for (Column column : OTHER_COUNT_COLUMNS) {
-            if (m_index[column] != ABSENT && !parse_count(field(column))) {
-                return skip(RowProblem::BadNumber);
+void SessionLogReader::read_header() {
+    m_overview.has_header = true;
+    m_expected_fields = m_count;
+    for (std::size_t field = 0; field < m_count; ++field) {
+        for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+            if (m_fields[field] == LOG_COLUMNS[column] && m_index[column] == ABSENT) {
+                m_index[column] = field;
             }
         }
-        if (m_index[SCORE] != ABSENT && !parse_integer<long long>(field(SCORE))) {
-            return skip(RowProblem::BadNumber);
-        }
+    }
+    for (Column column : REQUIRED_COLUMNS) {
+        if (m_index[column] == ABSENT) m_overview.missing_columns.emplace_back(LOG_COLUMNS[column]);
+    }
+    if (!m_overview.missing_columns.empty()) m_overview.problem = LogProblem::MissingColumns;
+}
 
-        record.game = field(GAME);
-        record.started_at = *started;
-        record.ended_at = *ended;
-        record.duration_seconds = *duration;
-        record.correct_actions = *correct;
-        record.wrong_actions = *wrong;
-        log.sessions.push_back(std::move(record));
+void SessionLogReader::data_row() {
+    if (m_count < m_expected_fields) return skip(RowProblem::MissingFields);
+    if (m_count > m_expected_fields) return skip(RowProblem::ExtraFields);
+    if (field(GAME).empty()) return skip(RowProblem::EmptyGame);
+
+    SessionRecord& record = m_record;
+    record.row = m_line;
+    const std::string& status = field(STATUS);
+    if (status == "completed") {
+        record.status = SessionStatus::Completed;
+    } else if (status == "stopped") {
+        record.status = SessionStatus::Stopped;
+    } else {
+        return skip(RowProblem::UnknownStatus);
     }
 
-    std::vector<std::string> m_fields;  // reused across rows; only the first m_count count
-    std::size_t m_count = 0;
-    int m_row = 0;
-    std::size_t m_expected_fields = COLUMN_COUNT;
-    std::array<std::size_t, COLUMN_COUNT> m_index{};
+    auto started = parse_local_date_time(field(STARTED_AT));
+    auto ended = parse_local_date_time(field(ENDED_AT));
+    if (!started || !ended) return skip(RowProblem::BadDate);
+
+    auto duration = parse_integer<long long>(field(DURATION_SECONDS));
+    if (duration && (*duration > MAX_DURATION_SECONDS || *duration < -MAX_DURATION_SECONDS)) {
+        duration.reset();
+    }
+    auto correct = parse_count(field(CORRECT_ACTIONS));
+    auto wrong = parse_count(field(WRONG_ACTIONS));
+    if (!duration || !correct || !wrong) return skip(RowProblem::BadNumber);
+    // Columns the report does not show must still hold numbers: a torn or edited row
+    // often shows there first.
+    for (Column column : OTHER_COUNT_COLUMNS) {
+        if (m_index[column] != ABSENT && !parse_count(field(column))) {
+            return skip(RowProblem::BadNumber);
+        }
+    }
+    if (m_index[SCORE] != ABSENT && !parse_integer<long long>(field(SCORE))) {
+        return skip(RowProblem::BadNumber);
+    }
+
+    // Rows that read well but that no game could have written.
+    const long long wall = seconds_of(*ended) - seconds_of(*started);
+    const bool clock_change = near(*duration, wall + CLOCK_CHANGE_SECONDS) ||
+                              near(*duration, wall - CLOCK_CHANGE_SECONDS);
+    if (wall < 0 && !clock_change) return skip(RowProblem::EndsBeforeStart);
+    if (!near(*duration, wall) && !clock_change) return skip(RowProblem::DurationMismatch);
+    if (*started > m_now) return skip(RowProblem::StartsAfterNow);
+    // One answer a second at most; the duration is cut to whole seconds, hence the one more.
+    if (static_cast<long long>(*correct) + *wrong > std::max(0LL, *duration) + 1) {
+        return skip(RowProblem::TooManyAnswers);
+    }
+
+    record.game = field(GAME);
+    record.started_at = *started;
+    record.ended_at = *ended;
+    record.duration_seconds = *duration;
+    record.correct_actions = *correct;
+    record.wrong_actions = *wrong;
+    m_sink.session(record);
+}
+
+namespace {
+
+class CollectingSink : public RowSink {
+public:
+    explicit CollectingSink(SessionLog& log) : m_log(log) {}
+    void session(const SessionRecord& record) override { m_log.sessions.push_back(record); }
+    void skipped(const SkippedRow& row) override { m_log.skipped.push_back(row); }
+
+private:
+    SessionLog& m_log;
 };
-
-void on_field(void* data, std::size_t length, void* builder) {
-    static_cast<LogBuilder*>(builder)->add_field(static_cast<const char*>(data), length);
-}
-
-void on_row_end(int /*terminator*/, void* builder) {
-    static_cast<LogBuilder*>(builder)->end_row();
-}
 
 }  // namespace
 
-SessionLog read_session_log(std::string_view text) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
-
-    // Default (lenient) mode: a stray quote inside a field is kept as text, so one damaged
-    // row is reported as that row instead of ending the whole read.
-    csv_parser parser;
-    if (csv_init(&parser, 0) != 0) throw std::bad_alloc();
-    LogBuilder builder;
-    std::size_t parsed =
-        csv_parse(&parser, text.data(), text.size(), on_field, on_row_end, &builder);
-    int finished = csv_fini(&parser, on_field, on_row_end, &builder);
-    csv_free(&parser);
-    // Without strict mode libcsv fails only when it cannot grow its field buffer.
-    if (parsed != text.size() || finished != 0) throw std::bad_alloc();
-    builder.finish();
-    return std::move(builder.log);
+SessionLog read_session_log(std::string_view text, const LocalDateTime& now) {
+    SessionLog log;
+    CollectingSink sink(log);
+    SessionLogReader reader(now, sink);
+    reader.feed(text);
+    static_cast<LogOverview&>(log) = reader.finish();
+    return log;
 }
 
 }  // namespace karubin::report

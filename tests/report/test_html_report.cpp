@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "karubin/report_texts.h"
 #include "report/html_report.h"
 
 namespace karubin::report {
@@ -25,7 +26,7 @@ ProgressSummary history(int n) {
     for (int i = 0; i < n; ++i) {
         SessionRecord s;
         s.row = i + 2;
-        s.game = std::string(THIS_GAME_KEY);
+        s.game = karubin::report_identity().game_key;
         s.status = i % 2 ? SessionStatus::Completed : SessionStatus::Stopped;
         s.started_at = {date_from_days(days_since_epoch({2025, 3, 1}) + i), 10, 0, 0};
         s.ended_at = s.started_at;
@@ -34,10 +35,11 @@ ProgressSummary history(int n) {
         s.wrong_actions = i % 3 == 0 ? 0 : 5;
         log.sessions.push_back(s);
     }
-    return summarize(log, std::string(THIS_GAME_KEY));
+    return summarize(log, karubin::report_identity().game_key);
 }
 
-const ReportContext CONTEXT{"sorvel_58_proverb_meaning_sessions.csv", {{2025, 6, 2}, 9, 30, 0}};
+const ReportContext CONTEXT{
+    "sorvel_58_proverb_meaning_sessions.csv", {{2025, 6, 2}, 9, 30, 0}, karubin::report_identity()};
 
 TEST(HtmlReport, IsOneSelfContainedKoreanPrintablePage) {
     std::string page = render_html_report(history(30), CONTEXT);
@@ -64,8 +66,9 @@ TEST(HtmlReport, IsOneSelfContainedKoreanPrintablePage) {
 TEST(HtmlReport, EscapesWhatComesFromTheFile) {
     ProgressSummary summary = history(2);
     summary.game = "<i>game</i>";
-    summary.other_games.push_back({"x\"><b>&", {7}});
-    std::string page = render_html_report(summary, {"a<b>&'c.csv", CONTEXT.generated_at});
+    summary.other_games.push_back({"x\"><b>&", {{7}, 1}});
+    std::string page =
+        render_html_report(summary, {"a<b>&'c.csv", CONTEXT.generated_at, CONTEXT.identity});
     EXPECT_NE(page.find("&lt;i&gt;game&lt;/i&gt; 게임 기록"), std::string::npos);
     EXPECT_NE(page.find("x&quot;&gt;&lt;b&gt;&amp;: 7행"), std::string::npos);
     EXPECT_NE(page.find("a&lt;b&gt;&amp;&#39;c.csv"), std::string::npos);
@@ -95,9 +98,9 @@ TEST(HtmlReport, WordsTimesAndCountsInKorean) {
     EXPECT_EQ(format_count(999), "999");
     EXPECT_EQ(format_count(1000), "1,000");
     EXPECT_EQ(format_count(-1234567), "-1,234,567");
-    EXPECT_EQ(format_row_list({5, 9}), "5, 9행");
-    std::vector<int> many;
-    for (int r = 2; r < 27; ++r) many.push_back(r);
+    EXPECT_EQ(format_row_list({{5, 9}, 2}), "5, 9행");
+    RowList many;
+    for (int r = 2; r < 27; ++r) many.add(r);
     EXPECT_EQ(format_row_list(many), "2, 3, 4, 5, 6, 7, 8, 9행 외 17개");
 }
 
@@ -112,10 +115,13 @@ TEST(HtmlReport, ComparisonSentences) {
 
 TEST(HtmlReport, ALongHistoryStaysWithinOnePage) {
     ProgressSummary summary = history(400);
-    for (int r = 0; r < 24; ++r) summary.skipped.push_back({1000 + r, RowProblem::BadDate});
-    summary.skipped.push_back({2000, RowProblem::ExtraFields});
+    SkippedRows skipped;
+    for (int r = 0; r < 24; ++r) skipped.add({1000 + r, RowProblem::BadDate});
+    skipped.add({2000, RowProblem::ExtraFields});
+    summary.skipped = skipped.by_problem();
+    summary.skipped_rows = skipped.count();
     for (int g = 0; g < 7; ++g)
-        summary.other_games.push_back({"game_" + std::to_string(g), {3000 + g}});
+        summary.other_games.push_back({"game_" + std::to_string(g), {{3000 + g}, 1}});
     std::string page = render_html_report(summary, CONTEXT);
 
     EXPECT_EQ(count(page, "<circle "), CHART_SESSIONS);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "karubin/report_texts.h"
 #include "report/log_report.h"
 #include "report/report_command.h"
 
@@ -32,6 +33,13 @@ const std::string OTHER_GAME =
 const std::string TORN = "sorvel_58_proverb_meaning,completed,2025-05-04T10:00:00\r\n";
 
 const LocalDateTime NOW{{2025, 6, 2}, 9, 30, 0};
+const ReportIdentity IDENTITY = karubin::report_identity();
+const std::string STRAY_QUOTE =
+    "sorvel_58_proverb_meaning,\"completed,2025-05-04T10:00:00,2025-05-04T10:00:30,30,ko,0,1,1,0,0,"
+    "1\r\n";
+const std::string FROM_THE_FUTURE =
+    "sorvel_58_proverb_meaning,completed,2036-05-04T10:00:00,2036-05-04T10:00:30,30,ko,0,1,1,0,0,"
+    "1\r\n";
 const char* const LOG_NAME = "sorvel_58_proverb_meaning_sessions.csv";
 
 struct LogCase {
@@ -51,9 +59,9 @@ TEST_P(LogReport, IsThePageTheCommandWritesForTheSameLog) {
     std::ofstream(dir / LOG_NAME, std::ios::binary) << c.text;
 
     std::ostringstream out, err;
-    const int code =
-        run_report_command({LOG_NAME, "-o", "report.html"}, {dir / "none.csv", dir, NOW}, out, err);
-    std::optional<std::string> page = report_from_log_text(c.text, {LOG_NAME, NOW});
+    const int code = run_report_command({LOG_NAME, "-o", "report.html"},
+                                        {IDENTITY, dir / "none.csv", dir, NOW}, out, err);
+    std::optional<std::string> page = report_from_log_text(c.text, {LOG_NAME, NOW, IDENTITY});
 
     ASSERT_EQ(page.has_value(), c.has_report) << err.str();
     if (c.has_report) {
@@ -78,11 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LogCase{"no_header", COMPLETED + STOPPED, true},
                     LogCase{"with_unreadable_and_other_rows",
                             HEADER + COMPLETED + TORN + OTHER_GAME + STOPPED, true},
-                    LogCase{"only_another_game", HEADER + OTHER_GAME, true}),
+                    LogCase{"only_another_game", HEADER + OTHER_GAME, true},
+                    LogCase{"stray_quote_and_future_rows",
+                            HEADER + COMPLETED + STRAY_QUOTE + FROM_THE_FUTURE + STOPPED, true},
+                    LogCase{"only_future_rows", HEADER + FROM_THE_FUTURE, false}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 TEST(LogReportPage, NamesTheFinishedGameAndTheLog) {
-    std::optional<std::string> page = report_from_log_text(HEADER + COMPLETED, {LOG_NAME, NOW});
+    std::optional<std::string> page =
+        report_from_log_text(HEADER + COMPLETED, {LOG_NAME, NOW, IDENTITY});
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("정답 87 / 100"), std::string::npos);
     EXPECT_NE(page->find(LOG_NAME), std::string::npos);

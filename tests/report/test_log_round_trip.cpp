@@ -1,6 +1,7 @@
 // Rows written by the family's real session logger, read back by the report's reader: every
-// field the report reads arrives as it was written (completed and stopped sessions, a clock set
-// back, a game key that needs quoting, sessions of two games in one file).
+// field the report reads arrives as it was written (completed and stopped sessions, a game key
+// that needs quoting, sessions of two games in one file), and a session during which the clock
+// was set back is named, not counted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,9 @@ using namespace std::chrono;
 using family::SessionLogger;
 using karubin::report::LocalDateTime;
 using karubin::report::SessionStatus;
+
+// When the reports are made: after every session below.
+const LocalDateTime NOW{{2030, 1, 1}, 0, 0, 0};
 
 // Local time is fixed to Korean time (UTC+9) while a test runs.
 class RoundTripTest : public ::testing::Test {
@@ -90,7 +94,8 @@ TEST_F(RoundTripTest, EveryRowComesBackWithItsFields) {
          {{2025, 5, 31}, 23, 59, 50},
          {{2025, 6, 1}, 0, 0, 30},
          40},
-        // The clock was set back during the session: a negative duration, truncated toward 0.
+        // The clock was set back during the session: it ends before it starts, with a negative
+        // duration truncated toward 0. The report names it instead of counting it.
         {"stopped",
          utc(2025, 6, 2, 1, 0, 10),
          utc(2025, 6, 2, 1, 0, 7, 500),
@@ -118,13 +123,15 @@ TEST_F(RoundTripTest, EveryRowComesBackWithItsFields) {
 
     const std::string text = log_text(key);
     ASSERT_EQ(text.compare(0, test_support::HEADER.size(), test_support::HEADER), 0) << text;
-    const auto log = karubin::report::read_session_log(text);
+    const auto log = karubin::report::read_session_log(text, NOW);
     EXPECT_EQ(log.problem, karubin::report::LogProblem::None);
     EXPECT_TRUE(log.has_header);
-    EXPECT_TRUE(log.skipped.empty());
+    ASSERT_EQ(log.skipped.size(), 1u);
+    EXPECT_EQ(log.skipped[0].row, 4);
+    EXPECT_EQ(log.skipped[0].problem, karubin::report::RowProblem::EndsBeforeStart);
     EXPECT_EQ(log.data_rows, 3);
-    ASSERT_EQ(log.sessions.size(), sessions.size());
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
+    ASSERT_EQ(log.sessions.size(), sessions.size() - 1);
+    for (std::size_t i = 0; i < log.sessions.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& read = log.sessions[i];
         const Session& written = sessions[i];
@@ -148,7 +155,7 @@ TEST_F(RoundTripTest, AKeyThatNeedsQuotingComesBackWhole) {
     logger.start("ko");
     logger.increment("correct_actions", 3);
     logger.finish("completed");
-    const auto log = karubin::report::read_session_log(log_text(key));
+    const auto log = karubin::report::read_session_log(log_text(key), NOW);
     ASSERT_EQ(log.sessions.size(), 1u);
     EXPECT_TRUE(log.skipped.empty());
     EXPECT_EQ(log.sessions[0].game, key);

@@ -2,11 +2,13 @@
 // reader and the statistics to the words and numbers on the page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "karubin/report_texts.h"
 #include "report/html_report.h"
 #include "report/progress_summary.h"
 #include "report/session_log_reader.h"
@@ -17,16 +19,26 @@ namespace {
 
 using test_support::HEADER;
 
-// One logger row; the end time is not used by the report, so it is a fixed minute later.
+const ReportIdentity IDENTITY = karubin::report_identity();
+const LocalDateTime NOW{{2025, 6, 2}, 9, 30, 0};
+
+// One logger row, ending `seconds` after its start.
 std::string row(const std::string& game, const char* status, const char* started, long long seconds,
                 int correct, int wrong) {
-    std::string start(started);
-    return game + "," + status + "," + start + "," + start.substr(0, 14) + "59:59," +
-           std::to_string(seconds) + ",ko,0," + std::to_string(correct) + "," +
-           std::to_string(wrong) + ",0,0," + std::to_string(correct) + "\r\n";
+    const LocalDateTime start = *parse_local_date_time(started);
+    const long long end_seconds = start.hour * 3600LL + start.minute * 60 + start.second + seconds;
+    char end[32];
+    std::snprintf(end, sizeof end, "%sT%02lld:%02lld:%02lld",
+                  iso_date(date_from_days(days_since_epoch(start.date) +
+                                          static_cast<long>(end_seconds / 86400)))
+                      .c_str(),
+                  end_seconds % 86400 / 3600, end_seconds % 3600 / 60, end_seconds % 60);
+    return game + "," + status + "," + started + "," + end + "," + std::to_string(seconds) +
+           ",ko,0," + std::to_string(correct) + "," + std::to_string(wrong) + ",0,0," +
+           std::to_string(correct) + "\r\n";
 }
 
-const std::string G(THIS_GAME_KEY);
+const std::string G = IDENTITY.game_key;
 const std::string WORDS = "sorvel_12_word_recall";
 
 struct FixtureCase {
@@ -148,13 +160,13 @@ std::vector<FixtureCase> fixtures() {
 TEST(ReportFixtures, ShowTheirFigures) {
     for (const FixtureCase& f : fixtures()) {
         SCOPED_TRACE(f.name);
-        SessionLog log = read_session_log(f.csv);
+        SessionLog log = read_session_log(f.csv, NOW);
         ASSERT_EQ(log.problem, LogProblem::None);
-        std::string game = choose_game(log, THIS_GAME_KEY);
+        std::string game = choose_game(log, G);
         EXPECT_EQ(game, f.game);
         ProgressSummary summary = summarize(log, game);
 
-        EXPECT_EQ(static_cast<int>(summary.sessions.size()), f.sessions);
+        EXPECT_EQ(summary.session_count, f.sessions);
         EXPECT_EQ(summary.completed_sessions, f.completed);
         EXPECT_EQ(summary.stopped_sessions, f.stopped);
         EXPECT_EQ(summary.total_seconds, f.total_seconds);
@@ -164,16 +176,18 @@ TEST(ReportFixtures, ShowTheirFigures) {
         for (const WeekTotal& week : summary.weeks) weeks.emplace_back(week.monday, week.seconds);
         EXPECT_EQ(weeks, f.weeks);
         std::optional<int> best_row;
-        if (summary.best) best_row = summary.sessions[*summary.best].row;
+        if (summary.best) best_row = summary.best->row;
         EXPECT_EQ(best_row, f.best_row);
         ASSERT_TRUE(summary.latest);
-        EXPECT_EQ(summary.sessions[*summary.latest].row, f.latest_row);
+        EXPECT_EQ(summary.latest->row, f.latest_row);
         EXPECT_EQ(summary.comparison.trend, f.trend);
         std::vector<int> skipped;
-        for (const SkippedRow& s : summary.skipped) skipped.push_back(s.row);
+        for (const auto& [problem, rows] : summary.skipped) {
+            skipped.insert(skipped.end(), rows.first.begin(), rows.first.end());
+        }
         EXPECT_EQ(skipped, f.skipped_rows);
 
-        std::string page = render_html_report(summary, {"log.csv", {{2025, 6, 2}, 9, 30, 0}});
+        std::string page = render_html_report(summary, {"log.csv", NOW, IDENTITY});
         for (const std::string& shown : f.page_shows) {
             EXPECT_NE(page.find(shown), std::string::npos) << "page lacks: " << shown;
         }

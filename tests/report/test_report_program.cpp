@@ -1,10 +1,15 @@
 // The karubin-report program itself, run as a caregiver would: exit codes, Korean messages on
-// stderr, the page's path on stdout, and never a crash on bad input.
+// stderr, the page's path on stdout, never a crash on bad input, and an old page kept whole
+// when the new one cannot be written.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -53,9 +58,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    ProgramRun run_report(const std::vector<std::string>& args) {
+    // `shell_setup` runs in the same shell first (a resource limit, a trap).
+    ProgramRun run_report(const std::vector<std::string>& args,
+                          const std::string& shell_setup = "") {
         std::string command =
-            "cd " + quoted(m_dir.string()) + " && " + quoted(KARUBIN_REPORT_BINARY);
+            "cd " + quoted(m_dir.string()) + " && " + shell_setup + quoted(KARUBIN_REPORT_BINARY);
         for (const std::string& arg : args) command += " " + quoted(arg);
         command += " >stdout.txt 2>stderr.txt";
         int status = std::system(command.c_str());
@@ -182,6 +189,87 @@ TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
     EXPECT_NE(html.find("sorvel_12_word_recall 게임 기록"), std::string::npos);
     EXPECT_NE(html.find("다른 게임의 기록 1행"), std::string::npos);
     EXPECT_NE(result.err.find("다른 게임의 기록 1행은 넣지 않았습니다"), std::string::npos);
+}
+
+// A stray quote spoils its own line only, and rows no game could write are named with their
+// line numbers instead of being counted.
+TEST_F(ReportProgram, NamesStrayQuotesAndImpossibleRowsByTheirLine) {
+    const std::string g = "sorvel_58_proverb_meaning,completed,";
+    write_text(
+        m_dir / "log.csv",
+        HEADER + GOOD + g + "\"2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,0,0,87\r\n" +
+            GOOD + g + "2999-01-01T10:00:00,2999-01-01T10:20:30,1230,ko,0,87,13,0,0,87\r\n" + g +
+            "2025-05-02T10:00:00,2025-05-02T10:20:30,999999999,ko,0,87,13,0,0,87\r\n" + g +
+            "2025-05-03T10:00:00,2025-05-03T10:20:30,1230,ko,0,2147483647,0,0,0,0\r\n" + GOOD);
+    ProgramRun result = run_report({"log.csv"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    for (const char* listed :
+         {"읽지 못한 행 4개", "따옴표가 짝이 맞지 않음: 3행",
+          "걸린 시간이 시작·끝 시각과 맞지 않음: 6행", "시작 시각이 보고서를 만든 때보다 늦음: 5행",
+          "걸린 시간에 비해 답이 너무 많음: 7행"}) {
+        EXPECT_NE(result.err.find(listed), std::string::npos) << listed << "\n" << result.err;
+    }
+    const std::string html = read_text(m_dir / "log_report.html");
+    EXPECT_NE(html.find(">3회<"), std::string::npos);  // rows 2, 4 and 8
+    EXPECT_NE(html.find("답 300개 중 261개 맞힘"), std::string::npos);
+    EXPECT_NE(html.find("따옴표가 짝이 맞지 않음: 3행"), std::string::npos);
+}
+
+// The page is written beside the old one and renamed over it: when the disk is full the old
+// page stays byte for byte and no unfinished file is left in the folder.
+TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
+    write_text(m_dir / "log.csv", HEADER + GOOD + GOOD);
+    const std::string old_page = "<!DOCTYPE html>\n<p>last week's report</p>\n";
+    auto files_in = [](const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // A file size limit far below the page: each write beyond it fails as on a full disk.
+    fs::create_directories(m_dir / "limited");
+    write_text(m_dir / "limited" / "r.html", old_page);
+    ProgramRun limited =
+        run_report({"log.csv", "-o", "limited/r.html"}, "trap '' XFSZ; ulimit -f 4; ");
+    EXPECT_EQ(limited.exit_code, 3);
+    EXPECT_NE(limited.err.find("보고서를 쓸 수 없습니다 (디스크에 빈 자리가 모자랍니다): "),
+              std::string::npos)
+        << limited.err;
+    EXPECT_EQ(limited.out, "");
+    EXPECT_EQ(read_text(m_dir / "limited" / "r.html"), old_page);
+    EXPECT_EQ(files_in(m_dir / "limited"), std::vector<std::string>{"r.html"});
+
+    // A really full disk: a small tmpfs, which needs root to mount.
+    const fs::path disk = m_dir / "disk";
+    fs::create_directories(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        std::cout << "full disk not tried: mounting a tmpfs needs root\n";
+        return;
+    }
+    write_text(disk / "r.html", old_page);
+    write_text(disk / "filler", std::string(16 * 1024, 'x'));  // fills what is left
+    ProgramRun full = run_report({"log.csv", "-o", "disk/r.html"});
+    const std::string kept = read_text(disk / "r.html");
+    const std::vector<std::string> names = files_in(disk);
+    ::umount(disk.c_str());
+    EXPECT_EQ(full.exit_code, 3);
+    EXPECT_NE(full.err.find("디스크에 빈 자리가 모자랍니다"), std::string::npos) << full.err;
+    EXPECT_EQ(kept, old_page);
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "r.html"}));
+}
+
+// A page that can be written replaces the old one whole.
+TEST_F(ReportProgram, ReplacesAnOldPage) {
+    write_text(m_dir / "log.csv", HEADER + GOOD);
+    write_text(m_dir / "r.html", std::string(200 * 1024, 'x'));
+    ProgramRun result = run_report({"log.csv", "-o", "r.html"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const std::string html = read_text(m_dir / "r.html");
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
 }
 
 TEST_F(ReportProgram, HelpNamesTheGamesOwnLog) {

@@ -1,7 +1,9 @@
-// Reading session logs: which rows become sessions, which are named as unreadable and why,
-// and which files are refused as a whole.
+// Reading session logs: which lines become sessions, which are named as unreadable and why
+// (a stray quote, a row no game could write), which files are refused as a whole, and that
+// the pieces a log arrives in do not matter.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@ using test_support::HEADER;
 const std::string GOOD =
     "sorvel_58_proverb_meaning,completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
     "0,0,87\r\n";
+const LocalDateTime NOW{{2025, 6, 1}, 12, 0, 0};
 
 struct ReaderCase {
     const char* name;
@@ -75,10 +78,10 @@ std::vector<ReaderCase> reader_cases() {
          LogProblem::None,
          {2},
          {}},
-        {"blank lines between rows are not rows",
+        {"blank lines are not rows but keep the line numbers",
          HEADER + "\r\n" + GOOD + "\r\n\r\n" + GOOD,
          LogProblem::None,
-         {2, 3},
+         {3, 6},
          {}},
         {"each kind of bad row",
          HEADER + GOOD + join(bad_rows) + GOOD,
@@ -95,19 +98,37 @@ std::vector<ReaderCase> reader_cases() {
           {11, RowProblem::BadNumber},
           {12, RowProblem::BadNumber},
           {13, RowProblem::BadNumber}}},
-        {"negative duration and score are kept (clock set back)",
-         HEADER + g + "stopped,2025-05-01T10:00:00,2025-05-01T09:59:58,-1,ko,0,0,2,0,0,-20\r\n",
+        {"a negative score is kept",
+         HEADER + g + "stopped,2025-05-01T10:00:00,2025-05-01T10:00:05,5,ko,0,0,2,0,0,-20\r\n",
          LogProblem::None,
          {2},
          {}},
-        {"a quoted field holding a comma and a line break is one field of one row",
-         HEADER +
-             "\"odd, game\r\nname\",completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,"
-             "0,87,13,0,0,87\r\n" +
-             GOOD,
+        {"a quoted field holds commas and doubled quotes",
+         HEADER + "\"odd, \"\"game\"\"\"," + GOOD.substr(g.size()) + GOOD,
          LogProblem::None,
          {2, 3},
          {}},
+        // The logger never writes a line break inside a field: a quote left open spoils its
+        // own line, and the next line is read as a row of its own.
+        {"a stray quote spoils only its own line",
+         HEADER + GOOD + g +
+             "completed,\"2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
+             "0,0,87\r\n" +
+             GOOD + "sorvel\"58,completed," + times + "1229,ko,0,87,13,0,0,87\r\n" +
+             "\"sorvel\"_58,completed," + times + "1229,ko,0,87,13,0,0,87\r\n" + GOOD +
+             "\"odd\r\nname\",completed," + times + "1229,ko,0,87,13,0,0,87\r\n" + GOOD,
+         LogProblem::None,
+         {2, 4, 7, 10},
+         {{3, RowProblem::StrayQuote},
+          {5, RowProblem::StrayQuote},
+          {6, RowProblem::StrayQuote},
+          {8, RowProblem::StrayQuote},
+          {9, RowProblem::StrayQuote}}},
+        {"a line too long for a row",
+         HEADER + std::string(MAX_LINE_BYTES + 1, 'x') + "\r\n" + GOOD,
+         LogProblem::None,
+         {3},
+         {{2, RowProblem::TooLong}}},
         {"no header: the logger's column order, first line is data",
          GOOD + GOOD,
          LogProblem::None,
@@ -131,7 +152,7 @@ std::vector<ReaderCase> reader_cases() {
 TEST(SessionLogReader, ReadsRowsAndNamesTheUnreadableOnes) {
     for (const ReaderCase& c : reader_cases()) {
         SCOPED_TRACE(c.name);
-        SessionLog log = read_session_log(c.csv);
+        SessionLog log = read_session_log(c.csv, NOW);
         EXPECT_EQ(log.problem, c.problem);
         std::vector<int> rows;
         for (const SessionRecord& session : log.sessions) rows.push_back(session.row);
@@ -148,8 +169,9 @@ TEST(SessionLogReader, ReadsRowsAndNamesTheUnreadableOnes) {
 
 TEST(SessionLogReader, KeepsTheFieldsOfARow) {
     SessionLog log = read_session_log(HEADER + GOOD +
-                                      "sorvel_12_word_recall,stopped,2025-05-02T09:00:05,"
-                                      "2025-05-02T09:01:00,55,ko,0,3,4,0,0,3\r\n");
+                                          "sorvel_12_word_recall,stopped,2025-05-02T09:00:05,"
+                                          "2025-05-02T09:01:00,55,ko,0,3,4,0,0,3\r\n",
+                                      NOW);
     ASSERT_EQ(log.sessions.size(), 2u);
     const SessionRecord& first = log.sessions[0];
     EXPECT_EQ(first.game, "sorvel_58_proverb_meaning");
@@ -168,9 +190,101 @@ TEST(SessionLogReader, KeepsTheFieldsOfARow) {
 }
 
 TEST(SessionLogReader, NamesTheMissingColumns) {
-    SessionLog log = read_session_log("game,status,started_at,ended_at,correct_actions\r\n" + GOOD);
+    SessionLog log =
+        read_session_log("game,status,started_at,ended_at,correct_actions\r\n" + GOOD, NOW);
     EXPECT_EQ(log.problem, LogProblem::MissingColumns);
     EXPECT_EQ(log.missing_columns, (std::vector<std::string>{"duration_seconds", "wrong_actions"}));
+}
+
+// Rows that read well but that no game could have written: the logger takes the start, the
+// end and the duration from one clock, and a player answers at most once a second.
+TEST(SessionLogReader, NamesRowsNoGameCouldWrite) {
+    struct Case {
+        const char* name;
+        std::string started, ended;
+        long long duration;
+        long long correct, wrong;
+        std::optional<RowProblem> problem;  // nothing: read as a session
+    };
+    const std::vector<Case> cases = {
+        {"an ordinary row", "2025-05-01T10:00:00", "2025-05-01T10:20:30", 1230, 87, 13, {}},
+        {"duration a minute off", "2025-05-01T10:00:00", "2025-05-01T10:20:30", 1290, 87, 13, {}},
+        {"duration a minute and a second off", "2025-05-01T10:00:00", "2025-05-01T10:20:30", 1291,
+         87, 13, RowProblem::DurationMismatch},
+        {"277,777 hours in a 20-minute session", "2025-05-01T10:00:00", "2025-05-01T10:20:30",
+         999999999, 87, 13, RowProblem::DurationMismatch},
+        {"end before start", "2025-05-01T10:00:00", "2025-05-01T09:59:58", -2, 0, 2,
+         RowProblem::EndsBeforeStart},
+        {"clocks put forward an hour", "2024-03-31T01:50:00", "2024-03-31T03:00:00", 600, 9, 1, {}},
+        {"clocks put back an hour", "2024-10-27T02:55:00", "2024-10-27T02:05:00", 600, 9, 1, {}},
+        {"starts the second the report is made",
+         "2025-06-01T12:00:00",
+         "2025-06-01T12:00:00",
+         0,
+         0,
+         0,
+         {}},
+        {"starts a second after", "2025-06-01T12:00:01", "2025-06-01T12:00:01", 0, 0, 0,
+         RowProblem::StartsAfterNow},
+        {"in 2036", "2036-01-07T10:00:00", "2036-01-07T10:10:00", 600, 5, 5,
+         RowProblem::StartsAfterNow},
+        {"one answer a second", "2025-05-01T10:00:00", "2025-05-01T10:00:10", 10, 6, 5, {}},
+        {"more than one answer a second", "2025-05-01T10:00:00", "2025-05-01T10:00:10", 10, 6, 6,
+         RowProblem::TooManyAnswers},
+        {"the largest counts a field holds", "2025-05-01T10:00:00", "2025-05-01T10:20:30", 1230,
+         2147483647, 2147483647, RowProblem::TooManyAnswers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = HEADER + "sorvel_58_proverb_meaning,stopped," + c.started + "," +
+                                c.ended + "," + std::to_string(c.duration) + ",ko,0," +
+                                std::to_string(c.correct) + "," + std::to_string(c.wrong) +
+                                ",0,0,0\r\n";
+        SessionLog log = read_session_log(csv, NOW);
+        ASSERT_EQ(log.problem, LogProblem::None);
+        EXPECT_EQ(log.sessions.size(), c.problem ? 0u : 1u);
+        ASSERT_EQ(log.skipped.size(), c.problem ? 1u : 0u);
+        if (c.problem) {
+            EXPECT_EQ(log.skipped[0].problem, *c.problem);
+        }
+    }
+}
+
+// Files arrive in pieces of any size: a line cut between pieces, even inside a CR LF or a
+// byte-order mark, reads as if it came whole.
+TEST(SessionLogReader, ReadsTheSameWhateverPiecesTheLogArrivesIn) {
+    class Recorder : public RowSink {
+    public:
+        void session(const SessionRecord& record) override {
+            rows.push_back(std::to_string(record.row) + " " + record.game + " " +
+                           std::to_string(record.duration_seconds));
+        }
+        void skipped(const SkippedRow& row) override {
+            rows.push_back(std::to_string(row.row) + " skipped " +
+                           std::to_string(static_cast<int>(row.problem)));
+        }
+        std::vector<std::string> rows;
+    };
+    const std::string log = "\xEF\xBB\xBF" + HEADER + GOOD + "\r\n" + GOOD.substr(0, 40) + "\r\n" +
+                            std::string(MAX_LINE_BYTES + 3, ',') + "\n" + GOOD + "\"x\r\ny\"\n" +
+                            GOOD.substr(0, GOOD.size() - 2);
+    Recorder whole;
+    SessionLogReader whole_reader(NOW, whole);
+    whole_reader.feed(log);
+    const LogOverview overview = whole_reader.finish();
+    EXPECT_TRUE(overview.has_header);
+    EXPECT_EQ(overview.data_rows, 7);
+    ASSERT_EQ(whole.rows.size(), 7u);
+    for (std::size_t piece : {1u, 2u, 3u, 7u, 4096u, 65537u}) {
+        SCOPED_TRACE(piece);
+        Recorder pieces;
+        SessionLogReader reader(NOW, pieces);
+        for (std::size_t at = 0; at < log.size(); at += piece) {
+            reader.feed(std::string_view(log).substr(at, piece));
+        }
+        EXPECT_EQ(reader.finish().data_rows, overview.data_rows);
+        EXPECT_EQ(pieces.rows, whole.rows);
+    }
 }
 
 }  // namespace

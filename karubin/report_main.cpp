@@ -1,27 +1,29 @@
-// karubin-report: writes the caregiver's one-page progress report from the game's session log.
+// karubin-report: writes the caregiver's one-page progress report from this game's session log.
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "family/logging/session_log_format.h"
+#include "karubin/report_texts.h"
 #include "karubin/resource_dir.h"
 #include "platform/command_line.h"
 #include "report/local_clock.h"
-#include "report/progress_summary.h"
 #include "report/report_command.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args = platform::utf8_arguments(argc, argv);
     karubin::report::CommandEnvironment env;
+    env.identity = karubin::report_identity();
     env.now = karubin::report::local_now();
     try {
         env.working_dir = std::filesystem::current_path();
-        env.default_log_file = karubin::session_log_dir() /
-                               family::session_log_file_name(karubin::report::THIS_GAME_KEY);
+        env.default_log_file =
+            karubin::session_log_dir() / family::session_log_file_name(env.identity.game_key);
         return karubin::report::run_report_command(args, env, std::cout, std::cerr);
     } catch (const std::exception& error) {
-        std::cerr << "karubin-report: 보고서를 만들지 못했습니다: " << error.what() << "\n";
+        std::cerr << env.identity.program << ": 보고서를 만들지 못했습니다: " << error.what()
+                  << "\n";
         return karubin::report::REPORT_BAD_INPUT;
     }
 }
