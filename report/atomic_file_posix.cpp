@@ -48,7 +48,11 @@ WriteFailure replace_file(const std::filesystem::path& path, std::string_view by
         return WriteFailure::NotAFile;
     }
     const std::filesystem::path folder = path.parent_path();
-    const std::string stem = "." + path.filename().string() + "." + std::to_string(::getpid());
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + a temporary string.
+    std::string stem(".");
+    stem += path.filename().string();
+    stem += '.';
+    stem += std::to_string(::getpid());
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {

@@ -105,7 +105,6 @@ private:
     LogOverview m_overview;
     std::string m_pending;  // a line begun in an earlier piece
     bool m_pending_too_long = false;
-    bool m_at_start = true;  // before the first byte (for the byte-order mark)
     bool m_seen_row = false;
     int m_line = 0;
     std::vector<std::string> m_fields;  // reused across rows; only the first m_count count
