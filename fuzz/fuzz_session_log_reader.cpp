@@ -24,11 +24,13 @@ struct Recorder : RowSink {
     void session(const SessionRecord& record) override {
         rows.push_back(record.row);
         text += std::to_string(record.row) + record.game + std::to_string(record.duration_seconds) +
-                std::to_string(record.correct_actions) + std::to_string(record.wrong_actions) + "\n";
+                std::to_string(record.correct_actions) + std::to_string(record.wrong_actions) +
+                "\n";
     }
     void skipped(const SkippedRow& row) override {
         rows.push_back(row.row);
-        text += std::to_string(row.row) + "!" + std::to_string(static_cast<int>(row.problem)) + "\n";
+        text +=
+            std::to_string(row.row) + "!" + std::to_string(static_cast<int>(row.problem)) + "\n";
     }
     std::vector<int> rows;
     std::string text;
