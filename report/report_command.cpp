@@ -181,11 +181,9 @@ bool check_log(const GatheredLog& gathered, const std::filesystem::path& path,
             break;
     }
     if (summary.session_count == 0 && !log.has_header) {
-        err << program
-            << ": 세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고 읽을 수 있는 "
-               "행도 "
-               "없습니다.\n  파일: "
-            << platform::utf8_of(path) << "\n";
+        err << program << ": 세션 기록 파일이 아닌 것 같습니다. "
+            << "머리글 줄이 없고 읽을 수 있는 행도 없습니다.\n  파일: " << platform::utf8_of(path)
+            << "\n";
         return false;
     }
     if (summary.session_count == 0) {
