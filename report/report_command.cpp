@@ -145,13 +145,13 @@ private:
 std::string write_failure_text(WriteFailure failure) {
     switch (failure) {
         case WriteFailure::NoSpace:
-            return "디스크에 빈 자리가 모자랍니다";
+            return "디스크에 남은 공간이 모자랍니다";
         case WriteFailure::NoPermission:
             return "그곳에 쓸 권한이 없습니다";
         case WriteFailure::NoFolder:
             return "그런 폴더가 없습니다";
         case WriteFailure::NotAFile:
-            return "그 이름은 보통 파일이 아닙니다";
+            return "보통 파일이 아닙니다";
         case WriteFailure::Other:
         case WriteFailure::None:
             break;

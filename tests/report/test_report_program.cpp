@@ -141,7 +141,13 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
          HEADER + GOOD,
          {"log.csv", "-o", "no/such/folder/r.html"},
          3,
-         "보고서를 쓸 수 없습니다"},
+         "보고서를 쓸 수 없습니다 (그런 폴더가 없습니다)"},
+        // Renaming a page over a device would replace the device itself.
+        {"page over a device",
+         HEADER + GOOD,
+         {"log.csv", "-o", "/dev/null"},
+         3,
+         "보고서를 쓸 수 없습니다 (보통 파일이 아닙니다): /dev/null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +241,7 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
     ProgramRun limited =
         run_report({"log.csv", "-o", "limited/r.html"}, "trap '' XFSZ; ulimit -f 4; ");
     EXPECT_EQ(limited.exit_code, 3);
-    EXPECT_NE(limited.err.find("보고서를 쓸 수 없습니다 (디스크에 빈 자리가 모자랍니다): "),
+    EXPECT_NE(limited.err.find("보고서를 쓸 수 없습니다 (디스크에 남은 공간이 모자랍니다): "),
               std::string::npos)
         << limited.err;
     EXPECT_EQ(limited.out, "");
@@ -256,7 +262,7 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
     const std::vector<std::string> names = files_in(disk);
     ::umount(disk.c_str());
     EXPECT_EQ(full.exit_code, 3);
-    EXPECT_NE(full.err.find("디스크에 빈 자리가 모자랍니다"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("디스크에 남은 공간이 모자랍니다"), std::string::npos) << full.err;
     EXPECT_EQ(kept, old_page);
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "r.html"}));
 }
