@@ -184,6 +184,8 @@ std::string SessionLogFailure::reason() const {
             return "기록 파일이 없는 파일을 가리키는 링크입니다";
         case Cause::NO_FOLDER:
             return "기록 폴더를 찾을 수 없습니다";
+        case Cause::IN_USE:
+            return "다른 프로그램이 기록 파일을 열어 두고 있습니다";
         case Cause::OTHER:
             break;
     }
@@ -219,6 +221,8 @@ SessionLogFailure classify_log_failure(const std::filesystem::path& file,
     } else if (error == std::errc::permission_denied ||
                error == std::errc::operation_not_permitted) {
         failure.cause = Cause::NO_PERMISSION;
+    } else if (error == std::errc::device_or_resource_busy) {
+        failure.cause = Cause::IN_USE;
     } else if (error == std::errc::no_such_file_or_directory ||
                error == std::errc::not_a_directory) {
         failure.cause = Cause::NO_FOLDER;

@@ -13,6 +13,9 @@
 
 namespace family {
 
+// What the program and the menu say when a row could not be written, before the reason.
+inline constexpr std::string_view RECORD_NOT_SAVED = "게임 기록을 저장하지 못했습니다";
+
 // Why a session's row is not in its log file.
 struct SessionLogFailure {
     enum class Cause {
@@ -23,6 +26,7 @@ struct SessionLogFailure {
         FILE_IS_FOLDER,  // a folder stands where the log file should be
         BROKEN_LINK,     // the log file is a link to a file that does not exist
         NO_FOLDER,       // the folder could not be found or made
+        IN_USE,          // another program holds the file and shares no writing
         OTHER,           // anything else; `detail` says what
     };
     std::filesystem::path file;

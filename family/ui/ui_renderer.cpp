@@ -166,6 +166,34 @@ void UIRenderer::draw_menu() {
               height() - 85);
 }
 
+void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::string>& lines) {
+    // Between the subtitle and the start line: a white panel framed in the error colour.
+    const auto& colors = m_config.colors;
+    constexpr int PADDING = 28;
+    const int panel_w = std::min(width() - 160, 1100);
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        for (std::string& part : wrap_text(line, small_font(), panel_w - 2 * PADDING)) {
+            wrapped.push_back(std::move(part));
+        }
+    }
+    const int heading_skip = TTF_FontLineSkip(medium_font());
+    const int line_skip = TTF_FontLineSkip(small_font());
+    const int panel_h =
+        PADDING + heading_skip + 8 + static_cast<int>(wrapped.size()) * line_skip + PADDING;
+    const Rect panel{(width() - panel_w) / 2, 245, panel_w, panel_h};
+    fill_rounded_rect(m_screen, panel, colors.white, 18);
+    outline_rounded_rect(m_screen, panel, colors.error, 18, 3);
+    const int cx = panel.centerx();
+    int y = panel.y + PADDING;
+    draw_text(medium_font(), heading, colors.error, Anchor::CENTER, cx, y + heading_skip / 2);
+    y += heading_skip + 8;
+    for (const std::string& line : wrapped) {
+        draw_text(small_font(), line, colors.black, Anchor::CENTER, cx, y + line_skip / 2);
+        y += line_skip;
+    }
+}
+
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {
