@@ -76,6 +76,39 @@ void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color,
 
 namespace {
 
+int text_width(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
+}
+
+// Lines of `text` no wider than `max_width`, broken after a space or a folder separator where
+// one is at hand (a file's path has no spaces to break at), else between two characters.
+std::vector<std::string> break_lines(const std::string& text, TTF_Font* font, int max_width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t last_break = std::string::npos;  // in `line`, just after a space or separator
+    for (std::size_t i = 0; i < text.size();) {
+        // One UTF-8 character.
+        std::size_t length = 1;
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (!line.empty() && text_width(font, line + character) > max_width) {
+            const std::size_t cut = last_break != std::string::npos ? last_break : line.size();
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+            last_break = std::string::npos;
+        }
+        line += character;
+        if (character == " " || character == "/" || character == "\\") last_break = line.size();
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
 // White at `alpha`, w x h, ready to be blended.
 SurfacePtr veil_surface(int w, int h, Uint8 alpha) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -173,7 +206,7 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
     const int panel_w = std::min(width() - 160, 1100);
     std::vector<std::string> wrapped;
     for (const std::string& line : lines) {
-        for (std::string& part : wrap_text(line, small_font(), panel_w - 2 * PADDING)) {
+        for (std::string& part : break_lines(line, small_font(), panel_w - 2 * PADDING)) {
             wrapped.push_back(std::move(part));
         }
     }

@@ -96,8 +96,8 @@ class DesktopProgramTest(GameWindowTestCase):
         self.assert_one_stopped_row()
 
     def test_ending_signals_during_a_game_leave_one_stopped_row(self):
-        """Ctrl+C, SIGTERM and a closed terminal (SIGHUP) all end the game as its window's
-        close button does: one stopped row, exit code 0, nothing on stderr."""
+        """Ctrl+C and a closed terminal (SIGHUP) end the game as SIGTERM and the window's close
+        button do: one stopped row, exit code 0, nothing on stderr."""
         for number, name in enumerate(["SIGINT", "SIGHUP"]):
             with self.subTest(name):
                 if number > 0:
