@@ -200,9 +200,11 @@ void UIRenderer::draw_menu() {
 }
 
 void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::string>& lines) {
-    // Between the subtitle and the start line: a white panel framed in the error colour.
+    // A white panel framed in the error colour, centred in the room between the subtitle and
+    // the start line (from just under the subtitle when it needs more).
     const auto& colors = m_config.colors;
-    constexpr int PADDING = 28;
+    constexpr int PADDING = 22;
+    constexpr int MARGIN = 12;
     const int panel_w = std::min(width() - 160, 1100);
     std::vector<std::string> wrapped;
     for (const std::string& line : lines) {
@@ -210,17 +212,24 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
             wrapped.push_back(std::move(part));
         }
     }
-    const int heading_skip = TTF_FontLineSkip(medium_font());
+    const int medium_skip = TTF_FontLineSkip(medium_font());
     const int line_skip = TTF_FontLineSkip(small_font());
-    const int panel_h =
-        PADDING + heading_skip + 8 + static_cast<int>(wrapped.size()) * line_skip + PADDING;
-    const Rect panel{(width() - panel_w) / 2, 245, panel_w, panel_h};
+    const int room_top = 190 + medium_skip / 2 + MARGIN;
+    const int room_bottom = height() - 170 - medium_skip / 2 - MARGIN;
+    const int lines_h = 2 * PADDING + 6 + static_cast<int>(wrapped.size()) * line_skip;
+    // In a small window the heading takes the lines' size rather than run into the start line.
+    TTF_Font* heading_font =
+        lines_h + medium_skip <= room_bottom - room_top ? medium_font() : small_font();
+    const int heading_skip = TTF_FontLineSkip(heading_font);
+    const int panel_h = lines_h + heading_skip;
+    const int top = room_top + std::max(0, (room_bottom - room_top - panel_h) / 2);
+    const Rect panel{(width() - panel_w) / 2, top, panel_w, panel_h};
     fill_rounded_rect(m_screen, panel, colors.white, 18);
     outline_rounded_rect(m_screen, panel, colors.error, 18, 3);
     const int cx = panel.centerx();
     int y = panel.y + PADDING;
-    draw_text(medium_font(), heading, colors.error, Anchor::CENTER, cx, y + heading_skip / 2);
-    y += heading_skip + 8;
+    draw_text(heading_font, heading, colors.error, Anchor::CENTER, cx, y + heading_skip / 2);
+    y += heading_skip + 6;
     for (const std::string& line : wrapped) {
         draw_text(small_font(), line, colors.black, Anchor::CENTER, cx, y + line_skip / 2);
         y += line_skip;
