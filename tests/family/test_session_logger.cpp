@@ -427,5 +427,28 @@ TEST_F(SessionLoggerTest, RacingCreatorsWriteOneHeader) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 20);
 }
 
+// Writers racing on an existing empty file, or on one whose last row was cut short: exactly
+// one of them adds the header or the missing line break.
+TEST_F(SessionLoggerTest, RacingWritersMendTheFileOnce) {
+    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
+    for (int round = 0; round < 20; ++round) {
+        const std::string game = "mend" + std::to_string(round);
+        const bool torn = round % 2 == 1;
+        std::ofstream(dir / (game + "_sessions.csv"), std::ios::binary)
+            << (torn ? HEADER + game + ",cut sho" : "");
+        run_writer_processes(dir, game, {"a", "b", "c", "d"}, 1);
+        const std::vector<std::string> lines =
+            crlf_lines(read_file(dir / (game + "_sessions.csv")));
+        ASSERT_EQ(lines.size(), torn ? 6u : 5u) << "round " << round;
+        EXPECT_EQ(lines[0], header_line) << "round " << round;
+        if (torn) {
+            EXPECT_EQ(lines[1], game + ",cut sho");
+        }
+        for (std::size_t i = torn ? 2 : 1; i < lines.size(); ++i) {
+            EXPECT_EQ(split_fields(lines[i]).size(), 12u) << "round " << round << ": " << lines[i];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace family
