@@ -22,12 +22,16 @@ int main(int /*argc*/, char* /*argv*/[]) {
     std::ostringstream banner;
     karubin::print_banner(banner);
     platform::write_console_text(banner.str());
-    const family::DesktopEntryOutcome outcome = family::run_desktop_entry([] {
-        family::EngineConfig config = karubin::engine_config();
-        config.session_log_dir = karubin::session_log_dir();
-        return std::make_unique<karubin::Game>(std::move(config));
-    });
-    const karubin::EntryReport report = karubin::report_entry_outcome(outcome);
-    if (!report.message.empty()) platform::write_console_error(report.message);
-    return report.exit_code;
+    const auto last_words = [](const family::DesktopEntryOutcome& outcome) {
+        const karubin::EntryReport report = karubin::report_entry_outcome(outcome);
+        if (!report.message.empty()) platform::write_console_error(report.message);
+        return report.exit_code;
+    };
+    return last_words(family::run_desktop_entry(
+        [] {
+            family::EngineConfig config = karubin::engine_config();
+            config.session_log_dir = karubin::session_log_dir();
+            return std::make_unique<karubin::Game>(std::move(config));
+        },
+        last_words));
 }

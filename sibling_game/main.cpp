@@ -10,5 +10,8 @@ int main() {
         return std::make_unique<colour_quiz::ColourQuiz>(
             colour_quiz::engine_config(1280, 800, "session_logs"));
     });
-    return outcome.ending == family::DesktopEntryOutcome::Ending::CLOSED ? 0 : 1;
+    // A row that could not be written is a failure too.
+    return outcome.ending == family::DesktopEntryOutcome::Ending::CLOSED && !outcome.record_failure
+               ? 0
+               : 1;
 }

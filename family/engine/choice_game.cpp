@@ -225,14 +225,17 @@ void ChoiceGame::advance_after_feedback() {
 
 void ChoiceGame::ensure_session_started() {
     if (m_session_active) return;
-    m_session_logger.start(m_texts->get_current_language());
-    m_session_active = true;
+    if (auto failure = m_session_logger.start(m_texts->get_current_language())) {
+        m_record_failure = std::move(failure);
+    }
+    // Open exactly when the logger opened one: a session that could not open is not finished.
+    m_session_active = m_session_logger.active;
 }
 
 void ChoiceGame::finish_session(const std::string& status) {
     if (!m_session_active) return;
     m_session_active = false;
-    m_session_logger.finish(status);
+    if (auto failure = m_session_logger.finish(status)) m_record_failure = std::move(failure);
     ++m_finished_sessions;
 }
 

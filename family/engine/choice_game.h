@@ -97,6 +97,9 @@ public:
     // Counts the sessions this engine finished; a host that keeps a copy of the log file looks
     // at the file again only when this changed.
     int finished_sessions() const { return m_finished_sessions; }
+    // Why the last row that could not be written is missing; kept for the rest of the run, so
+    // that the menu and the program's last words can say so.
+    const std::optional<SessionLogFailure>& record_failure() const { return m_record_failure; }
 
 private:
     void start_level(int level_index);
@@ -133,6 +136,7 @@ private:
 
     bool m_session_active = false;
     int m_finished_sessions = 0;
+    std::optional<SessionLogFailure> m_record_failure;
 };
 
 }  // namespace family

@@ -27,10 +27,10 @@ void copy_surface(SDL_Surface& from, SDL_Surface& to) {
 
 DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true) {}
 
-void DesktopHost::run() {
+void DesktopHost::run(const std::function<bool()>& stop) {
     bool running = true;
     while (running) {
-        running = run_frame();
+        running = run_frame() && !(stop && stop());
         if (m_game.config().pace_frames) m_clock.tick(m_game.config().fps);
     }
 }
@@ -162,11 +162,12 @@ void DesktopHost::present(const std::vector<Rect>& areas) {
     }
 }
 
-DesktopEntryOutcome run_desktop_entry(
-    const std::function<std::unique_ptr<ChoiceGame>()>& make_game) {
+DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
+                                      const LastWords& last_words) {
     DesktopEntryOutcome outcome;
     std::unique_ptr<ChoiceGame> game;
     std::unique_ptr<DesktopHost> host;
+    std::unique_ptr<SessionEndings> endings;
     auto failed = [&outcome](DesktopEntryOutcome::Ending ending, std::exception_ptr error) {
         outcome.ending = ending;
         try {
@@ -184,15 +185,22 @@ DesktopEntryOutcome run_desktop_entry(
         } catch (...) {
             failed(DesktopEntryOutcome::Ending::NO_WINDOW, std::current_exception());
         }
-        if (host) host->run();
+        if (host) {
+            endings = std::make_unique<SessionEndings>(*game, host->window(), last_words);
+            host->run([&endings] { return endings->end_requested(); });
+        }
     } catch (...) {
         failed(DesktopEntryOutcome::Ending::FAILED, std::current_exception());
     }
     // The clean-up keeps the player's record whatever happened above.
     if (game) game->close();
+    // The row is written: whoever asked for the ending may let the process go.
+    if (endings) endings->ended();
+    endings.reset();
     host.reset();
     // The settings may have started SDL to read the display before any window existed.
     SDL_Quit();
+    if (game) outcome.record_failure = game->record_failure();
     return outcome;
 }
 

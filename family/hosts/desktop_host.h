@@ -12,6 +12,7 @@
 #include "family/engine/choice_game.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
+#include "family/hosts/session_endings.h"
 #include "family/ui/text_cache.h"
 
 namespace family {
@@ -21,8 +22,8 @@ public:
     // Opens the window for `game`, which must outlive the host; throws when it cannot.
     explicit DesktopHost(ChoiceGame& game);
 
-    // Frames until the window is closed.
-    void run();
+    // Frames until the window is closed, or until `stop` says so after a frame.
+    void run(const std::function<bool()>& stop = {});
     // One frame: every queued event, the engine's frame step, then the picture when it changed.
     // False once the window was closed.
     bool run_frame();
@@ -32,6 +33,7 @@ public:
     void repaint_whole();
 
     SDL_Surface* screen() { return m_window.screen(); }
+    SDL_Window* window() { return m_window.window(); }
     UIRenderer& renderer() { return m_window.renderer(); }
     // Frames whose picture equals the last presented one are neither painted nor presented.
     int presented_frames() const { return m_presented_frames; }
@@ -62,21 +64,12 @@ private:
     std::vector<Rect> m_moving_areas;
 };
 
-// How a desktop run ended, and why when it failed.
-struct DesktopEntryOutcome {
-    enum class Ending {
-        CLOSED,     // the window was closed (also by SIGINT or SIGTERM)
-        NO_WINDOW,  // the window could not be opened (no display, no video device...)
-        FAILED,     // an error ended the game
-    };
-    Ending ending = Ending::CLOSED;
-    std::string reason;  // SDL's or the error's own words; empty when closed
-};
-
-// Creates the game and its host and runs the frames. Whatever happens (a normal close, an
-// error while creating either or inside a frame), an open session is finished "stopped" and
-// SDL is shut down before this returns; nothing is printed. The game's entry tells the player.
-DesktopEntryOutcome run_desktop_entry(
-    const std::function<std::unique_ptr<ChoiceGame>()>& make_game);
+// Creates the game and its host and runs the frames. Whatever happens (a normal close, a
+// hang-up, an error while creating either or inside a frame), an open session is finished
+// "stopped" and SDL is shut down before this returns; nothing is printed. The game's entry
+// tells the player. Only when the display is lost does the process end inside: the session is
+// finished, `last_words` tell the player and give the exit code.
+DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
+                                      const LastWords& last_words = {});
 
 }  // namespace family

@@ -28,13 +28,43 @@ private:
     HANDLE m_handle;
 };
 
+// The system's error as the portable condition the logger names causes by, where there is one.
+std::error_code error_from(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return std::make_error_code(std::errc::no_space_on_device);
+        case ERROR_ACCESS_DENIED:
+            return std::make_error_code(std::errc::permission_denied);
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return std::make_error_code(std::errc::device_or_resource_busy);
+        case ERROR_WRITE_PROTECT:
+            return std::make_error_code(std::errc::read_only_file_system);
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        case ERROR_DIRECTORY:
+            return std::make_error_code(std::errc::not_a_directory);
+        default:
+            return {static_cast<int>(error), std::system_category()};
+    }
+}
+
+std::error_code last_error() {
+    return error_from(GetLastError());
+}
+
 // One WriteFile call: a row is never split over two writes. NTFS reserves the space before it
 // writes, so a full disk fails the call whole rather than leaving part of the row.
-bool write_whole(HANDLE handle, const std::string& text) {
-    if (text.size() > MAXDWORD) return false;
+std::error_code write_whole(HANDLE handle, const std::string& text) {
+    if (text.size() > MAXDWORD) return std::make_error_code(std::errc::file_too_large);
     DWORD written = 0;
-    return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           written == text.size();
+    if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        return last_error();
+    }
+    if (written != text.size()) return std::make_error_code(std::errc::no_space_on_device);
+    return {};
 }
 
 bool file_missing(const std::filesystem::path& file) {
@@ -44,6 +74,11 @@ bool file_missing(const std::filesystem::path& file) {
 }
 
 enum class Publish { CREATED, EXISTS, FAILED };
+
+struct Published {
+    Publish outcome = Publish::FAILED;
+    std::error_code error;
+};
 
 // A staging name no other writer uses: the process id and a counter of this process.
 std::filesystem::path staging_name(const std::filesystem::path& file) {
@@ -60,23 +95,25 @@ std::filesystem::path staging_name(const std::filesystem::path& file) {
 // Writes `text` to a private file beside `file` and renames it to `file`. MoveFileExW without
 // MOVEFILE_REPLACE_EXISTING refuses an existing name, so of several racing writers exactly one
 // creates the file, and nobody can append to it before its header is there.
-Publish publish_new_file(const std::filesystem::path& file, const std::string& text) {
+Published publish_new_file(const std::filesystem::path& file, const std::string& text) {
     const std::filesystem::path staging = staging_name(file);
-    bool written = false;
+    std::error_code error;
     {
         Handle handle(CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.valid()) return Publish::FAILED;
-        written = write_whole(handle.get(), text) && FlushFileBuffers(handle.get());
+        if (!handle.valid()) return {Publish::FAILED, last_error()};
+        error = write_whole(handle.get(), text);
+        if (!error && !FlushFileBuffers(handle.get())) error = last_error();
     }
-    Publish result = Publish::FAILED;
-    if (written) {
+    Published result{Publish::FAILED, error};
+    if (!error) {
         if (MoveFileExW(staging.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            return Publish::CREATED;
+            return {Publish::CREATED, {}};
         }
+        result.error = last_error();
         // A name that is taken comes back as "already exists", or as "access denied" while
         // the other writer still has the new file open: either way there is a file to append to.
-        if (!file_missing(file)) result = Publish::EXISTS;
+        if (!file_missing(file)) result.outcome = Publish::EXISTS;
     }
     DeleteFileW(staging.c_str());
     return result;
@@ -87,28 +124,48 @@ Publish publish_new_file(const std::filesystem::path& file, const std::string& t
 // place. The writers therefore also take turns through an exclusive lock on one byte far
 // beyond the end of any log: only writers ask for it, readers never meet it. Windows lets the
 // lock go if the process dies holding it.
-bool append_locked(HANDLE handle, const std::string& row) {
+// Under the same lock the file's end is looked at first: an empty file gets the header, a
+// last line without its line break gets one, in the same write as the row.
+std::error_code append_locked(HANDLE handle, const std::string& header, const std::string& row) {
     OVERLAPPED place{};
     place.Offset = 0xFFFFFFFE;
     place.OffsetHigh = 0x7FFFFFFF;
     const bool locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place);
-    const bool written = write_whole(handle, row);
+    std::string text;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(handle, &size)) {
+        char last = '\n';
+        DWORD read = 0;
+        OVERLAPPED at{};
+        if (size.QuadPart > 0) {
+            const unsigned long long offset = static_cast<unsigned long long>(size.QuadPart) - 1;
+            at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFull);
+            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        }
+        if (size.QuadPart == 0 || (ReadFile(handle, &last, 1, &read, &at) && read == 1)) {
+            text = lead_before_row(size.QuadPart, last, header);
+        }
+    }
+    text += row;
+    const std::error_code error = write_whole(handle, text);
     if (locked) UnlockFileEx(handle, 0, 1, 0, &place);
-    return written;
+    return error;
 }
 
 }  // namespace
 
-void append_row(const std::filesystem::path& file, const std::string& header,
-                const std::string& row) {
+std::error_code append_row(const std::filesystem::path& file, const std::string& header,
+                           const std::string& row) {
     // A file deleted between the steps below sends us round again; so does a file that another
     // program (a virus scanner, a backup) holds without sharing for a moment.
     constexpr int ATTEMPTS = 10;
     constexpr DWORD PAUSE_MS = 20;
+    std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         if (file_missing(file)) {
-            const Publish published = publish_new_file(file, header + row);
-            if (published != Publish::EXISTS) return;
+            const Published published = publish_new_file(file, header + row);
+            if (published.outcome == Publish::CREATED) return {};
+            if (published.outcome == Publish::FAILED) return published.error;
         }
         // Sharing read, write and delete: other copies of the game, a report being made and
         // an editor that only reads may all have the file open at the same time.
@@ -117,17 +174,20 @@ void append_row(const std::filesystem::path& file, const std::string& header,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle.valid()) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_NOT_FOUND) continue;
-            if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+            const DWORD code = GetLastError();
+            error = error_from(code);
+            if (code == ERROR_FILE_NOT_FOUND) continue;
+            if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
                 Sleep(PAUSE_MS);
                 continue;
             }
-            return;
+            return error;
         }
-        if (append_locked(handle.get(), row)) FlushFileBuffers(handle.get());
-        return;
+        error = append_locked(handle.get(), header, row);
+        if (!error && !FlushFileBuffers(handle.get())) error = last_error();
+        return error;
     }
+    return error;
 }
 
 bool to_local_time(std::time_t stamp, std::tm& local) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,17 @@ std::string local_date_time(SessionLogger::Clock::time_point when) {
     return std::string(text, length);
 }
 
+// The words of the exception being handled.
+std::string current_error_text() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 int counter_or_zero(const std::map<std::string, int>& counters, const std::string& key) {
     const auto found = counters.find(key);
     return found == counters.end() ? 0 : found->second;
@@ -48,7 +60,7 @@ SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir
       log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
       m_now(now ? std::move(now) : NowFunction(Clock::now)) {}
 
-void SessionLogger::start(const std::string& language) {
+std::optional<SessionLogFailure> SessionLogger::start(const std::string& language) {
     try {
         // A folder that cannot be made is not fatal: the session runs, its row is dropped.
         std::error_code ignored;
@@ -63,11 +75,14 @@ void SessionLogger::start(const std::string& language) {
         metadata["language"] = language;
         started_at = now;
         active = true;
+        return std::nullopt;
     } catch (...) {
         active = false;
         started_at.reset();
         metrics.clear();
         metadata.clear();
+        return SessionLogFailure{log_file_path(), SessionLogFailure::Cause::OTHER,
+                                 current_error_text()};
     }
 }
 
@@ -105,10 +120,11 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
     }
 }
 
-void SessionLogger::finish(const std::string& status) {
+std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status) {
     if (!active || !started_at) {
-        return;
+        return std::nullopt;
     }
+    std::optional<SessionLogFailure> failure;
     try {
         const Clock::time_point ended_at = m_now();
         // Truncated toward zero from the full readings; a clock set back gives a negative value.
@@ -131,14 +147,87 @@ void SessionLogger::finish(const std::string& status) {
         // record, so the folder is made again rather than the row dropped.
         std::error_code ignored;
         std::filesystem::create_directories(log_dir, ignored);
-        log_file::append_row(log_file_path(), header_row(), format_row(fields));
+        const std::filesystem::path file = log_file_path();
+        if (const std::error_code error =
+                log_file::append_row(file, header_row(), format_row(fields))) {
+            failure = classify_log_failure(file, error);
+        }
     } catch (...) {
         // The row is lost; the session still closes below and play goes on.
+        try {
+            failure = SessionLogFailure{log_file_path(), SessionLogFailure::Cause::OTHER,
+                                        current_error_text()};
+        } catch (...) {
+            failure = SessionLogFailure{};
+        }
     }
     active = false;
     started_at.reset();
     metrics.clear();
     metadata.clear();
+    return failure;
+}
+
+std::string SessionLogFailure::reason() const {
+    switch (cause) {
+        case Cause::NO_SPACE:
+            return "저장 공간이 가득 찼습니다";
+        case Cause::READ_ONLY:
+            return "읽기 전용 저장 장치입니다";
+        case Cause::NO_PERMISSION:
+            return "파일이나 폴더에 쓸 권한이 없습니다";
+        case Cause::FOLDER_IS_FILE:
+            return "기록 폴더 자리에 같은 이름의 파일이 있습니다";
+        case Cause::FILE_IS_FOLDER:
+            return "기록 파일 자리에 같은 이름의 폴더가 있습니다";
+        case Cause::BROKEN_LINK:
+            return "기록 파일이 없는 파일을 가리키는 링크입니다";
+        case Cause::NO_FOLDER:
+            return "기록 폴더를 찾을 수 없습니다";
+        case Cause::IN_USE:
+            return "다른 프로그램이 기록 파일을 열어 두고 있습니다";
+        case Cause::OTHER:
+            break;
+    }
+    return detail.empty() ? "알 수 없는 오류입니다" : "오류: " + detail;
+}
+
+SessionLogFailure classify_log_failure(const std::filesystem::path& file,
+                                       const std::error_code& error) {
+    namespace fs = std::filesystem;
+    using Cause = SessionLogFailure::Cause;
+    SessionLogFailure failure{file, Cause::OTHER, error.message()};
+    std::error_code ignored;
+    // What stands in the log's place tells more than the error: a folder made a file says
+    // "not a directory" or "exists", a link to nothing says "no such file".
+    for (fs::path above = file.parent_path(); !above.empty(); above = above.parent_path()) {
+        const fs::file_status status = fs::status(above, ignored);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) failure.cause = Cause::FOLDER_IS_FILE;
+            break;
+        }
+        if (above == above.parent_path()) break;
+    }
+    if (failure.cause != Cause::OTHER) return failure;
+    const fs::file_status link = fs::symlink_status(file, ignored);
+    if (fs::is_symlink(link) && !fs::exists(fs::status(file, ignored))) {
+        failure.cause = Cause::BROKEN_LINK;
+    } else if (fs::is_directory(fs::status(file, ignored))) {
+        failure.cause = Cause::FILE_IS_FOLDER;
+    } else if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) {
+        failure.cause = Cause::NO_SPACE;
+    } else if (error == std::errc::read_only_file_system) {
+        failure.cause = Cause::READ_ONLY;
+    } else if (error == std::errc::permission_denied ||
+               error == std::errc::operation_not_permitted) {
+        failure.cause = Cause::NO_PERMISSION;
+    } else if (error == std::errc::device_or_resource_busy) {
+        failure.cause = Cause::IN_USE;
+    } else if (error == std::errc::no_such_file_or_directory ||
+               error == std::errc::not_a_directory) {
+        failure.cause = Cause::NO_FOLDER;
+    }
+    return failure;
 }
 
 std::filesystem::path SessionLogger::log_file_path() const {

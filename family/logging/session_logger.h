@@ -9,8 +9,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace family {
+
+// What the program and the menu say when a row could not be written, before the reason.
+inline constexpr std::string_view RECORD_NOT_SAVED = "게임 기록을 저장하지 못했습니다";
+
+// Why a session's row is not in its log file.
+struct SessionLogFailure {
+    enum class Cause {
+        NO_SPACE,        // the disk is full
+        READ_ONLY,       // a read-only disk
+        NO_PERMISSION,   // the folder or the file may not be written
+        FOLDER_IS_FILE,  // a file stands where the log's folder (or one above it) should be
+        FILE_IS_FOLDER,  // a folder stands where the log file should be
+        BROKEN_LINK,     // the log file is a link to a file that does not exist
+        NO_FOLDER,       // the folder could not be found or made
+        IN_USE,          // another program holds the file and shares no writing
+        OTHER,           // anything else; `detail` says what
+    };
+    std::filesystem::path file;
+    Cause cause = Cause::OTHER;
+    std::string detail;  // the system's own words
+
+    // The cause in a few Korean words, for the player's carer.
+    std::string reason() const;
+};
+
+// Names the cause of `error`, met while appending to `file`, by what stands in its place now.
+SessionLogFailure classify_log_failure(const std::filesystem::path& file,
+                                       const std::error_code& error);
 
 class SessionLogger {
 public:
@@ -21,12 +50,14 @@ public:
     explicit SessionLogger(std::string game_key, std::filesystem::path log_dir = {},
                            NowFunction now = Clock::now);
 
-    void start(const std::string& language = "ko");
+    // Opens a session; what kept it from opening when it could not (nothing was opened).
+    std::optional<SessionLogFailure> start(const std::string& language = "ko");
     void increment(const std::string& key, int amount = 1);
     void set_metric(const std::string& key, int value);
     void set_metadata(const std::string& key, const std::string& value);
-    // Appends the session's row and closes it. Never throws; a failed write drops the row.
-    void finish(const std::string& status);
+    // Appends the session's row and closes it. Never throws; a row that cannot be written is
+    // dropped whole and the reason given back. Outside a session: nothing, and no failure.
+    std::optional<SessionLogFailure> finish(const std::string& status);
 
     std::filesystem::path log_file_path() const;
 

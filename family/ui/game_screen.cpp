@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "family/engine/board_layout.h"
+#include "platform/utf8_path.h"
 
 namespace family {
 
@@ -183,6 +184,12 @@ void paint_still_layer(const ChoiceGame& game, ScreenRenderer& renderer) {
     switch (game.state()) {
         case GameState::MENU:
             renderer.draw_menu();
+            // Only after a row could not be written: the carer learns it on the next menu.
+            if (const auto& failure = game.record_failure()) {
+                renderer.draw_notice(
+                    std::string(RECORD_NOT_SAVED),
+                    {failure->reason() + ".", "기록 파일: " + platform::utf8_of(failure->file)});
+            }
             break;
         case GameState::PLAYING:
         case GameState::FEEDBACK:
@@ -257,6 +264,9 @@ std::string still_layer_signature(const ChoiceGame& game) {
             s.add(game.license_scroll_offset());
             break;
         case GameState::MENU:
+            if (const auto& failure = game.record_failure()) {
+                s.add(platform::utf8_of(failure->file)), s.add(failure->reason());
+            }
             break;
     }
     return s.take();

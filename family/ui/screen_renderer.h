@@ -34,6 +34,10 @@ public:
                                      bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
+    // A notice on the menu for the player's carer: a heading and the lines under it. Only the
+    // canvas draws it; the browser's page tells of its record in its own way.
+    virtual void draw_notice(const std::string& /*heading*/,
+                             const std::vector<std::string>& /*lines*/) {}
 
     // The play screen's parts.
     // A rounded panel with the palette's panel border.

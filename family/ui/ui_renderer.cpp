@@ -76,6 +76,39 @@ void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color,
 
 namespace {
 
+int text_width(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
+}
+
+// Lines of `text` no wider than `max_width`, broken after a space or a folder separator where
+// one is at hand (a file's path has no spaces to break at), else between two characters.
+std::vector<std::string> break_lines(const std::string& text, TTF_Font* font, int max_width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t last_break = std::string::npos;  // in `line`, just after a space or separator
+    for (std::size_t i = 0; i < text.size();) {
+        // One UTF-8 character.
+        std::size_t length = 1;
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (!line.empty() && text_width(font, line + character) > max_width) {
+            const std::size_t cut = last_break != std::string::npos ? last_break : line.size();
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+            last_break = std::string::npos;
+        }
+        line += character;
+        if (character == " " || character == "/" || character == "\\") last_break = line.size();
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
 // White at `alpha`, w x h, ready to be blended.
 SurfacePtr veil_surface(int w, int h, Uint8 alpha) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -164,6 +197,43 @@ void UIRenderer::draw_menu() {
               height() - 120);
     draw_text(small_font(), m_texts.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
               height() - 85);
+}
+
+void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::string>& lines) {
+    // A white panel framed in the error colour, centred in the room between the subtitle and
+    // the start line (from just under the subtitle when it needs more).
+    const auto& colors = m_config.colors;
+    constexpr int PADDING = 22;
+    constexpr int MARGIN = 12;
+    const int panel_w = std::min(width() - 160, 1100);
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        for (std::string& part : break_lines(line, small_font(), panel_w - 2 * PADDING)) {
+            wrapped.push_back(std::move(part));
+        }
+    }
+    const int medium_skip = TTF_FontLineSkip(medium_font());
+    const int line_skip = TTF_FontLineSkip(small_font());
+    const int room_top = 190 + medium_skip / 2 + MARGIN;
+    const int room_bottom = height() - 170 - medium_skip / 2 - MARGIN;
+    const int lines_h = 2 * PADDING + 6 + static_cast<int>(wrapped.size()) * line_skip;
+    // In a small window the heading takes the lines' size rather than run into the start line.
+    TTF_Font* heading_font =
+        lines_h + medium_skip <= room_bottom - room_top ? medium_font() : small_font();
+    const int heading_skip = TTF_FontLineSkip(heading_font);
+    const int panel_h = lines_h + heading_skip;
+    const int top = room_top + std::max(0, (room_bottom - room_top - panel_h) / 2);
+    const Rect panel{(width() - panel_w) / 2, top, panel_w, panel_h};
+    fill_rounded_rect(m_screen, panel, colors.white, 18);
+    outline_rounded_rect(m_screen, panel, colors.error, 18, 3);
+    const int cx = panel.centerx();
+    int y = panel.y + PADDING;
+    draw_text(heading_font, heading, colors.error, Anchor::CENTER, cx, y + heading_skip / 2);
+    y += heading_skip + 6;
+    for (const std::string& line : wrapped) {
+        draw_text(small_font(), line, colors.black, Anchor::CENTER, cx, y + line_skip / 2);
+        y += line_skip;
+    }
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,

@@ -43,6 +43,7 @@ public:
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
+    void draw_notice(const std::string& heading, const std::vector<std::string>& lines) override;
     void clear_screen() override;
     void draw_panel(Rect rect, Color fill, int radius, int border_width) override;
     void draw_prompt(Rect rect, const std::string& text) override;

@@ -12,19 +12,26 @@ import sys
 import tempfile
 import unittest
 
-from game_window import BANNER, GameWindowTestCase
+from Xlib import display
+
+from game_window import BANNER, GameWindowTestCase, start_xvfb
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
+
+
+def install_game():
+    """Installs the game into a new temporary prefix, which is returned."""
+    prefix = tempfile.mkdtemp(prefix="karubin-install-")
+    subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game", "--prefix", prefix],
+                   check=True, stdout=subprocess.DEVNULL)
+    return prefix
 
 
 class DesktopProgramTest(GameWindowTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.prefix = tempfile.mkdtemp(prefix="karubin-install-")
-        subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game",
-                        "--prefix", cls.prefix],
-                       check=True, stdout=subprocess.DEVNULL)
+        cls.prefix = install_game()
 
     @classmethod
     def tearDownClass(cls):
@@ -88,12 +95,44 @@ class DesktopProgramTest(GameWindowTestCase):
         self.assertEqual(code, 0)
         self.assert_one_stopped_row()
 
-    def test_sigint_during_a_game_leaves_one_stopped_row(self):
+    def test_ending_signals_during_a_game_leave_one_stopped_row(self):
+        """Ctrl+C and a closed terminal (SIGHUP) end the game as SIGTERM and the window's close
+        button do: one stopped row, exit code 0, nothing on stderr."""
+        for number, name in enumerate(["SIGINT", "SIGHUP"]):
+            with self.subTest(name):
+                if number > 0:
+                    subprocess.run(["rm", "-rf", self.data_home], check=False)
+                    self.launch(os.path.join(self.prefix, "games", "karubin"))
+                self.start_game_and_answer_once()
+                self.program.send_signal(getattr(signal, name))
+                code, _, err = self.finish()
+                self.assertEqual(code, 0)
+                self.assertEqual(err, "")
+                self.assert_one_stopped_row()
+
+    def test_an_unwritable_record_is_told_on_stderr_on_the_menu_and_in_the_exit_code(self):
+        """A file where the log's folder should be: play goes on, the menu shows a notice
+        after the game, and at the end one Korean line names the file and the reason, and the
+        exit code is 3."""
+        # The program was started with a folder to write to; the folder becomes a file.
+        folder = os.path.dirname(self.log_path())
+        menu = self.wait_for_steady_image()
+        subprocess.run(["rm", "-rf", folder], check=True)
+        os.makedirs(os.path.dirname(folder), exist_ok=True)
+        with open(folder, "w", encoding="utf-8") as blocker:
+            blocker.write("not a folder")
         self.start_game_and_answer_once()
-        self.program.send_signal(signal.SIGINT)
-        code, _, _ = self.finish()
-        self.assertEqual(code, 0)
-        self.assert_one_stopped_row()
+        self.press("Escape")
+        # The menu again, now with the notice over it.
+        self.wait_for_steady_image(unlike=menu)
+        self.close_window()
+        code, _, err = self.finish()
+        self.assertEqual(code, 3)
+        self.assertEqual(err.splitlines(), [
+            f"카루빈: 게임 기록을 저장하지 못했습니다: {self.log_path()} "
+            "(기록 폴더 자리에 같은 이름의 파일이 있습니다)"])
+        with open(folder, encoding="utf-8") as blocker:
+            self.assertEqual(blocker.read(), "not a folder")
 
     def test_closing_on_the_level_complete_screen_leaves_one_stopped_row(self):
         self.press("space")
@@ -141,6 +180,47 @@ class DesktopProgramTest(GameWindowTestCase):
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
         self.assert_one_stopped_row()
+
+
+class DisplayLostTest(GameWindowTestCase):
+    """The X server going away (a logout, a crash): the open game's row is written before the
+    program ends, with exit code 4 and one line on stderr. Each test has a server of its own,
+    as it ends it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = install_game()
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["rm", "-rf", cls.prefix], check=False)
+
+    def setUp(self):
+        super().setUp()
+        self.server, self.display_name = start_xvfb()
+        self.x = display.Display(self.display_name)
+
+    def tearDown(self):
+        super().tearDown()
+        if self.server.poll() is None:
+            self.server.kill()
+        self.server.wait()
+
+    def test_a_killed_x_server_leaves_one_stopped_row(self):
+        self.launch(os.path.join(self.prefix, "games", "karubin"))
+        self.press("space")
+        self.press("Return")
+        self.server.kill()
+        self.server.wait()
+        code, _, err = self.finish()
+        self.assertEqual(code, 4)
+        self.assertEqual(err.splitlines(),
+                         ["카루빈: 화면과의 연결이 끊겨 게임을 마쳤습니다 (X display connection lost)"])
+        rows = self.rows()
+        self.assertEqual(len(rows), 2, rows)
+        fields = rows[1].split(",")
+        self.assertEqual(fields[:2], ["sorvel_58_proverb_meaning", "stopped"])
+        self.assertEqual(int(fields[7]) + int(fields[8]), 1)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "sibling_game/colour_quiz_texts.h"
@@ -365,6 +367,49 @@ TEST(FixtureRulesTest, AFailingAnswerCheckLeavesTheSessionForTheCloseToStop) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(split_fields(lines[1])[1], "stopped");
     EXPECT_EQ(split_fields(lines[1])[7], "0");
+}
+
+// A session the logger could not open is not open for the engine either: the failure is kept
+// for the menu and the program's end, and the close has nothing to finish.
+TEST(FixtureRulesTest, ASessionThatCannotOpenIsNotOpenAndIsTold) {
+    TempDir logs;
+    bool clock_works = false;
+    family::ChoiceGame game(
+        quiz_config(logs.path()),
+        std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")}),
+        std::make_unique<colour_quiz::ColourQuizTexts>(), [&clock_works] {
+            if (!clock_works) throw std::runtime_error("no clock");
+            return family::SessionLogger::Clock::now();
+        });
+    game.start_new_game();
+    EXPECT_FALSE(game.session_active());
+    EXPECT_FALSE(game.session_logger().active);
+    ASSERT_TRUE(game.record_failure().has_value());
+    EXPECT_EQ(game.record_failure()->detail, "no clock");
+    EXPECT_EQ(game.state(), GameState::PLAYING) << "play goes on";
+    clock_works = true;
+    game.close();
+    EXPECT_EQ(game.finished_sessions(), 0);
+    EXPECT_TRUE(read_rows(logs.path() / COLOUR_QUIZ_LOG).empty());
+}
+
+// A row that could not be written stays told for the rest of the run, also after later rows
+// were written again.
+TEST_F(RulesTest, ARowThatCouldNotBeWrittenStaysToldForTheRun) {
+    EXPECT_FALSE(game.record_failure().has_value());
+    std::filesystem::remove_all(logs.path());
+    std::ofstream(logs.path()) << "not a folder";
+    start_past_study_screens();
+    game.leave_game();
+    ASSERT_TRUE(game.record_failure().has_value());
+    EXPECT_EQ(game.record_failure()->cause, family::SessionLogFailure::Cause::FOLDER_IS_FILE);
+    EXPECT_EQ(game.record_failure()->file, logs.path() / COLOUR_QUIZ_LOG);
+
+    std::filesystem::remove(logs.path());
+    start_past_study_screens();
+    game.leave_game();
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_TRUE(game.record_failure().has_value());
 }
 
 }  // namespace

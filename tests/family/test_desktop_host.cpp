@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -330,6 +332,46 @@ TEST_F(DesktopHostTest, PresentsOnlyWhatChangedAndPaintsWhatAFullRepaintPaints) 
     while (game->state() == GameState::FEEDBACK) frame();
     EXPECT_EQ(host->presented_pixels(), window);
     EXPECT_TRUE(matches_full_repaint());
+}
+
+// The window's pixels as they are now.
+std::string window_pixels(const SDL_Surface* screen) {
+    return std::string(static_cast<const char*>(screen->pixels),
+                       static_cast<std::size_t>(screen->pitch) * screen->h);
+}
+
+// The menu tells the player's carer of a row that could not be written, in a panel framed in
+// the error colour between the subtitle and the start line; until then the menu is the menu.
+TEST_F(DesktopHostTest, TheMenuTellsOfARowThatCouldNotBeWrittenAndOnlyThen) {
+    frame();
+    const std::string menu = window_pixels(host->screen());
+    const family::Rect notice_area{0, 240, W, 300};
+    const family::Color error = game->config().colors.error;
+    ASSERT_FALSE(contains_color(host->screen(), notice_area, error));
+
+    // A game whose row is written: the menu comes back as it was.
+    start_past_study_screens();
+    push_key(SDLK_ESCAPE);
+    frame();
+    ASSERT_EQ(game->state(), GameState::MENU);
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(window_pixels(host->screen()), menu);
+
+    // The log's folder becomes a file: the next row cannot be written.
+    std::filesystem::remove_all(logs.path());
+    std::ofstream(logs.path()) << "not a folder";
+    start_past_study_screens();
+    push_key(SDLK_ESCAPE);
+    frame();
+    ASSERT_EQ(game->state(), GameState::MENU);
+    EXPECT_NE(window_pixels(host->screen()), menu);
+    EXPECT_TRUE(contains_color(host->screen(), notice_area, error));
+    // The rest of the menu stays where it was: the title above and the start line below.
+    const int row_bytes = host->screen()->pitch;
+    EXPECT_EQ(window_pixels(host->screen()).substr(0, 200 * row_bytes),
+              menu.substr(0, 200 * row_bytes));
+    EXPECT_EQ(window_pixels(host->screen()).substr(static_cast<std::size_t>(H - 200) * row_bytes),
+              menu.substr(static_cast<std::size_t>(H - 200) * row_bytes));
 }
 
 // Two engines in one process each with a host in turn: SDL is started and shut down by the

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -72,12 +73,16 @@ std::vector<std::string> other_files(const fs::path& dir) {
     return names;
 }
 
-void play_session(SessionLogger& logger, int correct, const std::string& status = "stopped") {
+// Plays one session; the reason its row could not be written, if it could not.
+std::optional<SessionLogFailure> play_session(SessionLogger& logger, int correct,
+                                              const std::string& status = "stopped") {
     logger.start("ko");
     logger.increment("correct_actions", correct);
     logger.set_metric("score", correct);
-    ASSERT_NO_THROW(logger.finish(status));
+    std::optional<SessionLogFailure> failure;
+    EXPECT_NO_THROW(failure = logger.finish(status));
     EXPECT_FALSE(logger.active) << "the session closes even when its row cannot be written";
+    return failure;
 }
 
 class SessionLogFaultTest : public ::testing::Test {
@@ -168,12 +173,21 @@ TEST_F(SessionLogFaultTest, ReadOnlyFolderDropsTheRowAndLeavesTheFileWhole) {
         fs::permissions(log_file(), fs::perms::owner_read);
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     }
-    for (int i = 0; i < 3; ++i) play_session(logger, 2);
+    const auto expected =
+        as_root ? SessionLogFailure::Cause::READ_ONLY : SessionLogFailure::Cause::NO_PERMISSION;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<SessionLogFailure> failure = play_session(logger, 2);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->cause, expected);
+        EXPECT_EQ(failure->file, log_file());
+    }
     EXPECT_EQ(read_file(log_file()), before);
     // A read-only folder from the start: no file, nothing else left behind.
     fs::path fresh_file = dir / "other_game_sessions.csv";
     SessionLogger other("other_game", dir);
-    play_session(other, 1);
+    const std::optional<SessionLogFailure> fresh = play_session(other, 1);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->cause, expected);
     EXPECT_FALSE(fs::exists(fresh_file));
 
     if (as_root) {
@@ -200,11 +214,16 @@ TEST_F(SessionLogFaultTest, FullDiskNeverLeavesAPartialRow) {
     std::size_t kept = 0;
     int dropped = 0;
     for (int i = 0; i < 200; ++i) {
-        play_session(logger, i % 10);
+        const std::optional<SessionLogFailure> failure = play_session(logger, i % 10);
         const std::size_t rows = whole_rows(read_file(log_file())).size();
         if (HasFailure()) FAIL() << "after session " << i;
         if (rows == kept) ++dropped;
         EXPECT_TRUE(rows == kept || rows == kept + 1);
+        // A dropped row is always told, and only a dropped one.
+        EXPECT_EQ(failure.has_value(), rows == kept) << "session " << i;
+        if (failure) {
+            EXPECT_EQ(failure->cause, SessionLogFailure::Cause::NO_SPACE);
+        }
         kept = rows;
     }
     ASSERT_GT(dropped, 0) << "the disk never filled up";

@@ -136,14 +136,31 @@ TEST_F(SessionLoggerTest, HeaderOnlyWhenTheFileIsNew) {
     EXPECT_EQ(read_file(logger.log_file_path()), HEADER + row);
 }
 
-TEST_F(SessionLoggerTest, ExistingEmptyFileGetsNoHeader) {
-    std::ofstream(log_file()).close();
-    const auto t = utc(2025, 1, 2, 3h);
-    SessionLogger logger(GAME, dir, readings({t, t}));
-    logger.start();
-    logger.finish("completed");
-    EXPECT_EQ(read_file(log_file()),
-              GAME + ",completed,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n");
+// What a file already holds decides what goes before the new row: an empty file gets the
+// header, a last line without its line break gets one, so that a torn row spoils only itself.
+TEST_F(SessionLoggerTest, TheNewRowStartsOnALineOfItsOwn) {
+    const std::string row =
+        GAME + ",completed,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n";
+    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
+    struct Case {
+        std::string name, before, after;
+    };
+    const Case cases[] = {
+        {"empty file", "", HEADER + row},
+        {"header saved by an editor without a line break", header_line, HEADER + row},
+        {"header ended by LF alone", header_line + "\n", header_line + "\n" + row},
+        {"a row cut short", HEADER + GAME + ",stop", HEADER + GAME + ",stop\r\n" + row},
+        {"a row cut between CR and LF", HEADER + "x\r", HEADER + "x\r\n" + row},
+        {"whole rows", HEADER + row, HEADER + row + row},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(log_file(), std::ios::binary) << c.before;
+        const auto t = utc(2025, 1, 2, 3h);
+        SessionLogger logger(GAME, dir, readings({t, t}));
+        logger.start();
+        EXPECT_EQ(logger.finish("completed"), std::nullopt) << c.name;
+        EXPECT_EQ(read_file(log_file()), c.after) << c.name;
+    }
 }
 
 TEST_F(SessionLoggerTest, OnlyAnOpenSessionCountsOrWrites) {
@@ -268,7 +285,7 @@ TEST_F(SessionLoggerTest, QuotesTextFieldsThatNeedIt) {
                   "\"k\"\"o\",0,0,0,0,0,0\r\n");
 }
 
-TEST_F(SessionLoggerTest, FileSystemFailuresNeverThrowAndLoseOnlyTheirRow) {
+TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
     const auto t = utc(2025, 1, 2, 3h);
     const std::string row =
         GAME + ",stopped,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,1,0,0,0,0\r\n";
@@ -279,8 +296,14 @@ TEST_F(SessionLoggerTest, FileSystemFailuresNeverThrowAndLoseOnlyTheirRow) {
     EXPECT_NO_THROW(blocked.start());
     EXPECT_TRUE(blocked.active) << "play goes on with a session that cannot be written";
     EXPECT_NO_THROW(blocked.increment("correct_actions"));
-    EXPECT_NO_THROW(blocked.finish("stopped"));
+    std::optional<SessionLogFailure> failure;
+    EXPECT_NO_THROW(failure = blocked.finish("stopped"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->file, blocked.log_file_path());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FOLDER_IS_FILE);
+    EXPECT_EQ(failure->reason(), "기록 폴더 자리에 같은 이름의 파일이 있습니다");
     EXPECT_FALSE(blocked.active);
+    EXPECT_EQ(blocked.finish("stopped"), std::nullopt) << "no session, nothing to fail";
 
     // A full disk: the log file is a link to /dev/full, so the write fails with ENOSPC.
     if (fs::exists("/dev/full")) {
@@ -288,14 +311,17 @@ TEST_F(SessionLoggerTest, FileSystemFailuresNeverThrowAndLoseOnlyTheirRow) {
         SessionLogger full(GAME, dir, readings({t, t, t, t}));
         full.start();
         full.increment("correct_actions");
-        EXPECT_NO_THROW(full.finish("stopped"));
+        EXPECT_NO_THROW(failure = full.finish("stopped"));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->cause, SessionLogFailure::Cause::NO_SPACE);
+        EXPECT_EQ(failure->reason(), "저장 공간이 가득 찼습니다");
         EXPECT_FALSE(full.active);
         fs::remove(log_file());
 
         // The next good write is whole, header included.
         full.start();
         full.increment("correct_actions");
-        full.finish("stopped");
+        EXPECT_EQ(full.finish("stopped"), std::nullopt);
         EXPECT_EQ(read_file(log_file()), HEADER + row);
         fs::remove(log_file());
     }
@@ -304,9 +330,22 @@ TEST_F(SessionLoggerTest, FileSystemFailuresNeverThrowAndLoseOnlyTheirRow) {
     fs::create_directory(log_file());
     SessionLogger shadowed(GAME, dir, readings({t, t}));
     shadowed.start();
-    EXPECT_NO_THROW(shadowed.finish("stopped"));
+    EXPECT_NO_THROW(failure = shadowed.finish("stopped"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FILE_IS_FOLDER);
     EXPECT_FALSE(shadowed.active);
     EXPECT_TRUE(fs::is_directory(log_file()));
+    fs::remove(log_file());
+
+    // The file is a link to a file that does not exist: nothing is made at the link's target.
+    fs::create_symlink(dir / "gone" / "elsewhere.csv", log_file());
+    SessionLogger dangling(GAME, dir, readings({t, t}));
+    dangling.start();
+    failure = dangling.finish("stopped");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::BROKEN_LINK);
+    EXPECT_EQ(failure->reason(), "기록 파일이 없는 파일을 가리키는 링크입니다");
+    EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
 // Without a folder the log goes to "session_logs" in the working folder. From a build tree
@@ -386,6 +425,29 @@ TEST_F(SessionLoggerTest, RacingCreatorsWriteOneHeader) {
     }
     // Creating a file leaves nothing else behind in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 20);
+}
+
+// Writers racing on an existing empty file, or on one whose last row was cut short: exactly
+// one of them adds the header or the missing line break.
+TEST_F(SessionLoggerTest, RacingWritersMendTheFileOnce) {
+    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
+    for (int round = 0; round < 20; ++round) {
+        const std::string game = "mend" + std::to_string(round);
+        const bool torn = round % 2 == 1;
+        std::ofstream(dir / (game + "_sessions.csv"), std::ios::binary)
+            << (torn ? HEADER + game + ",cut sho" : "");
+        run_writer_processes(dir, game, {"a", "b", "c", "d"}, 1);
+        const std::vector<std::string> lines =
+            crlf_lines(read_file(dir / (game + "_sessions.csv")));
+        ASSERT_EQ(lines.size(), torn ? 6u : 5u) << "round " << round;
+        EXPECT_EQ(lines[0], header_line) << "round " << round;
+        if (torn) {
+            EXPECT_EQ(lines[1], game + ",cut sho");
+        }
+        for (std::size_t i = torn ? 2 : 1; i < lines.size(); ++i) {
+            EXPECT_EQ(split_fields(lines[i]).size(), 12u) << "round " << round << ": " << lines[i];
+        }
+    }
 }
 
 }  // namespace

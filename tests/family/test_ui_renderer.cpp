@@ -437,6 +437,46 @@ TEST_F(UIRendererTest, VeilMatchesSdlBlendingByteForByte) {
     }
 }
 
+// The menu's notice: a panel framed in the error colour with every line inside it, between
+// the subtitle and the start line; a path with no spaces is broken after its folder separators.
+TEST(UIRendererNoticeTest, EveryLineStaysInsideItsPanel) {
+    struct Case {
+        int w, h;
+        family::FontSizes sizes;
+        std::string path;
+    };
+    const Case cases[] = {
+        {1440,
+         900,
+         {67, 49, 34},
+         "/home/grandmother/.local/share/karubin/session_logs/archive/2026/december/"
+         "sorvel_58_proverb_meaning_sessions.csv"},
+        // The smallest fonts the game uses, in a small window.
+        {1024,
+         640,
+         {52, 38, 28},
+         "/home/grandmother/.local/share/karubin/session_logs/"
+         "sorvel_58_proverb_meaning_sessions.csv"},
+    };
+    for (const Case& c : cases) {
+        family::EngineConfig config = test_config(c.w, c.h);
+        config.font_sizes = c.sizes;
+        TestCatalogue texts;
+        Surface screen = make_surface(c.w, c.h, config.colors.background);
+        family::UIRenderer renderer(screen.get(), texts, config);
+        renderer.draw_notice("게임 기록을 저장하지 못했습니다",
+                             {"저장 공간이 가득 찼습니다.", "기록 파일: " + c.path});
+        const std::optional<Rect> ink = ink_box(screen.get(), config.colors.background);
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_TRUE(contains_color(screen.get(), {ink->x, ink->y, 4, ink->h}, config.colors.error))
+            << "the panel's frame is the outermost ink at " << c.w << " x " << c.h;
+        EXPECT_GE(ink->x, 40) << c.w << " x " << c.h;
+        EXPECT_LE(ink->right(), c.w - 40) << c.w << " x " << c.h;
+        EXPECT_GT(ink->y, 190 + c.sizes.medium / 2) << "below the subtitle";
+        EXPECT_LT(ink->bottom(), c.h - 170 - c.sizes.medium / 2) << "above the start line";
+    }
+}
+
 TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     const auto config = test_config();
     TestCatalogue texts;

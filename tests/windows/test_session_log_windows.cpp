@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -151,7 +152,7 @@ TEST_F(SessionLogWindowsTest, KoreanNamedFolder) {
     EXPECT_EQ(names, std::vector<std::string>{"김영희의 기록"});
 }
 
-TEST_F(SessionLogWindowsTest, FailuresNeverThrowAndLoseOnlyTheirRow) {
+TEST_F(SessionLogWindowsTest, FailuresAreToldAndLoseOnlyTheirRow) {
     const auto t = utc(2025, 1, 2, 3h);
     const std::string row =
         GAME + ",stopped,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n";
@@ -161,7 +162,10 @@ TEST_F(SessionLogWindowsTest, FailuresNeverThrowAndLoseOnlyTheirRow) {
     SessionLogger blocked(GAME, dir / "not_a_folder" / "logs", readings({t, t}));
     blocked.start();
     EXPECT_TRUE(blocked.active) << "play goes on with a session that cannot be written";
-    EXPECT_NO_THROW(blocked.finish("stopped"));
+    std::optional<SessionLogFailure> failure;
+    EXPECT_NO_THROW(failure = blocked.finish("stopped"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FOLDER_IS_FILE);
     EXPECT_FALSE(blocked.active);
 
     // Another program holds the file without sharing writes (as a spreadsheet does): that
@@ -173,11 +177,13 @@ TEST_F(SessionLogWindowsTest, FailuresNeverThrowAndLoseOnlyTheirRow) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     logger.start();
-    EXPECT_NO_THROW(logger.finish("stopped"));
+    EXPECT_NO_THROW(failure = logger.finish("stopped"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::IN_USE);
     EXPECT_FALSE(logger.active);
     CloseHandle(held);
     logger.start();
-    logger.finish("stopped");
+    EXPECT_EQ(logger.finish("stopped"), std::nullopt);
     EXPECT_EQ(read_file(log_file()), HEADER + row + row);
 
     // The file's place is taken by a folder: opening fails, the folder stays.
@@ -185,8 +191,36 @@ TEST_F(SessionLogWindowsTest, FailuresNeverThrowAndLoseOnlyTheirRow) {
     fs::create_directory(log_file());
     SessionLogger shadowed(GAME, dir, readings({t, t}));
     shadowed.start();
-    EXPECT_NO_THROW(shadowed.finish("stopped"));
+    EXPECT_NO_THROW(failure = shadowed.finish("stopped"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FILE_IS_FOLDER);
     EXPECT_TRUE(fs::is_directory(log_file()));
+}
+
+// What a file already holds decides what goes before the new row: an empty file gets the
+// header, a last line without its line break gets one, so that a torn row spoils only itself.
+TEST_F(SessionLogWindowsTest, TheNewRowStartsOnALineOfItsOwn) {
+    const std::string row =
+        GAME + ",completed,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n";
+    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
+    struct Case {
+        std::string name, before, after;
+    };
+    const Case cases[] = {
+        {"empty file", "", HEADER + row},
+        {"header saved by an editor without a line break", header_line, HEADER + row},
+        {"a row cut short", HEADER + GAME + ",stop", HEADER + GAME + ",stop\r\n" + row},
+        {"a row cut between CR and LF", HEADER + "x\r", HEADER + "x\r\n" + row},
+        {"whole rows", HEADER + row, HEADER + row + row},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(log_file(), std::ios::binary) << c.before;
+        const auto t = utc(2025, 1, 2, 3h);
+        SessionLogger logger(GAME, dir, readings({t, t}));
+        logger.start();
+        EXPECT_EQ(logger.finish("completed"), std::nullopt) << c.name;
+        EXPECT_EQ(read_file(log_file()), c.after) << c.name;
+    }
 }
 
 // Two processes append 200 rows each to one new file: one header, and every row whole.

@@ -195,11 +195,19 @@ class PortableCopyTest(unittest.TestCase):
         fields = read_rows(self.log)[0].split(",")
         self.assertEqual(int(fields[7]) + int(fields[8]), 1, "the one answer is counted")
 
+    def end_session(self):
+        """What Windows sends the window at logoff: WM_QUERYENDSESSION, then WM_ENDSESSION."""
+        sender = windows_path(os.path.join(BUILD_DIR, "tests", "windows", "end_session.exe"))
+        subprocess.run([WINE_RUN, sender], env=self.desktop.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=60)
+
     def test_ways_of_ending_during_a_game_leave_one_stopped_row(self):
         ways = {
             "close button": self.run_.close_window,
             "Alt+F4": lambda: self.run_.keys("alt+F4"),
             "Ctrl+C": lambda: self.run_.program.send_signal(signal.SIGINT),
+            "logoff": self.end_session,
         }
         for way, end in ways.items():
             with self.subTest(way=way):
