@@ -13,6 +13,7 @@ const KEY = 'karubin.sessionLog';
 const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
   'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
 const ROW = /^sorvel_58_proverb_meaning,stopped,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d,[^\r\n]*\r\n/;
+const ROW_ALONE = new RegExp(ROW.source + '$');
 
 let server;
 let browser;
@@ -124,13 +125,20 @@ describe('the stored text', () => {
   it('is written back whole, with the new row after a line break', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
+    const wrong = [];
     for (const [name, old, before] of cases) {
+      // Stored before the page opens, as a page left it.
       await page.evaluate(([k, v]) => window.localStorage.setItem(k, v), [KEY, old]);
+      await page.reload();
+      await waitForState(page, (s) => s.menuVisible);
       await playAndLeave(page);
       const text = await stored(page);
-      assert.ok(text.startsWith(before(old)), `${name}: ${JSON.stringify(text)}`);
-      assert.match(text.slice(before(old).length), new RegExp(ROW.source + '$'), name);
+      const expected = before(old);
+      if (!text.startsWith(expected) || !ROW_ALONE.test(text.slice(expected.length))) {
+        wrong.push(`${name}: ${JSON.stringify(text)}`);
+      }
     }
+    assert.deepEqual(wrong, []);
     await context.close();
     assert.deepEqual(errors, []);
   });
@@ -143,6 +151,8 @@ describe('the stored text', () => {
       window.localStorage.setItem(k, v);
       window.localStorage.setItem(k + '.kept-1', 'kept earlier');
     }, [KEY, notALog]);
+    await page.reload();
+    await waitForState(page, (s) => s.menuVisible);
     await playAndLeave(page);
     assert.equal(await stored(page, KEY + '.kept-1'), 'kept earlier');
     assert.equal(await stored(page, KEY + '.kept-2'), notALog);
