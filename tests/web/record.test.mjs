@@ -217,7 +217,7 @@ describe('storage full', () => {
        const [tab] = await Promise.all([context.waitForEvent('page'), page.click('#report-button')]);
        await tab.waitForLoadState();
        const report = await tab.locator('body').innerText();
-       assert.match(report, /2회/, report);
+       assert.match(report, /중간에 멈춤 2/, report);
        await tab.close();
 
        // A later save, with room again, stores the refused row with its own.
