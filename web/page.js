@@ -12,8 +12,9 @@
   const BOARD_TOP = 130;
   const HUD_TOP = 16;  // the top bar's place on the canvas, in canvas pixels
   const HUD_GAP = 8;   // least room between the top bar and the board, in CSS pixels
-  // Where the game keeps its copy of the session log after every finished game, and the log's
-  // file name: the game announces both when it starts (window.__breloSessionLog).
+  // The game's session record (window.__breloSessionLog, set up when the game starts): its
+  // storage key, the log's file name, text() (the stored log with any rows storage refused) and
+  // `unsaved` (how many rows storage refused), announced by "sessionlogchange" events.
   const sessionLog = () => window.__breloSessionLog || null;
 
   const $ = (id) => document.getElementById(id);
@@ -176,15 +177,30 @@
     $('menu-status').textContent = text;
   }
 
-  function storedLog() {
+  function recordText() {
     const log = sessionLog();
-    if (!log) return null;
-    try {
-      return window.localStorage.getItem(log.storageKey);
-    } catch (e) {
-      return null;
-    }
+    return log ? log.text() : null;
   }
+
+  // Rows the browser's storage refused (full or blocked) live only in this page until they can
+  // be stored: the menu says so and asks for a download, in place of the note on keeping.
+  let storageNoteWanted = false;
+  function showStorageNotes() {
+    const log = sessionLog();
+    const unsaved = !!log && log.unsaved > 0;
+    $('menu-unsaved').hidden = !unsaved;
+    $('menu-storage').hidden = unsaved || !storageNoteWanted;
+    layout();
+  }
+  window.addEventListener('sessionlogchange', showStorageNotes);
+  // Closing the page would lose those rows: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    const log = sessionLog();
+    if (log && log.unsaved > 0) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
 
   // The report is made by the game's module from the stored record and opened as a page of
   // its own in a new tab, where it can be read, printed or saved.
@@ -212,7 +228,7 @@
   });
 
   document.querySelector('[data-download="session-log"]').addEventListener('click', () => {
-    const text = storedLog();
+    const text = recordText();
     if (!text) {
       showMenuStatus('아직 저장된 기록이 없습니다.');
       return;
@@ -233,7 +249,7 @@
   // will not promise that, the menu says so, with what the carer can do: download the record.
   let keepingAsked = false;
   async function askToKeepRecord() {
-    if (keepingAsked || !storedLog()) return;
+    if (keepingAsked || !recordText()) return;
     keepingAsked = true;
     let kept = false;
     try {
@@ -241,8 +257,8 @@
     } catch (e) {
       kept = false;
     }
-    $('menu-storage').hidden = kept;
-    layout();
+    storageNoteWanted = !kept;
+    showStorageNotes();
   }
 
   // ---- Dialog focus ------------------------------------------------------------------------

@@ -5,9 +5,14 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <string>
+#include <vector>
+
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
 #include "family/hosts/sdl_input.h"
+#include "family/logging/csv_row.h"
+#include "family/logging/session_log_format.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "platform/web/session_log_storage.h"
 #include "platform/web/web_host_page.h"
@@ -30,7 +35,13 @@ struct BrowserSession {
 void store_log_if_session_ended(BrowserSession& session) {
     if (session.game->finished_sessions() == session.stored_sessions) return;
     session.stored_sessions = session.game->finished_sessions();
-    session.log_storage->store_if_changed();
+    session.log_storage->store_new_rows();
+}
+
+// The log's first line, as the logger writes it into a new file.
+std::string log_header() {
+    return format_row(
+        std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
 // The one session of this page; the exported pagehide hook reaches it here.
@@ -38,7 +49,7 @@ BrowserSession* g_session = nullptr;
 
 void clean_up(BrowserSession& session) {
     if (session.game) session.game->close();
-    if (session.log_storage) session.log_storage->store_if_changed();
+    if (session.log_storage) session.log_storage->store_new_rows();
     session.overlay.reset();
     session.window.reset();
     session.game.reset();
@@ -82,8 +93,8 @@ void run_frame(void* arg) {
         session->game = make_game();
         session->window = std::make_unique<GameWindow>(*session->game, false);
         session->log_storage = std::make_unique<platform::SessionLogStorage>(
-            session->game->session_logger().log_file_path(), log_storage_key);
-        session->log_storage->restore();
+            session->game->session_logger().log_file_path(), log_storage_key, log_header());
+        session->log_storage->open();
         session->overlay =
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
     } catch (...) {
@@ -115,5 +126,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     family::BrowserSession* session = family::g_session;
     if (session == nullptr || !session->game) return;
     session->game->page_hidden();
-    session->log_storage->store_if_changed();
+    session->log_storage->store_new_rows();
 }

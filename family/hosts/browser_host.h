@@ -15,10 +15,10 @@ namespace family {
 // second, and the log lives in the module's in-memory file system.
 EngineConfig browser_engine_config(EngineConfig config);
 
-// Creates the game, opens its canvas window, applies the overlay, restores the log stored under
-// `log_storage_key` and hands the frames to the browser. Does not return: the browser calls the
-// frames from then on. Clean-up (an open session finished "stopped", SDL shut down) runs when
-// the window closes or a frame fails; a failure is then passed on to the browser.
+// Creates the game, opens its canvas window, applies the overlay, keeps the log in the page's
+// storage under `log_storage_key` and hands the frames to the browser. Does not return: the browser
+// calls the frames from then on. Clean-up (an open session finished "stopped", SDL shut down) runs
+// when the window closes or a frame fails; a failure is then passed on to the browser.
 [[noreturn]] void run_browser_host(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
                                    const std::string& log_storage_key);
 

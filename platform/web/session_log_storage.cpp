@@ -1,66 +1,200 @@
-// localStorage copies of the in-memory session log. Storage that is full, disabled or missing
-// only costs the copy; the game goes on.
+// The page's record of the session log: every save reads what localStorage holds now and appends
+// the new rows to it, so that two pages of the game never write back each other's old copies.
 #include "platform/web/session_log_storage.h"
 
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 // clang-format off
-EM_JS(void, host_log_restore, (const char* key, const char* path), {
-    try {
-        const text = window.localStorage.getItem(UTF8ToString(key));
-        if (text === null) return;
-        const file = UTF8ToString(path);
-        const folder = file.substring(0, file.lastIndexOf('/'));
-        if (folder) FS.mkdirTree(folder);
-        FS.writeFile(file, text);
-    } catch (e) {
-    }
+// Creates window.__breloSessionLog. The stored value is only ever extended, in JavaScript's own
+// strings, so whatever it holds (a NUL, a lone surrogate) is written back unchanged. A value
+// that is not a log is moved to "<key>.kept-<n>" before the log starts afresh. Rows that storage
+// refuses (full, disabled) stay in `unsaved`, are offered by text() and stored with the next
+// save; `unsaved` is the count the page shows a warning for, and every save attempt fires
+// "sessionlogchange" on the window.
+EM_JS(void, host_log_open, (const char* key_text, const char* file_name, const char* header_text), {
+    const key = UTF8ToString(key_text);
+    const header = UTF8ToString(header_text);
+    // Each row is kept with its CR LF.
+    let unsaved = [];
+    let stored = [];
+    const storage = () => window.localStorage;
+    // The text of this function reaches the page with its escapes undone, so none are used.
+    const CR = String.fromCharCode(13);
+    const LF = String.fromCharCode(10);
+    const CRLF = CR + LF;
+    const firstLine = (value) => {
+        const text = value.charCodeAt(0) === 0xfeff ? value.slice(1) : value;
+        const cr = text.indexOf(CR);
+        const lf = text.indexOf(LF);
+        const end = cr < 0 ? lf : (lf < 0 ? cr : Math.min(cr, lf));
+        return end < 0 ? text : text.slice(0, end);
+    };
+    const rowShape = new RegExp("^[^,]*,[^,]*,[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2},");
+    // A header naming the columns (as the report finds it) or a first row as the logger writes
+    // it; an empty value is a log not begun.
+    const isLog = (value) => {
+        if (value === "") return true;
+        const first = firstLine(value);
+        const fields = first.split(",");
+        return (fields.includes("game") && fields.includes("started_at")) || rowShape.test(first);
+    };
+    // A log cut off inside its last line gets a line break, so that only that line is spoilt.
+    const withRows = (value, rows) => {
+        if (value === null || value === "") return header + rows;
+        return value.endsWith(LF) ? value + rows : value + CRLF + rows;
+    };
+    const keepAside = (value) => {
+        let n = 1;
+        while (storage().getItem(key + ".kept-" + n) !== null) n += 1;
+        storage().setItem(key + ".kept-" + n, value);
+        storage().removeItem(key);
+    };
+    const save = () => {
+        if (unsaved.length > 0) {
+            try {
+                let value = storage().getItem(key);
+                if (value !== null && !isLog(value)) {
+                    keepAside(value);
+                    value = null;
+                }
+                storage().setItem(key, withRows(value, unsaved.join("")));
+                stored = stored.concat(unsaved);
+                unsaved = [];
+            } catch (e) {
+            }
+        }
+        record.unsaved = unsaved.length;
+        window.dispatchEvent(new Event("sessionlogchange"));
+    };
+    const record = {
+        storageKey: key,
+        fileName: UTF8ToString(file_name),
+        unsaved: 0,
+        // Takes whole rows, each ended by a line break.
+        add(rows) {
+            for (const row of rows.split(LF)) {
+                const line = row.endsWith(CR) ? row.slice(0, -1) : row;
+                if (line) unsaved.push(line + CRLF);
+            }
+            save();
+        },
+        // The stored log and the rows not stored yet; null when there is neither.
+        text() {
+            let value = null;
+            try {
+                value = storage().getItem(key);
+            } catch (e) {
+                value = null;
+            }
+            if (value !== null && !isLog(value)) value = null;
+            return unsaved.length ? withRows(value, unsaved.join("")) : value;
+        },
+    };
+    window.__breloSessionLog = record;
+    // Two pages saving at the same moment can each read the value before the other's row
+    // reached it, and the later write then drops the earlier row. Every write by another page
+    // is looked at: rows of this page that it lacks (counted, as one page can write the same
+    // row twice in a second) are saved again.
+    const missing = (value) => {
+        const have = new Map();
+        for (const row of value.split(LF)) {
+            const line = row.endsWith(CR) ? row.slice(0, -1) : row;
+            have.set(line, (have.get(line) || 0) + 1);
+        }
+        const kept = [];
+        const lost = [];
+        for (const row of stored) {
+            const line = row.slice(0, -2);
+            const count = have.get(line) || 0;
+            if (count > 0) {
+                have.set(line, count - 1);
+                kept.push(row);
+            } else {
+                lost.push(row);
+            }
+        }
+        return {kept, lost};
+    };
+    window.addEventListener("storage", (e) => {
+        if (e.key !== key || e.newValue === null || e.storageArea !== storage()) return;
+        if (missing(e.newValue).lost.length === 0) return;
+        let now = null;
+        try {
+            now = storage().getItem(key);
+        } catch (error) {
+            return;
+        }
+        // A record removed on purpose stays removed.
+        if (now === null) return;
+        const {kept, lost} = missing(now);
+        if (!lost.length) return;
+        stored = kept;
+        unsaved = lost.concat(unsaved);
+        save();
+    });
 });
 
-EM_JS(void, host_log_store, (const char* key, const char* path), {
-    try {
-        const text = FS.readFile(UTF8ToString(path), {encoding: 'utf8'});
-        window.localStorage.setItem(UTF8ToString(key), text);
-    } catch (e) {
-    }
+EM_JS(void, host_log_add, (const char* rows, int length), {
+    const record = window.__breloSessionLog;
+    if (record) record.add(length > 0 ? UTF8ToString(rows, length) : "");
 });
-// Tells the page where the log's copy is stored and what its file is called, for its download.
-EM_JS(void, host_log_announce, (const char* key, const char* file_name), {
+
+// A malloc'd UTF-8 copy of the record's text (the caller frees it) with its length in *length,
+// or null when there is none.
+EM_JS(char*, host_log_text, (int* length), {
     try {
-        window.__breloSessionLog = {storageKey: UTF8ToString(key), fileName: UTF8ToString(file_name)};
+        const record = window.__breloSessionLog;
+        const text = record ? record.text() : null;
+        if (text === null) return 0;
+        const bytes = new TextEncoder().encode(text);
+        const buffer = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, buffer);
+        HEAP32[length >> 2] = bytes.length;
+        return buffer;
     } catch (e) {
+        return 0;
     }
 });
 // clang-format on
 
 namespace platform {
 
-namespace {
-
-std::uintmax_t size_of(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    return error ? 0 : size;
+void SessionLogStorage::open() {
+    std::error_code ignored;
+    std::filesystem::remove(m_log_file, ignored);
+    host_log_open(m_storage_key.c_str(), m_log_file.filename().c_str(), m_header.c_str());
 }
 
-}  // namespace
-
-void SessionLogStorage::restore() {
-    host_log_announce(m_storage_key.c_str(), m_log_file.filename().c_str());
-    host_log_restore(m_storage_key.c_str(), m_log_file.c_str());
-    m_stored_size = size_of(m_log_file);
+void SessionLogStorage::store_new_rows() {
+    std::string text;
+    {
+        std::ifstream in(m_log_file, std::ios::binary);
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The logger writes the header into a file it creates; the page's record has its own.
+    std::string_view rows = text;
+    if (rows.substr(0, m_header.size()) == m_header) rows.remove_prefix(m_header.size());
+    if (!text.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_log_file, ignored);
+    }
+    // Called with no new rows too: rows storage refused before are tried again.
+    host_log_add(rows.data(), static_cast<int>(rows.size()));
 }
 
-void SessionLogStorage::store_if_changed() {
-    if (size_of(m_log_file) != m_stored_size) store();
-}
-
-void SessionLogStorage::store() {
-    m_stored_size = size_of(m_log_file);
-    if (m_stored_size == 0) return;
-    host_log_store(m_storage_key.c_str(), m_log_file.c_str());
+std::optional<std::string> page_session_log() {
+    int length = 0;
+    char* text = host_log_text(&length);
+    if (text == nullptr) return std::nullopt;
+    std::string log(text, static_cast<std::size_t>(length));
+    std::free(text);
+    return log;
 }
 
 }  // namespace platform

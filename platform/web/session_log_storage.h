@@ -1,32 +1,39 @@
-// Keeps the session log across page reloads: the CSV lives in the game's in-memory file system
-// and is copied to the page's localStorage whenever it grew, and copied back before a game
-// starts. The page offers the stored copy as a download.
+// Keeps the session log in the page's localStorage. The logger appends each finished session's
+// row to a file of the module's in-memory file system; the rows are taken from there and handed
+// to the page's record (window.__breloSessionLog), which adds them to what storage holds at that
+// moment, or keeps them in memory when storage refuses.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 class SessionLogStorage {
 public:
-    // `storage_key` is the localStorage key the page also reads for its download.
-    SessionLogStorage(std::filesystem::path log_file, std::string storage_key)
-        : m_log_file(std::move(log_file)), m_storage_key(std::move(storage_key)) {}
+    // `storage_key` is the localStorage key of the record; `header` the log's first line (with
+    // its line break), written first into a stored value that is empty or not there.
+    SessionLogStorage(std::filesystem::path log_file, std::string storage_key, std::string header)
+        : m_log_file(std::move(log_file)),
+          m_storage_key(std::move(storage_key)),
+          m_header(std::move(header)) {}
 
-    // Writes the stored copy, if any, over the in-memory file, and tells the page the storage key
-    // and the log's file name (window.__breloSessionLog), which its download uses.
-    void restore();
-    // Stores the file when its size changed since the last store (a row was appended); a
-    // stat of the in-memory file is all an unchanged frame costs.
-    void store_if_changed();
-    void store();
+    // Sets up the page's record (window.__breloSessionLog: storage key, file name, the rows not
+    // stored yet) and starts the in-memory file empty.
+    void open();
+    // Hands the rows the logger appended since the last call to the page's record and empties
+    // the file; the record then stores them with any it could not store before.
+    void store_new_rows();
 
 private:
     std::filesystem::path m_log_file;
     std::string m_storage_key;
-    std::uintmax_t m_stored_size = 0;
+    std::string m_header;
 };
+
+// The session record as the page has it: the stored log followed by any rows storage refused,
+// as UTF-8 (a lone UTF-16 surrogate becomes U+FFFD, a NUL stays); nothing when there is neither.
+std::optional<std::string> page_session_log();
 
 }  // namespace platform
