@@ -1,6 +1,7 @@
 // Endings on Windows: logoff and shutdown reach the window as WM_QUERYENDSESSION and
-// WM_ENDSESSION (through SDL's message hook), a console closing reaches the console handler,
-// which Windows calls on a thread of its own and ends the process after it returns.
+// WM_ENDSESSION, a console closing reaches the console handler, which Windows calls on a
+// thread of its own and ends the process after it returns.
+#include <SDL_syswm.h>
 #include <windows.h>
 
 #include <atomic>
@@ -37,33 +38,57 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 struct SessionEndings::Watch {
     bool console_handler = false;
+    HWND window = nullptr;
+    WNDPROC sdl_procedure = nullptr;
 
-    // Called by SDL on the frame loop's thread for every message of the window, before SDL
-    // handles it; the engine is then between two of its operations.
-    static void SDLCALL on_message(void* userdata, void* /*hwnd*/, unsigned int message,
-                                   Uint64 wparam, Sint64 /*lparam*/) {
-        auto* endings = static_cast<SessionEndings*>(userdata);
-        if (message == WM_QUERYENDSESSION) {
-            // The session may end right after the answer: the row is written now, and should
-            // the logoff be called off, the player finds the menu.
-            endings->m_game.page_hidden();
-        } else if (message == WM_ENDSESSION && wparam != 0) {
-            endings->m_game.close();
-            g_end_requested = true;
+    // The window's procedure, put in front of SDL's: Windows sends the session's end straight
+    // to it (SDL's message hook sees only posted messages) and may end the process as soon as
+    // it returns, so the row is written here, on the frame loop's thread, between two of the
+    // engine's operations.
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        auto* endings = static_cast<SessionEndings*>(GetPropW(window, PROPERTY));
+        if (endings != nullptr) {
+            if (message == WM_QUERYENDSESSION) {
+                // Should the logoff be called off, the player finds the menu.
+                endings->m_game.page_hidden();
+            } else if (message == WM_ENDSESSION && wparam != 0) {
+                endings->m_game.close();
+                g_end_requested = true;
+            }
+            return CallWindowProcW(endings->m_watch->sdl_procedure, window, message, wparam,
+                                   lparam);
         }
+        return DefWindowProcW(window, message, wparam, lparam);
     }
+
+    static constexpr const wchar_t* PROPERTY = L"KarubinSessionEndings";
 };
 
-SessionEndings::SessionEndings(ChoiceGame& game, SDL_Window* /*window*/, LastWords last_words)
+SessionEndings::SessionEndings(ChoiceGame& game, SDL_Window* window, LastWords last_words)
     : m_game(game), m_last_words(std::move(last_words)), m_watch(std::make_unique<Watch>()) {
     g_end_requested = false;
     g_row_written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    SDL_SetWindowsMessageHook(&Watch::on_message, this);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_WINDOWS) {
+        HWND handle = info.info.win.window;
+        if (SetPropW(handle, Watch::PROPERTY, this)) {
+            m_watch->sdl_procedure =
+                reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
+            SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watch::procedure));
+            m_watch->window = handle;
+        }
+    }
     m_watch->console_handler = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
 }
 
 SessionEndings::~SessionEndings() {
-    SDL_SetWindowsMessageHook(nullptr, nullptr);
+    if (m_watch->window != nullptr) {
+        SetWindowLongPtrW(m_watch->window, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(m_watch->sdl_procedure));
+        RemovePropW(m_watch->window, Watch::PROPERTY);
+    }
     // A console handler still waiting is let go before its event goes away.
     ended();
     if (m_watch->console_handler) SetConsoleCtrlHandler(on_console_event, FALSE);

@@ -79,21 +79,15 @@ int open_existing(const std::filesystem::path& file, bool& readable) {
 }
 
 // Writers of one file take turns between looking at its end and appending, so that two of
-// them never both add the header or the missing line break. The browser's in-memory file
-// system has one writer and no locks.
+// them never both add the header or the missing line break. (The browser's in-memory file
+// system has a single writer; its flock() grants every lock.)
 class TurnLock {
 public:
     explicit TurnLock(int fd) : m_fd(fd) {
-#ifndef __EMSCRIPTEN__
         while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
         }
-#endif
     }
-    ~TurnLock() {
-#ifndef __EMSCRIPTEN__
-        ::flock(m_fd, LOCK_UN);
-#endif
-    }
+    ~TurnLock() { ::flock(m_fd, LOCK_UN); }
     TurnLock(const TurnLock&) = delete;
     TurnLock& operator=(const TurnLock&) = delete;
 
