@@ -20,7 +20,7 @@ package=(libgtest-dev libgmock-dev dpkg-dev file lintian desktop-file-utils apps
 # The Windows cross build, its tests under Wine on Xvfb, and its installer. Wine comes without its
 # recommends, which would pull in dozens of media packages the tests never use.
 windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build dpkg-dev wine64 wine
-         xvfb xauth xdotool wmctrl openbox nsis zip fonts-noto-cjk python3)
+         xvfb xauth xdotool wmctrl openbox nsis zip fonts-noto-cjk python3 python3-xlib)
 
 wanted=()
 for group in "${@:-desktop}"; do

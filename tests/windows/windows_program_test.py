@@ -7,6 +7,7 @@ and a silent uninstall that keeps the record.
 usage: windows_program_test.py <build-windows dir>
 """
 import getpass
+import hashlib
 import os
 import shutil
 import signal
@@ -119,6 +120,28 @@ class GameRun:
         for name in names:
             self.desktop.xdotool("key", "--clearmodifiers", name)
 
+    def picture(self):
+        """A digest of the window's pixels as the X server holds them now ("" while they cannot
+        be read)."""
+        from Xlib import X, display, error
+        x = display.Display(self.desktop.display)
+        try:
+            window = x.create_resource_object("window", int(self.window))
+            geometry = window.get_geometry()
+            return hashlib.sha256(window.get_image(0, 0, geometry.width, geometry.height,
+                                                   X.ZPixmap, 0xFFFFFFFF).data).hexdigest()
+        except (error.BadMatch, error.BadDrawable, error.BadWindow):
+            return ""
+        finally:
+            x.close()
+
+    def key_and_wait(self, name):
+        """Presses a key and waits until the window shows what it changed, so that what the
+        test does next meets the screen the key led to."""
+        before = self.picture()
+        self.keys(name)
+        wait_until(lambda: self.picture() not in ("", before), 60, "the picture after " + name)
+
     def geometry(self):
         out = self.desktop.xdotool("getwindowgeometry", self.window).stdout
         return out.split("Geometry:")[1].split()[0]
@@ -215,7 +238,7 @@ class PortableCopyTest(unittest.TestCase):
                     if os.path.exists(self.log):
                         os.remove(self.log)
                     self.run_ = GameRun(self.desktop, self.exe)
-                self.run_.keys("space")
+                self.run_.key_and_wait("space")
                 end()
                 code, _, _ = self.run_.finish()
                 self.assertEqual(code, 0)
