@@ -33,8 +33,10 @@ const stored = (page, key = KEY) => page.evaluate((k) => window.localStorage.get
 // The rows of this game in a log's text.
 const rowsOf = (text) => (text || '').split(/(?<=\n)/).filter((line) => ROW.test(line));
 
-// Starts a game and leaves it with Escape, which ends it as a stopped row.
+// Starts a game and leaves it with Escape, which ends it as a stopped row. The page is brought
+// to the front first: of two pages, the one behind may get no animation frames.
 async function playAndLeave(page) {
+  await page.bringToFront();
   await startGame(page);
   await page.keyboard.press('Escape');
   await waitForState(page, (s) => s.menuVisible);
@@ -70,8 +72,10 @@ describe('two pages of the game', () => {
     const a = await openGame(context, server.url);
     const b = await openGame(context, server.url);
     // Rows that differ in their answers, so that each page's row can be told apart.
+    await a.page.bringToFront();
     await startGame(a.page);
     await answerByKey(a.page);
+    await b.page.bringToFront();
     await startGame(b.page);
     await Promise.all([a.page.keyboard.press('Escape'), b.page.keyboard.press('Escape')]);
     await waitForStoredRows(a.page, 2);
@@ -92,6 +96,7 @@ describe('two pages of the game', () => {
         return setItem.call(this, name, value);
       };
     }, KEY);
+    await a.page.bringToFront();
     await startGame(a.page);
     await answerByKey(a.page);
     await answerByKey(a.page);
