@@ -5,8 +5,8 @@
 #include "family/hosts/desktop_host.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
+#include "karubin/content.h"
 #include "karubin/entry_outcome.h"
-#include "karubin/game.h"
 #include "karubin/resource_dir.h"
 #include "platform/console_output.h"
 #include "platform/platform_info.h"
@@ -25,7 +25,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([] {
         family::EngineConfig config = karubin::engine_config();
         config.session_log_dir = karubin::session_log_dir();
-        return std::make_unique<karubin::Game>(std::move(config));
+        return std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
     });
     const karubin::EntryReport report = karubin::report_entry_outcome(outcome);
     if (!report.message.empty()) platform::write_console_error(report.message);

@@ -12,8 +12,7 @@
 
 #include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
-#include "karubin/game.h"
-#include "karubin/language.h"
+#include "karubin/content.h"
 #include "karubin/levels.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
@@ -46,7 +45,9 @@ bool is_reverse(const family::ChoiceGame& game) {
 void proverb_screens(int width, int height, const std::filesystem::path& out,
                      const std::filesystem::path& logs) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    karubin::Game game(test_support::test_config(logs, width, height), QUESTION_SEED);
+    family::EngineConfig config = test_support::test_config(logs, width, height);
+    config.question_seed = QUESTION_SEED;
+    family::ChoiceGame game(std::move(config), karubin::game_content());
     family::DesktopHost host(game);
     save(host, out / ("menu-" + size + ".png"));
 
@@ -114,14 +115,14 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     family::Trial studied = test_support::text_trial("이 그림을 잘 보세요");
     studied.images = {"picture1.png", "picture2.png", "picture3.png"};
     studied.study_text = "정답은 첫 번째 그림입니다";
-    auto levels = std::make_unique<test_support::FixtureLevels>(
+    auto levels = std::make_shared<test_support::FixtureLevels>(
         std::vector{picture, studied}, 2,
         std::vector<family::StudyScreen>{
             {"오늘 배울 그림",
              "picture3.png",
              {"파란 동그라미를 기억하세요", "다음 화면으로 넘어갑니다"}}});
-    family::ChoiceGame game(test_support::test_config(logs, 1440, 900), std::move(levels),
-                            std::make_unique<karubin::LanguageManager>());
+    family::ChoiceGame game(test_support::test_config(logs, 1440, 900),
+                            test_support::with_levels(karubin::game_content(), std::move(levels)));
     family::DesktopHost host(game);
     game.start_new_game();
     save(host, out / "study-screen-1440x900.png");

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "family/hosts/desktop_host.h"
-#include "sibling_game/colour_quiz_texts.h"
 #include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 #include "tests/support/quiz_pictures.h"
@@ -27,7 +26,8 @@ constexpr int H = 800;
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path(), W, H));
+        game = std::make_unique<family::ChoiceGame>(quiz_config(logs.path(), W, H),
+                                                    colour_quiz::game_content());
         host = std::make_unique<family::DesktopHost>(*game);
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
 
     QuizPictures pictures;
     TempDir logs;
-    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::DesktopHost> host;
 };
 
@@ -336,8 +336,8 @@ TEST_F(DesktopHostTest, PresentsOnlyWhatChangedAndPaintsWhatAFullRepaintPaints) 
 // windows, never by an engine.
 TEST(DesktopHostLifetimeTest, EachWindowStartsAndStopsSdl) {
     TempDir logs;
-    colour_quiz::ColourQuiz first(quiz_config(logs.path()));
-    colour_quiz::ColourQuiz second(quiz_config(logs.path()));
+    family::ChoiceGame first(quiz_config(logs.path()), colour_quiz::game_content());
+    family::ChoiceGame second(quiz_config(logs.path()), colour_quiz::game_content());
     EXPECT_EQ(SDL_WasInit(0), 0u);
     {
         family::DesktopHost host(first);
@@ -357,22 +357,18 @@ TEST(DesktopHostLifetimeTest, EachWindowStartsAndStopsSdl) {
 TEST(DesktopEntryTest, AnErrorInsideAFrameLeavesAStoppedRow) {
     TempDir logs;
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
-        auto levels =
-            std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")});
-        levels->throw_on_answer = true;
-        auto fixture =
-            std::make_unique<family::ChoiceGame>(quiz_config(logs.path()), std::move(levels),
-                                                 std::make_unique<colour_quiz::ColourQuizTexts>());
+        auto fixture = std::make_unique<family::ChoiceGame>(
+            quiz_config(logs.path()),
+            with_levels(colour_quiz::game_content(), std::make_shared<FailingLevels>()));
         // The events wait in SDL's queue for the window's first frame; the close after them
-        // ends the run should the answer check not throw.
+        // ends the run should the level not fail.
         SDL_Init(SDL_INIT_EVENTS);
-        push_key(SDLK_SPACE);
-        push_key(SDLK_RETURN);  // the answer check throws
+        push_key(SDLK_SPACE);  // the session starts, then its first level fails
         push_quit();
         return fixture;
     });
     EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);
-    EXPECT_EQ(outcome.reason, "answer check failed");
+    EXPECT_EQ(outcome.reason, "no questions to be had");
     const auto lines = read_rows(logs.path() / COLOUR_QUIZ_LOG);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(split_fields(lines[1])[1], "stopped");
@@ -386,7 +382,8 @@ TEST(DesktopEntryTest, AWindowThatCannotOpenStillStopsAStartedGame) {
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous != nullptr ? previous : "";
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
-        auto game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path()));
+        auto game = std::make_unique<family::ChoiceGame>(quiz_config(logs.path()),
+                                                         colour_quiz::game_content());
         game->start_new_game();
         setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
         return game;
@@ -411,7 +408,8 @@ TEST(DesktopEntryTest, AFailureToCreateTheGameLeavesSdlShutDownAndNoRow) {
     const family::DesktopEntryOutcome outcome =
         family::run_desktop_entry([&]() -> std::unique_ptr<family::ChoiceGame> {
             SDL_Init(SDL_INIT_VIDEO);
-            colour_quiz::ColourQuiz half_made(quiz_config(logs.path()));  // made, never started
+            family::ChoiceGame half_made(quiz_config(logs.path()),
+                                         colour_quiz::game_content());  // made, never started
             throw std::runtime_error("no game");
         });
     EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);

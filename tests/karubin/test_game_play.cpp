@@ -2,7 +2,7 @@
 // texts, its twenty levels of five questions, and the rows its sessions leave.
 #include <gtest/gtest.h>
 
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "tests/support/engine_harness.h"
 
 using family::GameState;
@@ -19,7 +19,7 @@ protected:
     }
     void open(family::EngineConfig config) {
         host.reset();
-        game = std::make_unique<karubin::Game>(std::move(config));
+        game = std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
         host = std::make_unique<family::DesktopHost>(*game);
     }
 
@@ -40,7 +40,7 @@ protected:
     }
 
     TempDir logs;
-    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::DesktopHost> host;
 };
 

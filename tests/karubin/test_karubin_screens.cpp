@@ -5,7 +5,7 @@
 
 #include "family/ui/game_screen.h"
 #include "family/ui/ui_renderer.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/recording_renderer.h"

@@ -15,7 +15,7 @@
 #include "family/hosts/sdl_input.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/fake_page.h"
@@ -41,8 +41,8 @@ protected:
         page = FakePage();
         logs = std::make_unique<test_support::TempDir>();
         // The browser build's fixed screen, whatever the dummy display's size.
-        game = std::make_unique<karubin::Game>(
-            test_support::test_config(logs->path(), 1440, 900, true));
+        game = std::make_unique<family::ChoiceGame>(
+            test_support::test_config(logs->path(), 1440, 900, true), karubin::game_content());
         window = std::make_unique<family::GameWindow>(*game, false);
         overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
     }
@@ -112,7 +112,7 @@ protected:
 
     FakePage page;
     std::unique_ptr<test_support::TempDir> logs;
-    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };
