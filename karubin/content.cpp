@@ -7,7 +7,7 @@
 namespace karubin {
 
 family::GameContent game_content() {
-    return {std::make_shared<LevelManager>(), std::make_shared<LanguageManager>()};
+    return {std::make_shared<LevelManager>(), engine_texts()};
 }
 
 }  // namespace karubin

@@ -30,7 +30,7 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
       m_random(seeded_random(m_config.question_seed)),
       m_session_logger(m_config.session_name, m_config.session_log_dir, std::move(now)),
       m_feedback_color(m_config.colors.success) {
-    if (!m_levels || !m_texts) throw std::invalid_argument("a game needs its levels and texts");
+    if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
 
 // --- Operations ---
@@ -59,10 +59,10 @@ void ChoiceGame::answer(int option_index) {
         ++m_level_score;
         ++m_total_score;
         m_session_logger.increment("correct_actions");
-        set_feedback("correct", m_config.colors.success);
+        set_feedback(m_texts.correct.value, m_config.colors.success);
     } else {
         m_session_logger.increment("wrong_actions");
-        set_feedback("wrong", m_config.colors.error);
+        set_feedback(m_texts.wrong.value, m_config.colors.error);
     }
     m_session_logger.set_metric("score", m_total_score);
     m_pending_advance = true;
@@ -175,7 +175,7 @@ void ChoiceGame::page_hidden() {
 // --- Reading ---
 
 std::string ChoiceGame::total_summary_line() const {
-    return m_texts->get_text("total_score_line") + " " + std::to_string(m_total_score) + " / " +
+    return m_texts.total_score_line.value + " " + std::to_string(m_total_score) + " / " +
            std::to_string(m_total_trials);
 }
 
@@ -223,8 +223,8 @@ void ChoiceGame::prepare_trial() {
     m_state = GameState::PLAYING;
 }
 
-void ChoiceGame::set_feedback(const std::string& message_key, Color color) {
-    m_feedback_text = m_texts->get_text(message_key);
+void ChoiceGame::set_feedback(const std::string& message, Color color) {
+    m_feedback_text = message;
     m_feedback_color = color;
     m_feedback_timer = m_config.feedback_duration;
 }
@@ -244,7 +244,7 @@ void ChoiceGame::advance_after_feedback() {
         prepare_trial();
         return;
     }
-    m_summary_lines = {m_texts->get_text("level_score_line") + " " + std::to_string(m_level_score) +
+    m_summary_lines = {m_texts.level_score_line.value + " " + std::to_string(m_level_score) +
                        " / " + std::to_string(m_trials.size())};
     if (m_level_index + 1 >= m_levels->level_count()) {
         m_state = GameState::GAME_COMPLETE;
@@ -256,7 +256,7 @@ void ChoiceGame::advance_after_feedback() {
 
 void ChoiceGame::ensure_session_started() {
     if (m_session_active) return;
-    m_session_logger.start(m_texts->get_current_language());
+    m_session_logger.start(m_texts.language.value);
     m_session_active = true;
 }
 

@@ -21,7 +21,7 @@ namespace family {
 
 class ChoiceGame final {
 public:
-    // `content` must hold both its levels and its texts.
+    // `content` must hold its levels.
     ChoiceGame(EngineConfig config, GameContent content,
                SessionLogger::NowFunction now = SessionLogger::Clock::now);
     ~ChoiceGame() = default;
@@ -65,7 +65,7 @@ public:
 
     // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
-    const TextCatalogue& texts() const { return *m_texts; }
+    const EngineTexts& texts() const { return m_texts; }
     GameState state() const { return m_state; }
     int feedback_timer() const { return m_feedback_timer; }
     const std::string& feedback_text() const { return m_feedback_text; }
@@ -101,7 +101,7 @@ public:
 private:
     void start_level(int level_index);
     void prepare_trial();
-    void set_feedback(const std::string& message_key, Color color);
+    void set_feedback(const std::string& message, Color color);
     void advance_after_feedback();
     void ensure_session_started();
     void finish_session(const std::string& status);
@@ -109,7 +109,7 @@ private:
 
     EngineConfig m_config;
     std::shared_ptr<const LevelSource> m_levels;
-    std::shared_ptr<const TextCatalogue> m_texts;
+    EngineTexts m_texts;
     QuestionRandom m_random;
     SessionLogger m_session_logger;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "family/engine/text_catalogue.h"
+#include "family/engine/engine_texts.h"
 
 namespace family {
 
@@ -58,7 +58,7 @@ public:
 // Everything a game brings to the engine besides its settings.
 struct GameContent {
     std::shared_ptr<const LevelSource> levels;
-    std::shared_ptr<const TextCatalogue> texts;
+    EngineTexts texts;
 };
 
 }  // namespace family

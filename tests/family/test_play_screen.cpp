@@ -92,7 +92,7 @@ struct Canvas {
           screen(make_surface(config.screen_width, config.screen_height, config.colors.background)),
           renderer(screen.get(), texts, config) {}
     family::EngineConfig config;
-    colour_quiz::ColourQuizTexts texts;
+    const family::EngineTexts& texts = colour_quiz::engine_texts();
     Surface screen;
     family::UIRenderer renderer;
 };

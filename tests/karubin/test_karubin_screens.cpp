@@ -146,7 +146,7 @@ TEST(GuideFitTest, EveryLineShowsAtOffsetZeroWithoutTouching) {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr);
-        const karubin::LanguageManager texts;
+        const family::EngineTexts& texts = karubin::engine_texts();
         {
             family::UIRenderer renderer(surface, texts, config);
             renderer.clear_screen();

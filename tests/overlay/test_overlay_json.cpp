@@ -36,7 +36,7 @@ TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
     payload.modalVisible = true;
     payload.blockPointer = true;
     const family::ModalSpec modal =
-        family::level_complete_modal(karubin::LanguageManager(), {"이번 단계 점수 4 / 5"});
+        family::level_complete_modal(karubin::engine_texts(), {"이번 단계 점수 4 / 5"});
     payload.modalKicker = modal.modalKicker;
     payload.modalTitle = modal.modalTitle;
     payload.modalBody = modal.modalBody;

@@ -244,7 +244,7 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
 }
 
 TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
-    const karubin::LanguageManager texts;
+    const family::EngineTexts& texts = karubin::engine_texts();
     const family::OverlayCapture nothing;
     EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, texts).modalKicker,
               "GUIDE");
