@@ -10,6 +10,7 @@
 #include "family/ui/text_cache.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
 

@@ -13,6 +13,7 @@
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
+#include "karubin/display_settings.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/entry_outcome.h"
 #include "karubin/resource_dir.h"
 #include "platform/console_output.h"

@@ -8,6 +8,7 @@
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/game_identity.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"

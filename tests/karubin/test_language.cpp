@@ -2,6 +2,7 @@
 // structure and the fixed language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,15 +74,17 @@ TEST(EngineTexts, EveryTextShowsItsKorean) {
         {&EngineTexts::license_title, "게임 안내"},
     };
     const EngineTexts& texts = engine_texts();
-    std::set<family::RequiredText EngineTexts::*> pinned;
+    std::vector<family::RequiredText EngineTexts::*> pinned;
     for (const Case& c : cases) {
         EXPECT_EQ((texts.*c.field).value, c.expected);
-        pinned.insert(c.field);
+        pinned.push_back(c.field);
     }
     // Every other text (the guide, checked below) is filled too.
     for (const auto& [name, field] : family::ENGINE_TEXT_FIELDS) {
         EXPECT_FALSE((texts.*field).value.empty()) << name;
-        if (pinned.count(field) == 0) EXPECT_EQ(std::string(name), "guide");
+        if (std::find(pinned.begin(), pinned.end(), field) == pinned.end()) {
+            EXPECT_EQ(std::string(name), "guide");
+        }
     }
 }
 
