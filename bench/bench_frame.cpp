@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "family/hosts/desktop_host.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
 #include "karubin/display_settings.h"

@@ -1,15 +1,13 @@
 // The proverb game's settings: screen size for a display, timing and counts, the palette, the
-// font sizes, the state names and the difficulty schedule. The display itself is read by the
+// font sizes and the difficulty schedule. The display itself is read by the
 // entry (display_settings.h), so this links no SDL.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "family/engine/engine_config.h"
-#include "family/engine/game_state.h"
 
 namespace karubin {
 
@@ -30,15 +28,6 @@ inline constexpr int TRIALS_PER_LEVEL = 5;
 inline constexpr int OPTION_COUNT = 4;
 
 extern const family::Palette COLORS;
-
-inline constexpr std::array<std::pair<family::GameState, std::string_view>, 6> GAME_STATES{{
-    {family::GameState::MENU, "menu"},
-    {family::GameState::PLAYING, "playing"},
-    {family::GameState::FEEDBACK, "feedback"},
-    {family::GameState::LEVEL_COMPLETE, "level_complete"},
-    {family::GameState::GAME_COMPLETE, "game_complete"},
-    {family::GameState::LICENSE, "license"},
-}};
 
 struct LevelConfig {
     double literal_ratio = 0.0;

@@ -16,7 +16,7 @@
 #include "family/engine/engine_config.h"
 #include "family/engine/engine_texts.h"
 #include "family/ui/screen_renderer.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "platform/ui_font.h"
 
 namespace family {

@@ -307,6 +307,19 @@ TEST_F(RulesTest, TheGuideOpensOnlyFromTheMenuAndScrollsWithinRange) {
     EXPECT_EQ(game.state(), GameState::PLAYING);
 }
 
+// The internal names of the six states, written out so that a renamed state shows up here.
+TEST(GameStateTest, NamesEachOfTheSixStates) {
+    const std::pair<GameState, std::string_view> expected[] = {
+        {GameState::MENU, "menu"},
+        {GameState::PLAYING, "playing"},
+        {GameState::FEEDBACK, "feedback"},
+        {GameState::LEVEL_COMPLETE, "level_complete"},
+        {GameState::GAME_COMPLETE, "game_complete"},
+        {GameState::LICENSE, "license"},
+    };
+    for (const auto& [state, name] : expected) EXPECT_EQ(family::state_name(state), name);
+}
+
 TEST(TwoEnginesTest, LiveSideBySideWithoutSdl) {
     TempDir logs_a, logs_b;
     family::ChoiceGame a{quiz_config(logs_a.path()), colour_quiz::game_content()};

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/rect.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "family/ui/ui_renderer.h"
 #include "platform/ui_font.h"
 #include "sibling_game/colour_quiz_settings.h"

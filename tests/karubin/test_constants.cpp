@@ -83,25 +83,6 @@ TEST(Palette, KeepsTheGameColours) {
     EXPECT_EQ(COLORS.soft_blue, (family::Color{248, 241, 229}));
 }
 
-// The names written out, so that a renamed or reordered state shows up in both tables.
-TEST(GameStates, NameEachOfTheSixStatesOnce) {
-    using family::GameState;
-    const std::pair<GameState, std::string_view> expected[] = {
-        {GameState::MENU, "menu"},
-        {GameState::PLAYING, "playing"},
-        {GameState::FEEDBACK, "feedback"},
-        {GameState::LEVEL_COMPLETE, "level_complete"},
-        {GameState::GAME_COMPLETE, "game_complete"},
-        {GameState::LICENSE, "license"},
-    };
-    ASSERT_EQ(GAME_STATES.size(), std::size(expected));
-    for (std::size_t i = 0; i < GAME_STATES.size(); ++i) {
-        EXPECT_EQ(GAME_STATES[i].first, expected[i].first) << i;
-        EXPECT_EQ(GAME_STATES[i].second, expected[i].second) << i;
-        EXPECT_EQ(family::state_name(expected[i].first), expected[i].second) << i;
-    }
-}
-
 TEST(EngineConfig, CarriesTheVariantAndTheScreen) {
     const family::EngineConfig config = engine_config_for_screen({1306, 740});
     EXPECT_EQ(config.caption, "카루빈");
