@@ -29,7 +29,7 @@ void answer_and_wait(family::ChoiceGame& game, bool right) {
 
 TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     TempDir logs;
-    karubin::Game game(test_config(logs.path()));
+    family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     RecordingRenderer recorder;
 
     family::paint_game_screen(game, recorder);
@@ -78,7 +78,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
 
 TEST(PresentingTest, AnUnchangedPictureIsNotPresentedAgain) {
     TempDir logs;
-    karubin::Game game(test_config(logs.path()));
+    family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     family::DesktopHost host(game);
     frame(host);
     const int after_first = host.presented_frames();
@@ -109,7 +109,7 @@ TEST(PresentingTest, AnUnchangedPictureIsNotPresentedAgain) {
 TEST(BoardLayoutInvariants, ButtonsEndAboveTheBottomMarginAndResizingChangesNothing) {
     TempDir logs;
     for (const auto& [w, h] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}, {1440, 810}}) {
-        karubin::Game game(test_config(logs.path(), w, h));
+        family::ChoiceGame game(test_config(logs.path(), w, h), karubin::game_content());
         family::DesktopHost host(game);
         game.start_new_game();
         ASSERT_EQ(game.option_rects().size(), 4u);
