@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct GameCase {
     family::EngineConfig (*config)(const std::filesystem::path& log_dir);
     family::GameContent (*content)();
 };
+
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const GameCase& game, std::ostream* out) {
+    *out << game.name;
+}
 
 family::EngineConfig karubin_config(const std::filesystem::path& log_dir) {
     return test_config(log_dir);

@@ -3,6 +3,7 @@
 // and the game's scores, and the level's end. No window and no SDL.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct GameCase {
     const char* name;
     family::GameContent (*content)();
 };
+
+// Names the case in test output instead of printing its bytes.
+void PrintTo(const GameCase& game, std::ostream* out) {
+    *out << game.name;
+}
 
 class ProgressTest : public ::testing::TestWithParam<GameCase> {
 protected:
