@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: deps test-deps package-deps configure build run test test-native test-asan bench screenshots \
+.PHONY: deps test-deps package-deps configure build run check test test-native test-asan bench screenshots \
         clean format format-check package test-package
 
 # The browser build, the Windows build and the fuzzers have make fragments of their own.
@@ -38,6 +38,10 @@ test-asan: test-deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# The inner loop: the native build and its tests only (README: what it skips).
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test: format-check test-native test-asan test-fuzz test-web test-package test-windows
 

@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "family/hosts/desktop_host.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "karubin/constants.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
 
@@ -24,13 +25,15 @@ family::EngineConfig bench_config() {
     config.font_sizes = karubin::font_sizes_for_height(900);
     config.session_log_dir = std::filesystem::temp_directory_path() / "karubin-bench-logs";
     config.pace_frames = false;
+    config.question_seed = 7;
     return config;
 }
 
 // The game in a state, reached by playing, with its window. One at a time: a window's end
 // shuts SDL down.
 struct BenchGame {
-    explicit BenchGame(GameState state) : game(bench_config(), 7), host(game) {
+    explicit BenchGame(GameState state)
+        : game(bench_config(), karubin::game_content()), host(game) {
         if (state == GameState::LICENSE) game.open_guide();
         if (state == GameState::MENU || state == GameState::LICENSE) return;
         game.start_new_game();
@@ -49,7 +52,7 @@ struct BenchGame {
         }
     }
     ~BenchGame() { game.close(); }
-    karubin::Game game;
+    family::ChoiceGame game;
     family::DesktopHost host;
 };
 

@@ -12,7 +12,8 @@
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
+#include "karubin/display_settings.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct QuestionFrame {
         config.font_sizes = karubin::font_sizes_for_height(900);
         config.pace_frames = false;
         config.session_log_dir = std::filesystem::temp_directory_path() / "karubin_bench_overlay";
-        game = std::make_unique<karubin::Game>(config);
+        game = std::make_unique<family::ChoiceGame>(config, karubin::game_content());
         window = std::make_unique<family::GameWindow>(*game, false);
         overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
         overlay->handle_action("start");
@@ -51,7 +52,7 @@ struct QuestionFrame {
         game.reset();
     }
     AcceptingPage page;
-    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };

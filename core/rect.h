@@ -41,9 +41,6 @@ struct Rect {
     static constexpr Rect with_midtop(int px, int py, int w, int h) {
         return {px - w / 2, py, w, h};
     }
-    static constexpr Rect with_midleft(int px, int py, int w, int h) {
-        return {px, py - h / 2, w, h};
-    }
     static constexpr Rect with_topleft(int px, int py, int w, int h) { return {px, py, w, h}; }
     static constexpr Rect with_topright(int px, int py, int w, int h) { return {px - w, py, w, h}; }
 

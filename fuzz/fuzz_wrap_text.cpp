@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "family/drawing/text_wrap.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "platform/ui_font.h"
 
 // fontconfig keeps its configuration for the life of the process by design.

@@ -1,14 +1,13 @@
-// The proverb game's settings: screen size chosen from the display, timing and counts, the
-// palette, the font sizes, the state names and the difficulty schedule.
+// The proverb game's settings: screen size for a display, timing and counts, the palette, the
+// font sizes and the difficulty schedule. The display itself is read by the
+// entry (display_settings.h), so this links no SDL.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "family/engine/engine_config.h"
-#include "family/engine/game_state.h"
 
 namespace karubin {
 
@@ -20,9 +19,6 @@ struct ScreenSize {
 
 // The window size for a display of the given size; nothing (the query failed) gives 1440 x 900.
 ScreenSize screen_size_for_display(std::optional<ScreenSize> display);
-// 1440 x 900 in the browser build; on the desktop initialises SDL when needed and reads the
-// primary display's current mode.
-ScreenSize get_optimal_screen_size();
 family::FontSizes font_sizes_for_height(int screen_height);
 
 inline constexpr int FPS = 60;
@@ -33,32 +29,13 @@ inline constexpr int OPTION_COUNT = 4;
 
 extern const family::Palette COLORS;
 
-inline constexpr std::array<std::pair<family::GameState, std::string_view>, 6> GAME_STATES{{
-    {family::GameState::MENU, "menu"},
-    {family::GameState::PLAYING, "playing"},
-    {family::GameState::FEEDBACK, "feedback"},
-    {family::GameState::LEVEL_COMPLETE, "level_complete"},
-    {family::GameState::GAME_COMPLETE, "game_complete"},
-    {family::GameState::LICENSE, "license"},
-}};
-
 struct LevelConfig {
     double literal_ratio = 0.0;
     double reverse_ratio = 0.0;
 };
 LevelConfig get_level_config(int level_index);
 
-// The settings computed once, on first use: screen size, then the font sizes from it.
-struct Settings {
-    int SCREEN_WIDTH;
-    int SCREEN_HEIGHT;
-    int FONT_SIZE_LARGE;
-    int FONT_SIZE_MEDIUM;
-    int FONT_SIZE_SMALL;
-};
-const Settings& settings();
-
-// Everything the engine needs from this game, as its settings record.
-family::EngineConfig engine_config();
+// Everything the engine needs from this game at a screen size, as its settings record.
+family::EngineConfig engine_config_for_screen(ScreenSize screen);
 
 }  // namespace karubin

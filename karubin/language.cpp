@@ -1,11 +1,7 @@
-// The game's Korean texts and the catalogue through which the engine and the renderer read
-// them. There is one language; the language switch exists only as a no-op for the family.
+// The game's Korean texts, filled once into the record the engine shows.
 #include "karubin/language.h"
 
 namespace karubin {
-
-const std::string_view PAPER_BASIS = "추상적 사고(속담 뜻 이해) 훈련 · 관련 연구를 참고했습니다";
-const std::string_view PAPER_HINT = "연구 힌트: 속담의 속뜻을 읽는 힘은 생각의 폭과 이어집니다.";
 
 // Fifteen lines, each ended by a line break; the guide screen draws blank lines as gaps.
 const std::string_view LICENSE_TEXT =
@@ -26,69 +22,45 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<std::pair<std::string_view, std::string_view>, 32> TRANSLATIONS{{
-    {"press_space", "화면을 눌러 시작하세요"},
-    {"controls", "속담을 보고 그 속뜻을 골라 보세요."},
-    {"level", "단계"},
-    {"question", "문항"},
-    {"score", "점수"},
-    {"study_hint", "연구 힌트"},
-    {"paper_basis", PAPER_BASIS},
-    {"study_now", "잠시 살펴보세요."},
-    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
-    {"complete", "단계를 마쳤습니다."},
-    {"all_complete", "모든 단계를 마쳤습니다."},
-    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
-    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
-    {"press_i", "I: 게임 안내"},
-    {"license_title", "게임 안내"},
-    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
-    {"pick_answer", "속담의 속뜻을 골라 주세요."},
-    {"correct", "맞았습니다."},
-    {"wrong", "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요."},
-    {"level_score_line", "이번 단계 점수"},
-    {"total_score_line", "전체 점수"},
-    {"level_modal_kicker", "ROUND CLEAR"},
-    {"level_modal_title", "단계를 마쳤습니다"},
-    {"level_modal_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
-    {"game_modal_kicker", "COMPLETE"},
-    {"game_modal_title", "모든 단계를 마쳤습니다"},
-    {"game_modal_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
-    {"guide_modal_kicker", "GUIDE"},
-    {"guide_modal_title", "게임 안내"},
-    {"guide_modal_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
-    {"next_button", "다음 단계"},
-    {"menu_button", "메인으로"},
-}};
-
-std::string LanguageManager::get_text(std::string_view key) const {
-    for (const auto& [name, text] : TRANSLATIONS) {
-        if (name == key) {
-            return std::string(text);
-        }
-    }
-    return std::string(key);
-}
-
-std::string LanguageManager::get_current_language() const {
-    return "ko";
-}
-
-std::string LanguageManager::get_title() const {
-    return std::string(GAME_TITLE);
-}
-
-std::string LanguageManager::get_subtitle() const {
-    return std::string(GAME_SUBTITLE);
-}
-
-std::string LanguageManager::get_license_text() const {
-    return std::string(LICENSE_TEXT);
-}
-
-std::string LanguageManager::toggle_language() {
-    current_language = "ko";
-    return "한글 안내를 사용합니다.";
+const family::EngineTexts& engine_texts() {
+    static const family::EngineTexts texts{
+        .language = "ko",
+        .title = GAME_TITLE,
+        .subtitle = GAME_SUBTITLE,
+        .guide = LICENSE_TEXT,
+        .press_space = "화면을 눌러 시작하세요",
+        // The menu shows the subtitle twice: once as the subtitle, once as the controls line.
+        .controls = GAME_SUBTITLE,
+        .press_i = "I: 게임 안내",
+        .level = "단계",
+        .question = "문항",
+        .score = "점수",
+        .pick_answer = "속담의 속뜻을 골라 주세요.",
+        .study_now = "잠시 살펴보세요.",
+        .study_continue = "화면을 누르거나 스페이스를 누르세요.",
+        .correct = "맞았습니다.",
+        .wrong = "글자 그대로의 뜻이 아니라 속뜻을 찾아 보세요.",
+        .complete = "단계를 마쳤습니다.",
+        .all_complete = "모든 단계를 마쳤습니다.",
+        .next_level = "화면을 누르면 다음 단계로 갑니다.",
+        .menu = "화면을 누르면 처음 화면으로 돌아갑니다.",
+        .license_title = "게임 안내",
+        .press_esc = "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다.",
+        .level_score_line = "이번 단계 점수",
+        .total_score_line = "전체 점수",
+        .level_modal_kicker = "ROUND CLEAR",
+        .level_modal_title = "단계를 마쳤습니다",
+        .level_modal_body = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+        .game_modal_kicker = "COMPLETE",
+        .game_modal_title = "모든 단계를 마쳤습니다",
+        .game_modal_body = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+        .guide_modal_kicker = "GUIDE",
+        .guide_modal_title = "게임 안내",
+        .guide_modal_body = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+        .next_button = "다음 단계",
+        .menu_button = "메인으로",
+    };
+    return texts;
 }
 
 }  // namespace karubin

@@ -101,11 +101,18 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// The right option's position is fixed here, once; a question never changes afterwards.
-family::Trial make_trial(std::string prompt, std::string answer, std::vector<std::string> options) {
+// The right option's position and every option's kind are fixed here, once; a question never
+// changes afterwards.
+family::Trial make_trial(std::string prompt, std::string answer, std::string_view literal,
+                         std::vector<std::string> options) {
     family::Trial trial;
     const auto found = std::find(options.begin(), options.end(), answer);
     trial.correct_index = found == options.end() ? -1 : static_cast<int>(found - options.begin());
+    for (const std::string& option : options) {
+        trial.option_kinds.emplace_back(option == answer                        ? "correct"
+                                        : !literal.empty() && option == literal ? "literal"
+                                                                                : "other");
+    }
     trial.prompt = std::move(prompt);
     trial.answer = std::move(answer);
     trial.options = std::move(options);
@@ -124,89 +131,17 @@ const std::vector<std::string>& ALL_MEANINGS() {
     return texts;
 }
 
-LevelManager::LevelManager() {
-    // Several words from the system's entropy source, spread over the generator's whole state.
-    std::random_device device;
-    std::seed_seq mixed{device(), device(), device(), device(),
-                        device(), device(), device(), device()};
-    m_random.seed(mixed);
-}
+namespace {
 
-LevelManager::LevelManager(std::uint64_t seed) : m_random(seed) {}
-
-void LevelManager::start_level(int level_index) {
-    current_level = level_index;
-    current_trial_index = 0;
-    score = 0;
-    const LevelConfig config = get_level_config(level_index);
-
-    const std::vector<ProverbEntry> bank(PROVERBS.begin(), PROVERBS.end());
-    const std::vector<ProverbEntry> chosen = sample_distinct(bank, TRIALS_PER_LEVEL, m_random);
-
-    trials.clear();
-    for (const ProverbEntry& entry : chosen) {
-        // The draw is made for every entry, also when no reverse question is possible.
-        if (uniform_draw(m_random) < config.reverse_ratio) {
-            trials.push_back(reverse_trial(entry, config));
-        } else {
-            trials.push_back(meaning_trial(entry, config));
-        }
-    }
-    has_current_trial = !trials.empty();
-}
-
-const family::Trial& LevelManager::get_current_trial() const {
-    static const family::Trial no_trial;
-    const family::Trial* trial = current_trial_ptr();
-    return trial != nullptr ? *trial : no_trial;
-}
-
-const family::Trial* LevelManager::current_trial_ptr() const {
-    if (!has_current_trial || trials.empty()) {
-        return nullptr;
-    }
-    // Past the last question (next_trial gave false) the last one stays on screen.
-    const auto last = static_cast<int>(trials.size()) - 1;
-    return &trials[static_cast<std::size_t>(std::clamp(current_trial_index, 0, last))];
-}
-
-bool LevelManager::check_answer(int option_index) {
-    const family::Trial* trial = current_trial_ptr();
-    if (trial == nullptr || option_index < 0 ||
-        option_index >= static_cast<int>(trial->options.size()) ||
-        option_index != trial->correct_index) {
-        return false;
-    }
-    ++score;
-    return true;
-}
-
-bool LevelManager::next_trial() {
-    ++current_trial_index;
-    return current_trial_index < static_cast<int>(trials.size());
-}
-
-bool LevelManager::is_last_level() const {
-    return current_level >= TOTAL_LEVELS - 1;
-}
-
-void LevelManager::next_level() {
-    ++current_level;
-}
-
-family::LevelInfo LevelManager::get_level_info() const {
-    return family::LevelInfo{current_level + 1, current_trial_index + 1,
-                             static_cast<int>(trials.size()), score};
-}
-
-family::Trial LevelManager::meaning_trial(const ProverbEntry& entry, const LevelConfig& config) {
+family::Trial meaning_trial(const ProverbEntry& entry, const LevelConfig& config,
+                            family::QuestionRandom& random) {
     std::vector<std::string> options{std::string(entry.meaning)};
     // Drawn even when the ratio is 1.0, so every meaning question consumes the same draws.
-    if (uniform_draw(m_random) < config.literal_ratio) {
+    if (uniform_draw(random) < config.literal_ratio) {
         options.emplace_back(entry.literal);
     }
     std::vector<std::string> others = all_except(ALL_MEANINGS(), entry.meaning);
-    shuffle_in_place(others, m_random);
+    shuffle_in_place(others, random);
     for (std::string& text : others) {
         if (options.size() >= static_cast<std::size_t>(OPTION_COUNT)) {
             break;
@@ -215,20 +150,40 @@ family::Trial LevelManager::meaning_trial(const ProverbEntry& entry, const Level
             options.push_back(std::move(text));
         }
     }
-    shuffle_in_place(options, m_random);
-    return make_trial(std::string(entry.proverb), std::string(entry.meaning), std::move(options));
+    shuffle_in_place(options, random);
+    return make_trial(std::string(entry.proverb), std::string(entry.meaning), entry.literal,
+                      std::move(options));
 }
 
-family::Trial LevelManager::reverse_trial(const ProverbEntry& entry, const LevelConfig&) {
+family::Trial reverse_trial(const ProverbEntry& entry, family::QuestionRandom& random) {
     std::vector<std::string> options{std::string(entry.proverb)};
     std::vector<std::string> others = all_except(ALL_PROVERBS(), entry.proverb);
-    shuffle_in_place(others, m_random);
+    shuffle_in_place(others, random);
     for (std::size_t i = 0; options.size() < static_cast<std::size_t>(OPTION_COUNT); ++i) {
         options.push_back(std::move(others[i]));
     }
-    shuffle_in_place(options, m_random);
+    shuffle_in_place(options, random);
     std::string prompt = std::string(REVERSE_PROMPT) + "\n" + std::string(entry.meaning);
-    return make_trial(std::move(prompt), std::string(entry.proverb), std::move(options));
+    // A proverb is never its own literal reading, so no option is "literal" here.
+    return make_trial(std::move(prompt), std::string(entry.proverb), {}, std::move(options));
+}
+
+}  // namespace
+
+std::vector<family::Trial> LevelManager::level_trials(int level_index,
+                                                      family::QuestionRandom& random) const {
+    const LevelConfig config = get_level_config(level_index);
+    const std::vector<ProverbEntry> bank(PROVERBS.begin(), PROVERBS.end());
+    std::vector<family::Trial> trials;
+    for (const ProverbEntry& entry : sample_distinct(bank, TRIALS_PER_LEVEL, random)) {
+        // The draw is made for every entry, also when no reverse question is possible.
+        if (uniform_draw(random) < config.reverse_ratio) {
+            trials.push_back(reverse_trial(entry, random));
+        } else {
+            trials.push_back(meaning_trial(entry, config, random));
+        }
+    }
+    return trials;
 }
 
 }  // namespace karubin

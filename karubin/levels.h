@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -58,37 +57,17 @@ std::vector<T> sample_distinct(std::vector<T> items, std::size_t k, std::mt19937
 
 inline constexpr std::string_view REVERSE_PROMPT = "이런 뜻을 가진 속담은?";
 
+// This game's levels as content: five distinct proverbs per level, each asked as a meaning
+// question (maybe offering its literal reading) or a reverse question by the level's schedule.
+// Each option's kind is "correct", "literal" (the proverb's literal reading) or "other".
 class LevelManager final : public family::LevelSource {
 public:
-    // Seeded once from an unpredictable source.
-    LevelManager();
-    // A fixed seed, for tests that need repeatable questions: the generator is
-    // std::mt19937_64(seed), consumed through the three operations above.
-    explicit LevelManager(std::uint64_t seed);
-
-    void start_level(int level_index) override;
-    const family::Trial& get_current_trial() const override;
-    bool check_answer(int option_index) override;
-    bool next_trial() override;
-    bool is_last_level() const override;
-    void next_level() override;
-    family::LevelInfo get_level_info() const override;
-    int current_level_index() const override { return current_level; }
-    // The question on screen, or nullptr before any level started.
-    const family::Trial* current_trial_ptr() const;
-    int get_total_levels() const { return TOTAL_LEVELS; }
-
-    int current_level = 0;
-    int current_trial_index = 0;
-    int score = 0;
-    std::vector<family::Trial> trials;
-    bool has_current_trial = false;  // current_trial has no value before the first level
-
-private:
-    family::Trial meaning_trial(const ProverbEntry& entry, const LevelConfig& config);
-    family::Trial reverse_trial(const ProverbEntry& entry, const LevelConfig& config);
-
-    std::mt19937_64 m_random;
+    int level_count() const override { return TOTAL_LEVELS; }
+    // Consumes `random` in a fixed order: the sample of five entries, then per entry its
+    // reverse draw, and for a meaning question its literal draw; then the shuffles of the
+    // other texts and of the options.
+    std::vector<family::Trial> level_trials(int level_index,
+                                            family::QuestionRandom& random) const override;
 };
 
 }  // namespace karubin

@@ -5,8 +5,9 @@
 #include "family/hosts/desktop_host.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
+#include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/entry_outcome.h"
-#include "karubin/game.h"
 #include "karubin/resource_dir.h"
 #include "platform/console_output.h"
 #include "platform/platform_info.h"
@@ -31,7 +32,8 @@ int main(int /*argc*/, char* /*argv*/[]) {
         [] {
             family::EngineConfig config = karubin::engine_config();
             config.session_log_dir = karubin::session_log_dir();
-            return std::make_unique<karubin::Game>(std::move(config));
+            return std::make_unique<family::ChoiceGame>(std::move(config),
+                                                        karubin::game_content());
         },
         last_words));
 }

@@ -7,7 +7,8 @@
 #include "family/hosts/browser_host.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
+#include "karubin/display_settings.h"
 #include "karubin/game_identity.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
@@ -18,8 +19,8 @@ int main() {
     karubin::print_banner(std::cout);
     family::run_browser_host(
         [] {
-            return std::make_unique<karubin::Game>(
-                family::browser_engine_config(karubin::engine_config()));
+            return std::make_unique<family::ChoiceGame>(
+                family::browser_engine_config(karubin::engine_config()), karubin::game_content());
         },
         std::string(karubin::PAGE_LOG_STORAGE_KEY));
 }

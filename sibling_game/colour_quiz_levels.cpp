@@ -1,7 +1,6 @@
 // The colour quiz's fixed question set.
 #include "sibling_game/colour_quiz_levels.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,35 +23,37 @@ std::vector<std::string> names() {
     return result;
 }
 
-// Asks for the name of colour `answer`'s picture.
-family::Trial name_the_picture(int answer) {
+// A question whose options are the four names, colour `answer`'s being right.
+family::Trial names_question(std::string prompt, int answer) {
     family::Trial trial;
-    trial.prompt = "이 색깔의 이름은 무엇일까요?";
-    trial.image = COLOURS[static_cast<std::size_t>(answer)].picture;
+    trial.prompt = std::move(prompt);
     trial.options = names();
     trial.correct_index = answer;
     trial.answer = trial.options[static_cast<std::size_t>(answer)];
+    for (int i = 0; i < static_cast<int>(COLOURS.size()); ++i) {
+        trial.option_kinds.emplace_back(i == answer ? "correct" : "other_colour");
+    }
+    return trial;
+}
+
+// Asks for the name of colour `answer`'s picture.
+family::Trial name_the_picture(int answer) {
+    family::Trial trial = names_question("이 색깔의 이름은 무엇일까요?", answer);
+    trial.image = COLOURS[static_cast<std::size_t>(answer)].picture;
     return trial;
 }
 
 // Asks for the picture of colour `answer`'s name.
 family::Trial pick_the_picture(int answer) {
-    family::Trial trial;
-    trial.prompt = std::string(COLOURS[static_cast<std::size_t>(answer)].name) + "을 고르세요";
-    trial.options = names();
+    family::Trial trial = names_question(
+        std::string(COLOURS[static_cast<std::size_t>(answer)].name) + "을 고르세요", answer);
     for (const Colour& colour : COLOURS) trial.option_images.emplace_back(colour.picture);
-    trial.correct_index = answer;
-    trial.answer = trial.options[static_cast<std::size_t>(answer)];
     return trial;
 }
 
 // A question about a thing of colour `answer`, with a hint shown first.
 family::Trial thing_with_hint(const char* thing, const char* hint, int answer) {
-    family::Trial trial;
-    trial.prompt = std::string(thing) + "\n무슨 색일까요?";
-    trial.options = names();
-    trial.correct_index = answer;
-    trial.answer = trial.options[static_cast<std::size_t>(answer)];
+    family::Trial trial = names_question(std::string(thing) + "\n무슨 색일까요?", answer);
     trial.study_text = hint;
     return trial;
 }
@@ -67,42 +68,17 @@ ColourQuizLevels::ColourQuizLevels()
                 thing_with_hint("봄에 돋는 새싹은", "나뭇잎과 같은 색입니다", 2),
                 thing_with_hint("잘 익은 바나나는", "병아리와 같은 색입니다", 1)}} {}
 
-void ColourQuizLevels::start_level(int level_index) {
-    m_level = std::clamp(level_index, 0, TOTAL_LEVELS - 1);
-    m_index = 0;
-    m_score = 0;
+int ColourQuizLevels::level_count() const {
+    return TOTAL_LEVELS;
 }
 
-const family::Trial& ColourQuizLevels::get_current_trial() const {
-    return m_levels[static_cast<std::size_t>(m_level)][static_cast<std::size_t>(m_index)];
+std::vector<family::Trial> ColourQuizLevels::level_trials(int level_index,
+                                                          family::QuestionRandom&) const {
+    return m_levels.at(static_cast<std::size_t>(level_index));
 }
 
-bool ColourQuizLevels::check_answer(int option_index) {
-    const bool right = option_index == get_current_trial().correct_index;
-    if (right) ++m_score;
-    return right;
-}
-
-bool ColourQuizLevels::next_trial() {
-    if (m_index + 1 >= TRIALS_PER_LEVEL) return false;
-    ++m_index;
-    return true;
-}
-
-bool ColourQuizLevels::is_last_level() const {
-    return m_level >= TOTAL_LEVELS - 1;
-}
-
-void ColourQuizLevels::next_level() {
-    m_level = std::min(m_level + 1, TOTAL_LEVELS - 1);
-}
-
-family::LevelInfo ColourQuizLevels::get_level_info() const {
-    return {m_level + 1, m_index + 1, TRIALS_PER_LEVEL, m_score};
-}
-
-std::vector<family::StudyScreen> ColourQuizLevels::study_screens() const {
-    if (m_level != 0) return {};
+std::vector<family::StudyScreen> ColourQuizLevels::study_screens(int level_index) const {
+    if (level_index != 0) return {};
     std::vector<family::StudyScreen> screens;
     for (const Colour& colour : COLOURS) {
         screens.push_back(

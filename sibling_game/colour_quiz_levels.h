@@ -9,25 +9,18 @@
 
 namespace colour_quiz {
 
+// Each option's kind is "correct" or "other_colour".
 class ColourQuizLevels final : public family::LevelSource {
 public:
     ColourQuizLevels();
 
-    void start_level(int level_index) override;
-    const family::Trial& get_current_trial() const override;
-    bool check_answer(int option_index) override;
-    bool next_trial() override;
-    bool is_last_level() const override;
-    void next_level() override;
-    family::LevelInfo get_level_info() const override;
-    int current_level_index() const override { return m_level; }
-    std::vector<family::StudyScreen> study_screens() const override;
+    int level_count() const override;
+    std::vector<family::Trial> level_trials(int level_index,
+                                            family::QuestionRandom& random) const override;
+    std::vector<family::StudyScreen> study_screens(int level_index) const override;
 
 private:
     std::vector<std::vector<family::Trial>> m_levels;
-    int m_level = 0;
-    int m_index = 0;
-    int m_score = 0;
 };
 
 }  // namespace colour_quiz

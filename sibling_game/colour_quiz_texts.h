@@ -1,17 +1,10 @@
-// The colour quiz's texts: every key the family's engine, renderer and overlay ask for.
+// The colour quiz's texts: every text the family's engine, renderer and overlay show for it.
 #pragma once
 
-#include "family/engine/text_catalogue.h"
+#include "family/engine/engine_texts.h"
 
 namespace colour_quiz {
 
-class ColourQuizTexts final : public family::TextCatalogue {
-public:
-    std::string get_text(std::string_view key) const override;
-    std::string get_current_language() const override { return "ko"; }
-    std::string get_title() const override { return "색깔 찾기"; }
-    std::string get_subtitle() const override { return "그림의 색깔과 이름을 짝지어 보세요."; }
-    std::string get_license_text() const override;
-};
+const family::EngineTexts& engine_texts();
 
 }  // namespace colour_quiz

@@ -12,17 +12,47 @@
 
 #include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
-#include "karubin/game.h"
-#include "karubin/language.h"
+#include "karubin/content.h"
 #include "karubin/levels.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
-#include "tests/support/engine_harness.h"
-#include "tests/support/fixture_levels.h"
 
 namespace {
 
 constexpr std::uint64_t QUESTION_SEED = 20261217;
+
+// The game's settings at a window size, logging into `logs`, frames unpaced.
+family::EngineConfig screen_config(const std::filesystem::path& logs, int width, int height) {
+    family::EngineConfig config = karubin::engine_config_for_screen({width, height});
+    config.session_log_dir = logs;
+    config.pace_frames = false;
+    return config;
+}
+
+// Two levels of the same questions, opening with study screens: what a sibling game with
+// pictures shows, drawn by the same engine.
+class PictureLevels final : public family::LevelSource {
+public:
+    PictureLevels(std::vector<family::Trial> trials, std::vector<family::StudyScreen> screens)
+        : m_trials(std::move(trials)), m_screens(std::move(screens)) {}
+    int level_count() const override { return 2; }
+    std::vector<family::Trial> level_trials(int, family::QuestionRandom&) const override {
+        return m_trials;
+    }
+    std::vector<family::StudyScreen> study_screens(int) const override { return m_screens; }
+
+private:
+    std::vector<family::Trial> m_trials;
+    std::vector<family::StudyScreen> m_screens;
+};
+
+family::Trial text_trial(std::string prompt) {
+    family::Trial trial;
+    trial.prompt = std::move(prompt);
+    trial.options = {"하나", "둘", "셋", "넷"};
+    trial.answer = trial.options[0];
+    return trial;
+}
 
 void save(family::DesktopHost& host, const std::filesystem::path& file) {
     host.paint();
@@ -46,7 +76,9 @@ bool is_reverse(const family::ChoiceGame& game) {
 void proverb_screens(int width, int height, const std::filesystem::path& out,
                      const std::filesystem::path& logs) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    karubin::Game game(test_support::test_config(logs, width, height), QUESTION_SEED);
+    family::EngineConfig config = screen_config(logs, width, height);
+    config.question_seed = QUESTION_SEED;
+    family::ChoiceGame game(std::move(config), karubin::game_content());
     family::DesktopHost host(game);
     save(host, out / ("menu-" + size + ".png"));
 
@@ -108,20 +140,20 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     const std::filesystem::path previous = platform::resource_base();
     platform::set_resource_base(base);
 
-    family::Trial picture = test_support::text_trial("사과는 무슨 색일까요?");
+    family::Trial picture = text_trial("사과는 무슨 색일까요?");
     picture.image = "picture0.png";
     picture.option_images = {"picture0.png", "picture1.png", "picture2.png", "picture3.png"};
-    family::Trial studied = test_support::text_trial("이 그림을 잘 보세요");
+    family::Trial studied = text_trial("이 그림을 잘 보세요");
     studied.images = {"picture1.png", "picture2.png", "picture3.png"};
     studied.study_text = "정답은 첫 번째 그림입니다";
-    auto levels = std::make_unique<test_support::FixtureLevels>(
-        std::vector{picture, studied}, 2,
+    family::GameContent content = karubin::game_content();
+    content.levels = std::make_shared<PictureLevels>(
+        std::vector{picture, studied},
         std::vector<family::StudyScreen>{
             {"오늘 배울 그림",
              "picture3.png",
              {"파란 동그라미를 기억하세요", "다음 화면으로 넘어갑니다"}}});
-    family::ChoiceGame game(test_support::test_config(logs, 1440, 900), std::move(levels),
-                            std::make_unique<karubin::LanguageManager>());
+    family::ChoiceGame game(screen_config(logs, 1440, 900), std::move(content));
     family::DesktopHost host(game);
     game.start_new_game();
     save(host, out / "study-screen-1440x900.png");

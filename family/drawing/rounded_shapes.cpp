@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "family/drawing/surface_fill.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 
 namespace family {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 
 namespace family {
 

@@ -1,21 +1,37 @@
-// The engine's rules: the state machine, scoring, the feedback countdown, the study progress
-// and the logging session.
+// The engine's rules: the state machine, the progress through the levels, scoring, the feedback
+// countdown, the study progress and the logging session.
 #include "family/engine/choice_game.h"
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "family/engine/board_layout.h"
 
 namespace family {
 
-ChoiceGame::ChoiceGame(EngineConfig config, std::unique_ptr<LevelSource> levels,
-                       std::unique_ptr<TextCatalogue> texts, SessionLogger::NowFunction now)
+namespace {
+
+QuestionRandom seeded_random(const std::optional<std::uint64_t>& seed) {
+    if (seed) return QuestionRandom(*seed);
+    // Several words from the system's entropy source, spread over the generator's whole state.
+    std::random_device device;
+    std::seed_seq mixed{device(), device(), device(), device(),
+                        device(), device(), device(), device()};
+    return QuestionRandom(mixed);
+}
+
+}  // namespace
+
+ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::NowFunction now)
     : m_config(std::move(config)),
-      m_levels(std::move(levels)),
-      m_texts(std::move(texts)),
+      m_levels(std::move(content.levels)),
+      m_texts(std::move(content.texts)),
+      m_random(seeded_random(m_config.question_seed)),
       m_session_logger(m_config.session_name, m_config.session_log_dir, std::move(now)),
-      m_feedback_color(m_config.colors.success) {}
+      m_feedback_color(m_config.colors.success) {
+    if (!m_levels) throw std::invalid_argument("a game needs its levels");
+}
 
 // --- Operations ---
 
@@ -37,15 +53,16 @@ void ChoiceGame::start_new_game_by_page() {
 void ChoiceGame::answer(int option_index) {
     if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(m_option_rects.size())) return;
-    const bool is_correct = m_levels->check_answer(option_index);
+    const bool is_correct = option_index == current_trial().correct_index;
     ++m_total_trials;
     if (is_correct) {
+        ++m_level_score;
         ++m_total_score;
         m_session_logger.increment("correct_actions");
-        set_feedback("correct", m_config.colors.success);
+        set_feedback(m_texts.correct.value, m_config.colors.success);
     } else {
         m_session_logger.increment("wrong_actions");
-        set_feedback("wrong", m_config.colors.error);
+        set_feedback(m_texts.wrong.value, m_config.colors.error);
     }
     m_session_logger.set_metric("score", m_total_score);
     m_pending_advance = true;
@@ -101,8 +118,7 @@ void ChoiceGame::move_focus(FocusDirection direction) {
 
 void ChoiceGame::next_level() {
     if (m_state != GameState::LEVEL_COMPLETE) return;
-    m_levels->next_level();
-    start_level(m_levels->current_level_index());
+    start_level(m_level_index + 1);
 }
 
 void ChoiceGame::back_to_menu() {
@@ -159,8 +175,19 @@ void ChoiceGame::page_hidden() {
 // --- Reading ---
 
 std::string ChoiceGame::total_summary_line() const {
-    return m_texts->get_text("total_score_line") + " " + std::to_string(m_total_score) + " / " +
+    return m_texts.total_score_line.value + " " + std::to_string(m_total_score) + " / " +
            std::to_string(m_total_trials);
+}
+
+const Trial& ChoiceGame::current_trial() const {
+    static const Trial NO_TRIAL;
+    if (m_trials.empty()) return NO_TRIAL;
+    return m_trials[static_cast<std::size_t>(m_question_index)];
+}
+
+LevelInfo ChoiceGame::level_info() const {
+    return {m_level_index + 1, m_question_index + 1, static_cast<int>(m_trials.size()),
+            m_level_score};
 }
 
 bool ChoiceGame::level_study_active() const {
@@ -171,14 +198,18 @@ bool ChoiceGame::level_study_active() const {
 
 void ChoiceGame::start_level(int level_index) {
     ensure_session_started();
-    m_levels->start_level(level_index);
-    m_study_screens = m_levels->study_screens();
+    m_trials = m_levels->level_trials(level_index, m_random);
+    if (m_trials.empty()) throw std::logic_error("a level without questions");
+    m_level_index = level_index;
+    m_question_index = 0;
+    m_level_score = 0;
+    m_study_screens = m_levels->study_screens(level_index);
     m_study_index = 0;
     prepare_trial();
 }
 
 void ChoiceGame::prepare_trial() {
-    const Trial& trial = m_levels->get_current_trial();
+    const Trial& trial = current_trial();
     const int prompt_lines =
         static_cast<int>(std::count(trial.prompt.begin(), trial.prompt.end(), '\n')) + 1;
     BoardLayout layout =
@@ -192,8 +223,8 @@ void ChoiceGame::prepare_trial() {
     m_state = GameState::PLAYING;
 }
 
-void ChoiceGame::set_feedback(const std::string& message_key, Color color) {
-    m_feedback_text = m_texts->get_text(message_key);
+void ChoiceGame::set_feedback(const std::string& message, Color color) {
+    m_feedback_text = message;
     m_feedback_color = color;
     m_feedback_timer = m_config.feedback_duration;
 }
@@ -208,14 +239,14 @@ void ChoiceGame::advance_after_feedback() {
         m_state = GameState::PLAYING;
         return;
     }
-    if (m_levels->next_trial()) {
+    if (m_question_index + 1 < static_cast<int>(m_trials.size())) {
+        ++m_question_index;
         prepare_trial();
         return;
     }
-    const LevelInfo info = m_levels->get_level_info();
-    m_summary_lines = {m_texts->get_text("level_score_line") + " " + std::to_string(info.score) +
-                       " / " + std::to_string(info.total_questions)};
-    if (m_levels->is_last_level()) {
+    m_summary_lines = {m_texts.level_score_line.value + " " + std::to_string(m_level_score) +
+                       " / " + std::to_string(m_trials.size())};
+    if (m_level_index + 1 >= m_levels->level_count()) {
         m_state = GameState::GAME_COMPLETE;
         finish_session("completed");
     } else {
@@ -225,7 +256,7 @@ void ChoiceGame::advance_after_feedback() {
 
 void ChoiceGame::ensure_session_started() {
     if (m_session_active) return;
-    if (auto failure = m_session_logger.start(m_texts->get_current_language())) {
+    if (auto failure = m_session_logger.start(m_texts.language.value)) {
         m_record_failure = std::move(failure);
     }
     // Open exactly when the logger opened one: a session that could not open is not finished.

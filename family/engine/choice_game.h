@@ -1,7 +1,7 @@
 // ChoiceGame: the rules of the family's four-choice engine. It holds the game's state, the
-// scores, the feedback countdown, the study progress and the logging session, and changes them
-// only through the operations below; it knows no window, no SDL and no font, so hosts, the
-// page overlay and tests drive the very same rules.
+// progress through the levels and their scores, the feedback countdown, the study progress and
+// the logging session, and changes them only through the operations below; it knows no window, no
+// SDL and no font, so hosts, the page overlay and tests drive the very same rules.
 #pragma once
 
 #include <memory>
@@ -15,17 +15,16 @@
 #include "family/engine/engine_config.h"
 #include "family/engine/game_state.h"
 #include "family/engine/level_source.h"
-#include "family/engine/text_catalogue.h"
 #include "family/logging/session_logger.h"
 
 namespace family {
 
-class ChoiceGame {
+class ChoiceGame final {
 public:
-    ChoiceGame(EngineConfig config, std::unique_ptr<LevelSource> levels,
-               std::unique_ptr<TextCatalogue> texts,
+    // `content` must hold its levels.
+    ChoiceGame(EngineConfig config, GameContent content,
                SessionLogger::NowFunction now = SessionLogger::Clock::now);
-    virtual ~ChoiceGame() = default;
+    ~ChoiceGame() = default;
     ChoiceGame(const ChoiceGame&) = delete;
     ChoiceGame& operator=(const ChoiceGame&) = delete;
 
@@ -66,7 +65,7 @@ public:
 
     // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
-    const TextCatalogue& texts() const { return *m_texts; }
+    const EngineTexts& texts() const { return m_texts; }
     GameState state() const { return m_state; }
     int feedback_timer() const { return m_feedback_timer; }
     const std::string& feedback_text() const { return m_feedback_text; }
@@ -78,9 +77,10 @@ public:
     int total_trials() const { return m_total_trials; }
     int license_scroll_offset() const { return m_license_scroll_offset; }
 
-    // The question on screen (valid once a level started) and the level's progress.
-    const Trial& current_trial() const { return m_levels->get_current_trial(); }
-    LevelInfo level_info() const { return m_levels->get_level_info(); }
+    // The question on screen (an empty one before the first level) and the level's progress.
+    const Trial& current_trial() const;
+    LevelInfo level_info() const;
+    int level_count() const { return m_levels->level_count(); }
     Rect board_rect() const { return m_board_rect; }
     Rect prompt_rect() const { return m_prompt_rect; }
     const std::vector<Rect>& option_rects() const { return m_option_rects; }
@@ -104,15 +104,16 @@ public:
 private:
     void start_level(int level_index);
     void prepare_trial();
-    void set_feedback(const std::string& message_key, Color color);
+    void set_feedback(const std::string& message, Color color);
     void advance_after_feedback();
     void ensure_session_started();
     void finish_session(const std::string& status);
     void clear_feedback();
 
     EngineConfig m_config;
-    std::unique_ptr<LevelSource> m_levels;
-    std::unique_ptr<TextCatalogue> m_texts;
+    std::shared_ptr<const LevelSource> m_levels;
+    EngineTexts m_texts;
+    QuestionRandom m_random;
     SessionLogger m_session_logger;
 
     GameState m_state = GameState::MENU;
@@ -123,6 +124,12 @@ private:
     int m_license_scroll_offset = 0;
     int m_total_score = 0;
     int m_total_trials = 0;
+
+    // The level on screen: its 0-based index, its questions, the question shown and its score.
+    int m_level_index = 0;
+    std::vector<Trial> m_trials;
+    int m_question_index = 0;
+    int m_level_score = 0;
     bool m_pending_advance = false;
 
     Rect m_board_rect;

@@ -3,6 +3,7 @@
 // Keeping them in one record lets the engine stay ignorant of any one game's constants.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ struct EngineConfig {
     // Where the session log lives; empty means "session_logs" in the working folder. Games
     // pass their own folder (see default_log_dir()).
     std::filesystem::path session_log_dir;
+
+    // The seed of the questions' random source; nothing seeds it from the system's entropy, so
+    // every run differs. Screenshots and tests fix it to repeat a run's questions.
+    std::optional<std::uint64_t> question_seed;
 
     // Frames run as fast as they are asked for when false (tests drive frames themselves).
     bool pace_frames = true;

@@ -1,9 +1,13 @@
 // The engine's level contract: the question record it shows, the progress record it reads,
-// the study screens a level may open with, and the question source it calls.
+// the study screens a level may open with, and the content a game supplies for its levels.
 #pragma once
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "family/engine/engine_texts.h"
 
 namespace family {
 
@@ -13,6 +17,9 @@ struct Trial {
     std::vector<std::string> options;
     int correct_index = 0;
     std::string answer;
+    // What the game calls each option, in the options' order ("correct", "literal"...): the
+    // game's own words, which the engine carries but never interprets.
+    std::vector<std::string> option_kinds;
     std::string image;                       // one picture in the board
     std::vector<std::string> images;         // a row of pictures in the board
     std::vector<std::string> option_images;  // one picture per answer button
@@ -32,23 +39,26 @@ struct StudyScreen {
     std::vector<std::string> lines;
 };
 
-// The question source a game supplies. The engine is its only caller.
+// The random source a game draws its questions from: one per engine, seeded once.
+using QuestionRandom = std::mt19937_64;
+
+// A game's levels as content only; the engine keeps the progress through them.
 class LevelSource {
 public:
     virtual ~LevelSource() = default;
 
-    virtual void start_level(int level_index) = 0;
-    virtual const Trial& get_current_trial() const = 0;
-    virtual bool check_answer(int option_index) = 0;
-    virtual bool next_trial() = 0;
-    virtual bool is_last_level() const = 0;
-    virtual void next_level() = 0;
-    virtual LevelInfo get_level_info() const = 0;
-    // The 0-based index of the current level.
-    virtual int current_level_index() const = 0;
+    virtual int level_count() const = 0;
+    // The questions of level `level_index` (0-based), drawn from `random` when the game draws
+    // at all. Called once each time the level starts.
+    virtual std::vector<Trial> level_trials(int level_index, QuestionRandom& random) const = 0;
+    // The screens level `level_index` opens with; most games have none.
+    virtual std::vector<StudyScreen> study_screens(int /*level_index*/) const { return {}; }
+};
 
-    // A level's study screens, read after every start_level; most games have none.
-    virtual std::vector<StudyScreen> study_screens() const { return {}; }
+// Everything a game brings to the engine besides its settings.
+struct GameContent {
+    std::shared_ptr<const LevelSource> levels;
+    EngineTexts texts;
 };
 
 }  // namespace family

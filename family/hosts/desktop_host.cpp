@@ -7,7 +7,7 @@
 
 #include "family/hosts/sdl_input.h"
 #include "family/ui/game_screen.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 
 namespace family {
 

@@ -12,8 +12,8 @@
 #include "family/engine/choice_game.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
+#include "family/drawing/text_cache.h"
 #include "family/hosts/session_endings.h"
-#include "family/ui/text_cache.h"
 
 namespace family {
 

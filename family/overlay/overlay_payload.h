@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "family/engine/text_catalogue.h"
+#include "family/engine/engine_texts.h"
 #include "family/overlay/content_block.h"
 
 namespace family {
@@ -62,8 +62,8 @@ struct OverlayPayload {
 };
 
 // The three modals the engine's screens turn into, with the game's texts.
-ModalSpec level_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines);
-ModalSpec game_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines);
-ModalSpec guide_modal(const TextCatalogue& texts);
+ModalSpec level_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
+ModalSpec game_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
+ModalSpec guide_modal(const EngineTexts& texts);
 
 }  // namespace family

@@ -6,35 +6,35 @@
 
 namespace family {
 
-ModalSpec level_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines) {
-    return {.modalKicker = texts.get_text("level_modal_kicker"),
-            .modalTitle = texts.get_text("level_modal_title"),
-            .modalBody = texts.get_text("level_modal_body"),
+ModalSpec level_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.level_modal_kicker.value,
+            .modalTitle = texts.level_modal_title.value,
+            .modalBody = texts.level_modal_body.value,
             .modalLines = std::move(summary_lines),
             .primaryAction = "next",
-            .primaryLabel = texts.get_text("next_button"),
+            .primaryLabel = texts.next_button.value,
             .secondaryAction = "menu",
-            .secondaryLabel = texts.get_text("menu_button")};
+            .secondaryLabel = texts.menu_button.value};
 }
 
-ModalSpec game_complete_modal(const TextCatalogue& texts, std::vector<std::string> summary_lines) {
-    return {.modalKicker = texts.get_text("game_modal_kicker"),
-            .modalTitle = texts.get_text("game_modal_title"),
-            .modalBody = texts.get_text("game_modal_body"),
+ModalSpec game_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.game_modal_kicker.value,
+            .modalTitle = texts.game_modal_title.value,
+            .modalBody = texts.game_modal_body.value,
             .modalLines = std::move(summary_lines),
             .primaryAction = "menu",
-            .primaryLabel = texts.get_text("menu_button"),
+            .primaryLabel = texts.menu_button.value,
             .secondaryAction = "",
             .secondaryLabel = ""};
 }
 
-ModalSpec guide_modal(const TextCatalogue& texts) {
-    return {.modalKicker = texts.get_text("guide_modal_kicker"),
-            .modalTitle = texts.get_text("guide_modal_title"),
-            .modalBody = texts.get_text("guide_modal_body"),
+ModalSpec guide_modal(const EngineTexts& texts) {
+    return {.modalKicker = texts.guide_modal_kicker.value,
+            .modalTitle = texts.guide_modal_title.value,
+            .modalBody = texts.guide_modal_body.value,
             .modalLines = {},
             .primaryAction = "menu",
-            .primaryLabel = texts.get_text("menu_button"),
+            .primaryLabel = texts.menu_button.value,
             .secondaryAction = "",
             .secondaryLabel = ""};
 }

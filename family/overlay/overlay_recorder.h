@@ -4,7 +4,7 @@
 // canvas renderer.
 #pragma once
 
-#include "family/engine/text_catalogue.h"
+#include "family/engine/engine_texts.h"
 #include "family/overlay/overlay_payload.h"
 #include "family/ui/screen_renderer.h"
 #include "family/ui/ui_renderer.h"
@@ -14,7 +14,7 @@ namespace family {
 class OverlayRecorder final : public ScreenRenderer {
 public:
     // `canvas` and `texts` must outlive the recorder.
-    OverlayRecorder(UIRenderer& canvas, const TextCatalogue& texts)
+    OverlayRecorder(UIRenderer& canvas, const EngineTexts& texts)
         : m_canvas(canvas), m_texts(texts) {}
 
     // Starts a new, empty capture (once per frame, before the engine draws).
@@ -53,7 +53,7 @@ private:
     void add_block(Rect rect, const std::string& text, ContentBlock style);
 
     UIRenderer& m_canvas;
-    const TextCatalogue& m_texts;
+    const EngineTexts& m_texts;
     OverlayCapture m_capture;
 };
 

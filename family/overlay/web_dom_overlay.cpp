@@ -15,7 +15,7 @@ bool is_question_state(GameState state) {
 }
 
 // The modal a summary state shows when its screen operation recorded none.
-std::optional<ModalSpec> default_modal(GameState state, const TextCatalogue& texts) {
+std::optional<ModalSpec> default_modal(GameState state, const EngineTexts& texts) {
     switch (state) {
         case GameState::LICENSE:
             return guide_modal(texts);
@@ -31,7 +31,7 @@ std::optional<ModalSpec> default_modal(GameState state, const TextCatalogue& tex
 }  // namespace
 
 OverlayPayload build_overlay_payload(GameState state, const OverlayCapture& capture,
-                                     const TextCatalogue& texts) {
+                                     const EngineTexts& texts) {
     const bool active = is_question_state(state);
     std::optional<ModalSpec> modal = capture.modal ? capture.modal : default_modal(state, texts);
     static const HudCapture EMPTY_HUD;

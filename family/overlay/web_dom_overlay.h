@@ -19,7 +19,7 @@ namespace family {
 // The state object for a state and a frame's capture (whose content blocks count only in the
 // question states); `texts` give a summary state its modal when the frame recorded none.
 OverlayPayload build_overlay_payload(GameState state, const OverlayCapture& capture,
-                                     const TextCatalogue& texts);
+                                     const EngineTexts& texts);
 
 class WebDomOverlay {
 public:

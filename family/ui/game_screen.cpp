@@ -72,7 +72,7 @@ void draw_study_panel(const ChoiceGame& game, ScreenRenderer& renderer, const Tr
     renderer.draw_panel(panel, game.config().colors.soft_blue, 18, 2);
     renderer.draw_text_box(panel, trial.study_text, sizes.medium, 800);
     const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.small * 1.8)};
-    renderer.draw_text_box(hint, game.texts().get_text("study_continue"), sizes.small, 700);
+    renderer.draw_text_box(hint, game.texts().study_continue.value, sizes.small, 700);
 }
 
 void draw_study_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
@@ -81,11 +81,11 @@ void draw_study_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
     const LevelInfo info = game.level_info();
     const EngineConfig& config = game.config();
     const FontSizes& sizes = config.font_sizes;
-    const TextCatalogue& texts = game.texts();
+    const EngineTexts& texts = game.texts();
     const int small_line = static_cast<int>(sizes.small * 1.8);
 
     renderer.draw_top_bar(
-        {texts.get_text("level") + " " + std::to_string(info.level)}, texts.get_text("study_now"),
+        {texts.level.value + " " + std::to_string(info.level)}, texts.study_now.value,
         {std::to_string(index + 1) + " / " + std::to_string(game.study_screens().size())});
 
     const Rect board_rect = game.board_rect();
@@ -117,7 +117,7 @@ void draw_study_screen(const ChoiceGame& game, ScreenRenderer& renderer) {
         y += layout.line_step;
     }
     renderer.draw_text_box(Rect{board.x, board.bottom() + 16, board.w, small_line},
-                           texts.get_text("study_continue"), sizes.small, 700);
+                           texts.study_continue.value, sizes.small, 700);
 }
 
 void draw_gameplay(const ChoiceGame& game, ScreenRenderer& renderer) {
@@ -127,13 +127,13 @@ void draw_gameplay(const ChoiceGame& game, ScreenRenderer& renderer) {
     }
     const Trial& trial = game.current_trial();
     const LevelInfo info = game.level_info();
-    const TextCatalogue& texts = game.texts();
+    const EngineTexts& texts = game.texts();
 
-    renderer.draw_top_bar({texts.get_text("level") + " " + std::to_string(info.level),
-                           texts.get_text("question") + " " + std::to_string(info.question) +
-                               " / " + std::to_string(info.total_questions)},
-                          texts.get_text(game.study_phase() ? "study_now" : "pick_answer"),
-                          {texts.get_text("score") + " " + std::to_string(info.score)});
+    renderer.draw_top_bar({texts.level.value + " " + std::to_string(info.level),
+                           texts.question.value + " " + std::to_string(info.question) + " / " +
+                               std::to_string(info.total_questions)},
+                          (game.study_phase() ? texts.study_now : texts.pick_answer).value,
+                          {texts.score.value + " " + std::to_string(info.score)});
 
     renderer.draw_panel(game.board_rect(), game.config().colors.white, 24, 2);
 

@@ -45,7 +45,7 @@ void blit(SDL_Surface* target, TextImage& image, Rect at) {
 
 }  // namespace
 
-UIRenderer::UIRenderer(SDL_Surface* screen_surface, const TextCatalogue& language_manager,
+UIRenderer::UIRenderer(SDL_Surface* screen_surface, const EngineTexts& language_manager,
                        const EngineConfig& config)
     : m_screen(screen_surface),
       m_texts(language_manager),
@@ -189,13 +189,13 @@ void UIRenderer::apply_veil(const Veil& veil) const {
 void UIRenderer::draw_menu() {
     const auto& colors = m_config.colors;
     const int cx = width() / 2;
-    draw_text(large_font(), m_texts.get_title(), colors.black, Anchor::CENTER, cx, 120);
-    draw_text(medium_font(), m_texts.get_subtitle(), colors.dark_gray, Anchor::CENTER, cx, 190);
-    draw_text(medium_font(), m_texts.get_text("press_space"), colors.black, Anchor::CENTER, cx,
+    draw_text(large_font(), m_texts.title.value, colors.black, Anchor::CENTER, cx, 120);
+    draw_text(medium_font(), m_texts.subtitle.value, colors.dark_gray, Anchor::CENTER, cx, 190);
+    draw_text(medium_font(), m_texts.press_space.value, colors.black, Anchor::CENTER, cx,
               height() - 170);
-    draw_text(small_font(), m_texts.get_text("controls"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(small_font(), m_texts.controls.value, colors.dark_gray, Anchor::CENTER, cx,
               height() - 120);
-    draw_text(small_font(), m_texts.get_text("press_i"), colors.dark_gray, Anchor::CENTER, cx,
+    draw_text(small_font(), m_texts.press_i.value, colors.dark_gray, Anchor::CENTER, cx,
               height() - 85);
 }
 
@@ -319,14 +319,13 @@ void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lin
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(215);
-    draw_text(large_font(), m_texts.get_text("complete"), colors.success, Anchor::CENTER, cx,
-              cy - 80);
+    draw_text(large_font(), m_texts.complete.value, colors.success, Anchor::CENTER, cx, cy - 80);
     int y = cy - 20;
     for (const auto& line : summary_lines) {
         draw_text(medium_font(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(small_font(), m_texts.get_text(is_last_level ? "press_space" : "next_level"),
+    draw_text(small_font(), (is_last_level ? m_texts.press_space : m_texts.next_level).value,
               colors.dark_gray, Anchor::CENTER, cx, cy + 110);
 }
 
@@ -335,15 +334,14 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
     const int cx = width() / 2;
     const int cy = height() / 2;
     draw_veil(225);
-    draw_text(large_font(), m_texts.get_text("all_complete"), colors.success, Anchor::CENTER, cx,
+    draw_text(large_font(), m_texts.all_complete.value, colors.success, Anchor::CENTER, cx,
               cy - 70);
     int y = cy - 10;
     for (const auto& line : summary_lines) {
         draw_text(medium_font(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(small_font(), m_texts.get_text("menu"), colors.dark_gray, Anchor::CENTER, cx,
-              cy + 115);
+    draw_text(small_font(), m_texts.menu.value, colors.dark_gray, Anchor::CENTER, cx, cy + 115);
 }
 
 int UIRenderer::license_line_step() const {
@@ -352,7 +350,7 @@ int UIRenderer::license_line_step() const {
     // without a wheel sees the whole guide. Never so little that the lines' letters touch
     // (1.25 times the font size), and never less than 24.
     const int skip = m_small_line_skip;
-    const long long lines = static_cast<long long>(split_lines(m_texts.get_license_text()).size());
+    const long long lines = static_cast<long long>(split_lines(m_texts.guide.value).size());
     // The last line's box ends where the bottom prompt's box (centred on its line) begins.
     const long long last_top = bottom_prompt_top() - m_small_height;
     const long long room = last_top - LICENSE_TOP;
@@ -368,14 +366,14 @@ int UIRenderer::bottom_prompt_top() const {
 
 void UIRenderer::draw_license(int scroll_offset) {
     const auto& colors = m_config.colors;
-    draw_text(large_font(), m_texts.get_text("license_title"), colors.black, Anchor::CENTER,
-              width() / 2, 54);
+    draw_text(large_font(), m_texts.license_title.value, colors.black, Anchor::CENTER, width() / 2,
+              54);
 
     // Widened: the engine puts no upper bound on the offset.
     const long long last_visible_y = height() - LICENSE_BOTTOM_MARGIN;
     const int step = license_line_step();
     long long y = LICENSE_TOP - static_cast<long long>(scroll_offset) * step;
-    for (const auto& line : split_lines(m_texts.get_license_text())) {
+    for (const auto& line : split_lines(m_texts.guide.value)) {
         // Lines past the bottom can never come back into view in this call.
         if (y > last_visible_y) break;
         if (y >= LICENSE_FIRST_VISIBLE_Y) {
@@ -384,8 +382,8 @@ void UIRenderer::draw_license(int scroll_offset) {
         }
         y += step;
     }
-    draw_text(small_font(), m_texts.get_text("press_esc"), colors.dark_gray, Anchor::CENTER,
-              width() / 2, height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM);
+    draw_text(small_font(), m_texts.press_esc.value, colors.dark_gray, Anchor::CENTER, width() / 2,
+              height() - LICENSE_BOTTOM_PROMPT_FROM_BOTTOM);
 }
 
 void UIRenderer::clear_screen() {

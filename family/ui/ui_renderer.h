@@ -14,9 +14,9 @@
 
 #include "core/rect.h"
 #include "family/engine/engine_config.h"
-#include "family/engine/text_catalogue.h"
+#include "family/engine/engine_texts.h"
 #include "family/ui/screen_renderer.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "platform/ui_font.h"
 
 namespace family {
@@ -26,7 +26,7 @@ public:
     // Opens the UI font; throws if not even the built-in font opens.
     // Positions are laid out for config.screen_width x config.screen_height, also when the
     // window surface is larger.
-    UIRenderer(SDL_Surface* screen, const TextCatalogue& lang, const EngineConfig& config);
+    UIRenderer(SDL_Surface* screen, const EngineTexts& lang, const EngineConfig& config);
 
     // The surface drawn on: the window's (which changes when the window is resized), or a
     // layer the host keeps.
@@ -99,7 +99,7 @@ private:
     void apply_veil(const Veil& veil) const;
 
     SDL_Surface* m_screen;
-    const TextCatalogue& m_texts;
+    const EngineTexts& m_texts;
     const EngineConfig& m_config;
     // One face for all sizes: a face of a large CJK font holds a megabyte or more of parsed
     // tables, the same at every size.

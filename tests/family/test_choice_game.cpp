@@ -9,7 +9,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "sibling_game/colour_quiz_texts.h"
 #include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 
@@ -39,7 +38,7 @@ protected:
     }
 
     TempDir logs;
-    colour_quiz::ColourQuiz game{quiz_config(logs.path())};
+    family::ChoiceGame game{quiz_config(logs.path()), colour_quiz::game_content()};
 };
 
 TEST_F(RulesTest, StartsInTheMenuAndACloseThereWritesNothing) {
@@ -310,10 +309,23 @@ TEST_F(RulesTest, TheGuideOpensOnlyFromTheMenuAndScrollsWithinRange) {
     EXPECT_EQ(game.state(), GameState::PLAYING);
 }
 
+// The internal names of the six states, written out so that a renamed state shows up here.
+TEST(GameStateTest, NamesEachOfTheSixStates) {
+    const std::pair<GameState, std::string_view> expected[] = {
+        {GameState::MENU, "menu"},
+        {GameState::PLAYING, "playing"},
+        {GameState::FEEDBACK, "feedback"},
+        {GameState::LEVEL_COMPLETE, "level_complete"},
+        {GameState::GAME_COMPLETE, "game_complete"},
+        {GameState::LICENSE, "license"},
+    };
+    for (const auto& [state, name] : expected) EXPECT_EQ(family::state_name(state), name);
+}
+
 TEST(TwoEnginesTest, LiveSideBySideWithoutSdl) {
     TempDir logs_a, logs_b;
-    colour_quiz::ColourQuiz a{quiz_config(logs_a.path())};
-    colour_quiz::ColourQuiz b{quiz_config(logs_b.path())};
+    family::ChoiceGame a{quiz_config(logs_a.path()), colour_quiz::game_content()};
+    family::ChoiceGame b{quiz_config(logs_b.path()), colour_quiz::game_content()};
     a.start_new_game();
     b.open_guide();
     EXPECT_EQ(a.state(), GameState::PLAYING);
@@ -323,16 +335,16 @@ TEST(TwoEnginesTest, LiveSideBySideWithoutSdl) {
     EXPECT_TRUE(read_rows(logs_b.path() / COLOUR_QUIZ_LOG).empty());
 }
 
-// A level source with study screens and a study phase, and an answer check that throws.
+// Level content with study screens and a study phase, and content that fails.
 TEST(FixtureRulesTest, StudyScreensThenStudyPhaseThenTheQuestion) {
     TempDir logs;
     auto studied = text_trial("보기");
     studied.study_text = "정답은 하나";
-    auto levels = std::make_unique<FixtureLevels>(
+    auto levels = std::make_shared<FixtureLevels>(
         std::vector<family::Trial>{studied, text_trial("둘째")}, 2,
         std::vector<family::StudyScreen>{{"첫째", "", {"a"}}, {"둘째", "", {}}, {"", "", {"c"}}});
-    family::ChoiceGame game(quiz_config(logs.path()), std::move(levels),
-                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    family::ChoiceGame game(quiz_config(logs.path()),
+                            with_levels(colour_quiz::game_content(), std::move(levels)));
     game.press();
     ASSERT_TRUE(game.level_study_active());
     game.move_focus(family::FocusDirection::DOWN);  // arrows do nothing on a study screen
@@ -352,14 +364,12 @@ TEST(FixtureRulesTest, StudyScreensThenStudyPhaseThenTheQuestion) {
     EXPECT_EQ(game.total_score(), 1);
 }
 
-TEST(FixtureRulesTest, AFailingAnswerCheckLeavesTheSessionForTheCloseToStop) {
+TEST(FixtureRulesTest, FailingLevelContentLeavesTheSessionForTheCloseToStop) {
     TempDir logs;
-    auto levels = std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")});
-    levels->throw_on_answer = true;
-    family::ChoiceGame game(quiz_config(logs.path()), std::move(levels),
-                            std::make_unique<colour_quiz::ColourQuizTexts>());
-    game.start_new_game();
-    EXPECT_THROW(game.answer(0), std::runtime_error);
+    family::ChoiceGame game(
+        quiz_config(logs.path()),
+        with_levels(colour_quiz::game_content(), std::make_shared<FailingLevels>()));
+    EXPECT_THROW(game.start_new_game(), std::runtime_error);
     EXPECT_EQ(game.total_trials(), 0);
     EXPECT_TRUE(game.session_active());
     game.close();

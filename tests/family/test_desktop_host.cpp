@@ -1,6 +1,6 @@
-// The desktop host with SDL's dummy driver, driving the sibling game 색깔 찾기: SDL's events as
-// the engine's operations (keys, presses, fingers, the wheel, closing), the pictures and study
-// screens it paints, presenting only changed pictures, and the entry's clean-up.
+// The desktop host with SDL's dummy driver, driving the sibling game 색깔 찾기: its 2 x 2 board by
+// keys, the pictures and study screens it paints, presenting only changed pictures, and the
+// entry's clean-up. The scenarios every game shares are in tests/games/test_host_scenarios.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "family/hosts/desktop_host.h"
-#include "sibling_game/colour_quiz_texts.h"
 #include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 #include "tests/support/quiz_pictures.h"
@@ -29,7 +28,8 @@ constexpr int H = 800;
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path(), W, H));
+        game = std::make_unique<family::ChoiceGame>(quiz_config(logs.path(), W, H),
+                                                    colour_quiz::game_content());
         host = std::make_unique<family::DesktopHost>(*game);
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ protected:
 
     QuizPictures pictures;
     TempDir logs;
-    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::DesktopHost> host;
 };
 
@@ -84,19 +84,6 @@ TEST_F(DesktopHostTest, KeysMoveTheFocusOnTheTwoByTwoBoardAndAnswer) {
     EXPECT_EQ(game->level_info().question, 2);
 }
 
-TEST_F(DesktopHostTest, CloseFollowedByKeysInOneFrameDropsTheKeys) {
-    start_past_study_screens();
-    push_quit();
-    push_key(SDLK_DOWN);
-    push_key(SDLK_RETURN);
-    EXPECT_FALSE(frame());
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-    EXPECT_EQ(game->keyboard_focus_index(), 0);
-    EXPECT_EQ(game->total_trials(), 0);
-    ASSERT_EQ(rows().size(), 2u);
-    EXPECT_EQ(rows()[1].substr(0, 20), "colour_quiz,stopped,");
-}
-
 TEST_F(DesktopHostTest, EscapeDuringTheFeedbackStopsTheGame) {
     start_past_study_screens();
     answer_by_keys(correct());
@@ -106,116 +93,6 @@ TEST_F(DesktopHostTest, EscapeDuringTheFeedbackStopsTheGame) {
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_EQ(split_fields(rows()[1])[1], "stopped");
     EXPECT_EQ(split_fields(rows()[1])[7], "1");
-}
-
-TEST_F(DesktopHostTest, ClosingOnTheLevelCompleteScreenWritesOneStoppedRow) {
-    start_past_study_screens();
-    for (int question = 0; question < 4; ++question) {
-        answer_by_keys(correct());
-        frames(game->config().feedback_duration - 1);
-    }
-    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
-    push_key(SDLK_ESCAPE);  // does nothing here
-    frame();
-    EXPECT_EQ(game->state(), GameState::LEVEL_COMPLETE);
-    push_quit();
-    frame();
-    ASSERT_EQ(rows().size(), 2u);
-    const auto fields = split_fields(rows()[1]);
-    EXPECT_EQ(fields[1], "stopped");
-    EXPECT_EQ(fields[7], "4");
-    EXPECT_EQ(fields[11], "4");
-}
-
-TEST_F(DesktopHostTest, GuideScreenKeysPressesAndWheel) {
-    push_key(SDLK_i);
-    frame();
-    ASSERT_EQ(game->state(), GameState::LICENSE);
-    push_wheel(1);  // towards the top at offset 0 stays 0
-    frame();
-    EXPECT_EQ(game->license_scroll_offset(), 0);
-    push_wheel(-3);
-    push_wheel(-2);
-    frame();
-    EXPECT_EQ(game->license_scroll_offset(), 5);
-    push_wheel(2);
-    push_key(SDLK_SPACE);  // does nothing on the guide
-    push_key(SDLK_RETURN);
-    frame();
-    EXPECT_EQ(game->license_scroll_offset(), 3);
-    EXPECT_EQ(game->state(), GameState::LICENSE);
-    push_key(SDLK_ESCAPE);
-    frame();
-    EXPECT_EQ(game->state(), GameState::MENU);
-
-    push_wheel(-4);  // the wheel does nothing outside the guide
-    push_key(SDLK_i);
-    frame();
-    EXPECT_EQ(game->license_scroll_offset(), 3);
-    push_click(5, 5);  // a press anywhere returns to the menu
-    frame();
-    EXPECT_EQ(game->state(), GameState::MENU);
-
-    push_key(SDLK_SPACE);
-    push_key(SDLK_i);  // only the menu opens the guide
-    frame();
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-}
-
-TEST_F(DesktopHostTest, PressesInGapsOrWithOtherButtonsDoNothing) {
-    start_past_study_screens();
-    push_key(SDLK_DOWN);
-    frame();
-    ASSERT_EQ(game->keyboard_focus_index(), 2);
-    const auto& r = game->option_rects();
-    push_click(r[0].centerx(), r[0].bottom() + 12);  // the gap between rows
-    push_click(r[0].right() + 5, r[0].centery());    // the gap between columns
-    push_click(r[1].centerx(), r[1].bottom());       // the first gap pixel
-    push_click(game->board_rect().centerx(), game->board_rect().centery());
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_RIGHT);
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_MIDDLE);
-    push_key(SDLK_KP_ENTER);
-    push_key(SDLK_a);
-    frame();
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-    EXPECT_EQ(game->total_trials(), 0);
-    EXPECT_EQ(game->keyboard_focus_index(), 2);
-
-    push_click(r[3].x, r[3].bottom() - 1);  // the button's last row counts
-    frame();
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-    EXPECT_EQ(game->total_trials(), 1);
-    EXPECT_EQ(game->total_score(), correct() == 3 ? 1 : 0);
-}
-
-TEST_F(DesktopHostTest, InputDuringTheFeedbackCannotAnswerTwice) {
-    start_past_study_screens();
-    answer_by_keys(0);
-    const auto& r = game->option_rects();
-    push_click(r[1].centerx(), r[1].centery());
-    push_finger(0.5f, 0.5f);
-    push_key(SDLK_SPACE);
-    push_key(SDLK_RETURN);
-    push_key(SDLK_DOWN);
-    frame();
-    EXPECT_EQ(game->total_trials(), 1);
-    EXPECT_EQ(game->keyboard_focus_index(), 0);
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-}
-
-TEST_F(DesktopHostTest, HeldKeysActOnceAndFingersAnswerByPosition) {
-    start_past_study_screens();
-    push_key(SDLK_RIGHT);
-    push_key(SDLK_RIGHT, true);
-    push_key(SDLK_DOWN, true);
-    frame();
-    EXPECT_EQ(game->keyboard_focus_index(), 1);
-
-    const auto& button = game->option_rects()[2];
-    push_finger(static_cast<float>(button.centerx()) / W, static_cast<float>(button.centery()) / H);
-    frame();
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-    EXPECT_EQ(game->total_score(), correct() == 2 ? 1 : 0);
 }
 
 // What the window shows: the study screens' pictures, the question's picture, the pictures on
@@ -378,8 +255,8 @@ TEST_F(DesktopHostTest, TheMenuTellsOfARowThatCouldNotBeWrittenAndOnlyThen) {
 // windows, never by an engine.
 TEST(DesktopHostLifetimeTest, EachWindowStartsAndStopsSdl) {
     TempDir logs;
-    colour_quiz::ColourQuiz first(quiz_config(logs.path()));
-    colour_quiz::ColourQuiz second(quiz_config(logs.path()));
+    family::ChoiceGame first(quiz_config(logs.path()), colour_quiz::game_content());
+    family::ChoiceGame second(quiz_config(logs.path()), colour_quiz::game_content());
     EXPECT_EQ(SDL_WasInit(0), 0u);
     {
         family::DesktopHost host(first);
@@ -399,22 +276,18 @@ TEST(DesktopHostLifetimeTest, EachWindowStartsAndStopsSdl) {
 TEST(DesktopEntryTest, AnErrorInsideAFrameLeavesAStoppedRow) {
     TempDir logs;
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
-        auto levels =
-            std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")});
-        levels->throw_on_answer = true;
-        auto fixture =
-            std::make_unique<family::ChoiceGame>(quiz_config(logs.path()), std::move(levels),
-                                                 std::make_unique<colour_quiz::ColourQuizTexts>());
+        auto fixture = std::make_unique<family::ChoiceGame>(
+            quiz_config(logs.path()),
+            with_levels(colour_quiz::game_content(), std::make_shared<FailingLevels>()));
         // The events wait in SDL's queue for the window's first frame; the close after them
-        // ends the run should the answer check not throw.
+        // ends the run should the level not fail.
         SDL_Init(SDL_INIT_EVENTS);
-        push_key(SDLK_SPACE);
-        push_key(SDLK_RETURN);  // the answer check throws
+        push_key(SDLK_SPACE);  // the session starts, then its first level fails
         push_quit();
         return fixture;
     });
     EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);
-    EXPECT_EQ(outcome.reason, "answer check failed");
+    EXPECT_EQ(outcome.reason, "no questions to be had");
     const auto lines = read_rows(logs.path() / COLOUR_QUIZ_LOG);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(split_fields(lines[1])[1], "stopped");
@@ -428,7 +301,8 @@ TEST(DesktopEntryTest, AWindowThatCannotOpenStillStopsAStartedGame) {
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous != nullptr ? previous : "";
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
-        auto game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path()));
+        auto game = std::make_unique<family::ChoiceGame>(quiz_config(logs.path()),
+                                                         colour_quiz::game_content());
         game->start_new_game();
         setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
         return game;
@@ -453,7 +327,8 @@ TEST(DesktopEntryTest, AFailureToCreateTheGameLeavesSdlShutDownAndNoRow) {
     const family::DesktopEntryOutcome outcome =
         family::run_desktop_entry([&]() -> std::unique_ptr<family::ChoiceGame> {
             SDL_Init(SDL_INIT_VIDEO);
-            colour_quiz::ColourQuiz half_made(quiz_config(logs.path()));  // made, never started
+            family::ChoiceGame half_made(quiz_config(logs.path()),
+                                         colour_quiz::game_content());  // made, never started
             throw std::runtime_error("no game");
         });
     EXPECT_EQ(outcome.ending, family::DesktopEntryOutcome::Ending::FAILED);

@@ -38,7 +38,8 @@ void push_finger_event(Uint32 type, float x, float y) {
 class EventFloodTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = std::make_unique<colour_quiz::ColourQuiz>(quiz_config(logs.path()));
+        game = std::make_unique<family::ChoiceGame>(quiz_config(logs.path()),
+                                                    colour_quiz::game_content());
         host = std::make_unique<family::DesktopHost>(*game);
         frame();  // the window's own start-up events
         ASSERT_EQ(queued_events(), 0);
@@ -140,7 +141,7 @@ protected:
 
     QuizPictures pictures;
     TempDir logs;
-    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::DesktopHost> host;
 };
 

@@ -97,13 +97,13 @@ TEST_F(PictureTest, ShrinkingFiltersInsteadOfPickingPixels) {
 
 TEST_F(PictureTest, StudyScreensCountInTheHeaderAndTheThirdPressShowsTheQuestion) {
     write_png("study.png", 600, 300);
-    auto levels = std::make_unique<FixtureLevels>(
+    auto levels = std::make_shared<FixtureLevels>(
         std::vector{text_trial("질문")}, 2,
         std::vector<family::StudyScreen>{{"제목", "study.png", {"하나", "둘", "셋"}},
                                          {"", "", {"넷"}},
                                          {"셋째", "missing.png", {}}});
-    family::ChoiceGame game(browser_config(config()), std::move(levels),
-                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    family::ChoiceGame game(browser_config(config()),
+                            with_levels(colour_quiz::game_content(), std::move(levels)));
     // The browser build's frame: shapes on a canvas, texts recorded as the page's blocks.
     const family::EngineConfig& settings = game.config();
     Surface canvas_surface =
@@ -145,8 +145,9 @@ TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {
     auto trial = text_trial("그림이 없으면 이 글이 보입니다");
     trial.image = "missing.png";
     trial.option_images = {"a.png", "a.png", "a.png", "a.png"};
-    family::ChoiceGame game(config(), std::make_unique<FixtureLevels>(std::vector{trial}),
-                            std::make_unique<colour_quiz::ColourQuizTexts>());
+    family::ChoiceGame game(config(),
+                            with_levels(colour_quiz::game_content(),
+                                        std::make_shared<FixtureLevels>(std::vector{trial})));
     family::DesktopHost host(game);
     game.start_new_game();
     host.paint();

@@ -22,7 +22,7 @@ namespace {
 // The family's screens with the sibling's texts, reached by playing.
 TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     TempDir logs;
-    colour_quiz::ColourQuiz game(quiz_config(logs.path()));
+    family::ChoiceGame game(quiz_config(logs.path()), colour_quiz::game_content());
     RecordingRenderer recorder;
 
     family::paint_game_screen(game, recorder);
@@ -92,7 +92,7 @@ struct Canvas {
           screen(make_surface(config.screen_width, config.screen_height, config.colors.background)),
           renderer(screen.get(), texts, config) {}
     family::EngineConfig config;
-    colour_quiz::ColourQuizTexts texts;
+    const family::EngineTexts& texts = colour_quiz::engine_texts();
     Surface screen;
     family::UIRenderer renderer;
 };
@@ -108,8 +108,9 @@ family::EngineConfig fitting_config(const TempDir& logs, int height) {
 
 std::unique_ptr<family::ChoiceGame> fixture_game(family::EngineConfig config, family::Trial trial) {
     auto game = std::make_unique<family::ChoiceGame>(
-        std::move(config), std::make_unique<FixtureLevels>(std::vector{std::move(trial)}),
-        std::make_unique<colour_quiz::ColourQuizTexts>());
+        std::move(config),
+        with_levels(colour_quiz::game_content(),
+                    std::make_shared<FixtureLevels>(std::vector{std::move(trial)})));
     game->start_new_game();
     return game;
 }

@@ -15,7 +15,7 @@
 #include "family/drawing/keyboard_nav.h"
 #include "family/drawing/rounded_shapes.h"
 #include "family/drawing/text_wrap.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "platform/ui_font.h"
 #include "tests/support/surface_pixels.h"
 

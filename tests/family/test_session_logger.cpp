@@ -20,6 +20,7 @@
 
 #include "family/logging/csv_row.h"
 #include "family/logging/session_logger.h"
+#include "tests/support/korean_time.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/log_text.h"
 #include "tests/support/temp_dir.h"
@@ -42,33 +43,11 @@ const std::string GAME = "sorvel_58_proverb_meaning";
 
 class SessionLoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_saved_tz = tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
-        setenv("TZ", "KST-9", 1);
-        tzset();
-        std::string pattern = (fs::temp_directory_path() / "session_logger_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-        if (m_saved_tz) {
-            setenv("TZ", m_saved_tz->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
     fs::path log_file() const { return dir / (GAME + "_sessions.csv"); }
 
-    fs::path dir;
-
-private:
-    std::optional<std::string> m_saved_tz;
+    test_support::KoreanTime korean_time;
+    test_support::TempDir temp;
+    fs::path dir = temp.path();
 };
 
 TEST_F(SessionLoggerTest, CompletedGameAppendsTheExampleRow) {

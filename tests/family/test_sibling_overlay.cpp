@@ -35,8 +35,8 @@ std::vector<std::string> block_texts(const OverlayPayload& payload) {
 class SiblingOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = std::make_unique<colour_quiz::ColourQuiz>(
-            browser_config(quiz_config(logs.path(), 1280, 800)));
+        game = std::make_unique<family::ChoiceGame>(
+            browser_config(quiz_config(logs.path(), 1280, 800)), colour_quiz::game_content());
         window = std::make_unique<family::GameWindow>(*game, false);
         overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
     }
@@ -70,7 +70,7 @@ protected:
     QuizPictures pictures;
     TempDir logs;
     FakePage page;
-    std::unique_ptr<colour_quiz::ColourQuiz> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };

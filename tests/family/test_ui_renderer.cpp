@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/rect.h"
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 #include "family/ui/ui_renderer.h"
 #include "platform/ui_font.h"
 #include "sibling_game/colour_quiz_settings.h"
@@ -52,25 +52,12 @@ Rect expected_ink(TTF_Font* font, const std::string& text, Color color, Color ba
     return {placed.x + ink.x, placed.y + ink.y, ink.w, ink.h};
 }
 
-// A catalogue whose every text starts empty, so that a test shows exactly the texts it sets.
-class TestCatalogue final : public family::TextCatalogue {
-public:
-    std::string get_text(std::string_view key) const override {
-        auto found = texts.find(std::string(key));
-        return found == texts.end() ? std::string(key) : found->second;
-    }
-    std::string get_current_language() const override { return "ko"; }
-    std::string get_title() const override { return title; }
-    std::string get_subtitle() const override { return subtitle; }
-    std::string get_license_text() const override { return license; }
-
-    std::map<std::string, std::string> texts{
-        {"press_space", ""}, {"controls", ""},      {"press_i", ""},
-        {"complete", ""},    {"next_level", ""},    {"all_complete", ""},
-        {"menu", ""},        {"license_title", ""}, {"press_esc", ""},
-    };
-    std::string title, subtitle, license;
-};
+// The sibling's texts with every one emptied, so that a test shows exactly the texts it sets.
+family::EngineTexts blank_texts() {
+    family::EngineTexts texts = colour_quiz::engine_texts();
+    for (const auto& [name, field] : family::ENGINE_TEXT_FIELDS) (texts.*field).value.clear();
+    return texts;
+}
 
 family::EngineConfig test_config(int width = W, int height = H) {
     family::EngineConfig config;
@@ -93,7 +80,7 @@ protected:
     }
 
     family::EngineConfig m_config = test_config();
-    TestCatalogue m_texts;
+    family::EngineTexts m_texts = blank_texts();
     Surface m_screen;
     std::unique_ptr<family::UIRenderer> m_renderer;
 };
@@ -102,7 +89,7 @@ enum class Size { LARGE, MEDIUM, SMALL };
 
 struct Placement {
     std::string name;
-    std::function<void(TestCatalogue&)> set_text;
+    std::function<void(family::EngineTexts&)> set_text;
     std::function<void(family::UIRenderer&)> draw;
     std::string text;
     Size size;
@@ -113,10 +100,10 @@ struct Placement {
 
 TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
     const auto& c = m_config.colors;
-    auto key = [](const char* name, std::string text) {
-        return [name, text](TestCatalogue& t) { t.texts[name] = text; };
+    auto key = [](family::RequiredText family::EngineTexts::*field, std::string text) {
+        return [field, text](family::EngineTexts& t) { (t.*field).value = text; };
     };
-    auto none = [](TestCatalogue&) {};
+    auto none = [](family::EngineTexts&) {};
     auto menu = [](family::UIRenderer& r) { r.draw_menu(); };
     auto level = [](std::vector<std::string> lines, bool last) {
         return [lines, last](family::UIRenderer& r) { r.draw_level_complete(lines, last); };
@@ -129,62 +116,65 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
     };
     // Guide lines are drawn while 80 <= y <= 840 at 1440 x 900. Their step depends on how many
     // lines the guide has, so it is taken for a guide as long as the one drawn below.
-    m_texts.license = std::string(17, '\n') + "마지막\n아래 줄\n";
+    m_texts.guide.value = std::string(17, '\n') + "마지막\n아래 줄\n";
     const int step = m_renderer->license_line_step();
     const int last_drawn = (840 - 110) / step;  // index of the last line that fits
     const std::string tail(static_cast<std::size_t>(last_drawn), '\n');
-    m_texts.license = tail + "마지막\n아래 줄\n";
+    m_texts.guide.value = tail + "마지막\n아래 줄\n";
     ASSERT_EQ(m_renderer->license_line_step(), step) << "a guide of another length";
 
     const std::vector<Placement> cases{
-        {"menu title", [](TestCatalogue& t) { t.title = "카루빈"; }, menu, "카루빈", Size::LARGE,
-         c.black, At::CENTER, 720, 120},
+        {"menu title", [](family::EngineTexts& t) { t.title.value = "카루빈"; }, menu, "카루빈",
+         Size::LARGE, c.black, At::CENTER, 720, 120},
         {"menu subtitle",
-         [](TestCatalogue& t) { t.subtitle = "속담을 보고 그 속뜻을 골라 보세요."; }, menu,
-         "속담을 보고 그 속뜻을 골라 보세요.", Size::MEDIUM, c.dark_gray, At::CENTER, 720, 190},
-        {"menu start", key("press_space", "화면을 눌러 시작하세요"), menu, "화면을 눌러 시작하세요",
-         Size::MEDIUM, c.black, At::CENTER, 720, 730},
-        {"menu controls", key("controls", "속담을 보고"), menu, "속담을 보고", Size::SMALL,
-         c.dark_gray, At::CENTER, 720, 780},
-        {"menu guide hint", key("press_i", "I: 게임 안내"), menu, "I: 게임 안내", Size::SMALL,
-         c.dark_gray, At::CENTER, 720, 815},
-        {"level title", key("complete", "단계를 마쳤습니다."), level({}, false),
+         [](family::EngineTexts& t) { t.subtitle.value = "속담을 보고 그 속뜻을 골라 보세요."; },
+         menu, "속담을 보고 그 속뜻을 골라 보세요.", Size::MEDIUM, c.dark_gray, At::CENTER, 720,
+         190},
+        {"menu start", key(&family::EngineTexts::press_space, "화면을 눌러 시작하세요"), menu,
+         "화면을 눌러 시작하세요", Size::MEDIUM, c.black, At::CENTER, 720, 730},
+        {"menu controls", key(&family::EngineTexts::controls, "속담을 보고"), menu, "속담을 보고",
+         Size::SMALL, c.dark_gray, At::CENTER, 720, 780},
+        {"menu guide hint", key(&family::EngineTexts::press_i, "I: 게임 안내"), menu,
+         "I: 게임 안내", Size::SMALL, c.dark_gray, At::CENTER, 720, 815},
+        {"level title", key(&family::EngineTexts::complete, "단계를 마쳤습니다."), level({}, false),
          "단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 370},
         {"level first line", none, level({"이번 단계 점수 3 / 5"}, false), "이번 단계 점수 3 / 5",
          Size::MEDIUM, c.black, At::CENTER, 720, 430},
         {"level second line", none, level({"", "둘째 줄"}, false), "둘째 줄", Size::MEDIUM, c.black,
          At::CENTER, 720, 472},
-        {"level prompt", key("next_level", "다음 단계로 갑니다."), level({}, false),
-         "다음 단계로 갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
+        {"level prompt", key(&family::EngineTexts::next_level, "다음 단계로 갑니다."),
+         level({}, false), "다음 단계로 갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
         {"last level prompt",
-         [](TestCatalogue& t) {
-             t.texts["next_level"] = "다음 단계로 갑니다.";
-             t.texts["press_space"] = "눌러 시작";
+         [](family::EngineTexts& t) {
+             t.next_level.value = "다음 단계로 갑니다.";
+             t.press_space.value = "눌러 시작";
          },
          level({}, true), "눌러 시작", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
-        {"game title", key("all_complete", "모든 단계를 마쳤습니다."), game({}),
+        {"game title", key(&family::EngineTexts::all_complete, "모든 단계를 마쳤습니다."), game({}),
          "모든 단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 380},
         {"game first line", none, game({"전체 점수 87 / 100"}), "전체 점수 87 / 100", Size::MEDIUM,
          c.black, At::CENTER, 720, 440},
         {"game second line", none, game({"", "둘째"}), "둘째", Size::MEDIUM, c.black, At::CENTER,
          720, 482},
-        {"game prompt", key("menu", "처음 화면으로 돌아갑니다."), game({}),
+        {"game prompt", key(&family::EngineTexts::menu, "처음 화면으로 돌아갑니다."), game({}),
          "처음 화면으로 돌아갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 565},
-        {"guide title", key("license_title", "게임 안내"), guide(0), "게임 안내", Size::LARGE,
-         c.black, At::CENTER, 720, 54},
-        {"guide bottom prompt", key("press_esc", "ESC 또는 화면 터치"), guide(0),
-         "ESC 또는 화면 터치", Size::SMALL, c.dark_gray, At::CENTER, 720, 874},
-        {"guide first line", [](TestCatalogue& t) { t.license = "카루빈 안내\n"; }, guide(0),
-         "카루빈 안내", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
+        {"guide title", key(&family::EngineTexts::license_title, "게임 안내"), guide(0),
+         "게임 안내", Size::LARGE, c.black, At::CENTER, 720, 54},
+        {"guide bottom prompt", key(&family::EngineTexts::press_esc, "ESC 또는 화면 터치"),
+         guide(0), "ESC 또는 화면 터치", Size::SMALL, c.dark_gray, At::CENTER, 720, 874},
+        {"guide first line", [](family::EngineTexts& t) { t.guide.value = "카루빈 안내\n"; },
+         guide(0), "카루빈 안내", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
         // Offset 2: the first two lines are above y 80 and skipped, the third is at the top.
-        {"guide scrolled", [](TestCatalogue& t) { t.license = "첫째 줄\n둘째 줄\n셋째 줄"; },
-         guide(2), "셋째 줄", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
+        {"guide scrolled",
+         [](family::EngineTexts& t) { t.guide.value = "첫째 줄\n둘째 줄\n셋째 줄"; }, guide(2),
+         "셋째 줄", Size::SMALL, c.black, At::TOP_LEFT, 42, 110},
         // The last line that fits above H - 60 is drawn; the one after it is not.
-        {"guide bottom line", [tail](TestCatalogue& t) { t.license = tail + "마지막\n아래 줄\n"; },
-         guide(0), "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 110 + last_drawn * step},
+        {"guide bottom line",
+         [tail](family::EngineTexts& t) { t.guide.value = tail + "마지막\n아래 줄\n"; }, guide(0),
+         "마지막", Size::SMALL, c.black, At::TOP_LEFT, 42, 110 + last_drawn * step},
     };
     for (const auto& p : cases) {
-        m_texts = TestCatalogue();
+        m_texts = blank_texts();
         p.set_text(m_texts);
         clear(c.background);
         p.draw(*m_renderer);
@@ -479,8 +469,8 @@ TEST(UIRendererNoticeTest, EveryLineStaysInsideItsPanel) {
 
 TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     const auto config = test_config();
-    TestCatalogue texts;
-    texts.title = "카루빈";
+    family::EngineTexts texts = blank_texts();
+    texts.title.value = "카루빈";
     auto screen = make_surface(1600, 1000, config.colors.background);
     family::UIRenderer renderer(screen.get(), texts, config);
     renderer.draw_level_complete({}, false);
@@ -496,8 +486,7 @@ TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
 }
 
 TEST_F(UIRendererTest, AGuideScrolledPastItsEndShowsNoLines) {
-    colour_quiz::ColourQuizTexts game_texts;
-    m_texts.license = game_texts.get_license_text();
+    m_texts.guide.value = colour_quiz::engine_texts().guide.value;
     m_renderer->draw_license(1000);
     EXPECT_EQ(ink_box(m_screen.get(), m_config.colors.background, {0, 0, W, H}), std::nullopt);
     m_renderer->draw_license(0);
@@ -508,7 +497,7 @@ TEST_F(UIRendererTest, AGuideScrolledPastItsEndShowsNoLines) {
 // with nothing left to render) and with the cache off: the pixels are the same.
 TEST(UIRendererCacheTest, CachedAndUncachedDrawingsAreIdentical) {
     const auto config = test_config();
-    colour_quiz::ColourQuizTexts texts;
+    const family::EngineTexts& texts = colour_quiz::engine_texts();
     auto screen = make_surface(W, H, config.colors.background);
     family::UIRenderer renderer(screen.get(), texts, config);
     const std::vector<std::function<void()>> operations{

@@ -1,6 +1,6 @@
-// Settings of the proverb game: screen size from the display, font sizes from the height,
-// the difficulty schedule and the record handed to the engine.
-#include <SDL.h>
+// Settings of the proverb game: screen size for a display, font sizes from the height, the
+// difficulty schedule and the record handed to the engine. No SDL: the display query is the
+// entry's (test_display_settings.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,31 +35,6 @@ TEST(ScreenSize, FollowsTheDisplayWithinBounds) {
         EXPECT_EQ(size, c.expected) << (c.display ? std::to_string(c.display->width) + "x" +
                                                         std::to_string(c.display->height)
                                                   : std::string("no display"));
-    }
-}
-
-// Runs the real SDL query: the dummy video driver reports a 1024 x 768 display, and an unknown
-// driver makes SDL_Init fail.
-TEST(ScreenSize, OptimalSizeQueriesSdlAndFallsBackOnFailure) {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = previous != nullptr ? previous : "";
-
-    SDL_Quit();
-    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1440, 900}));
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1100, 740}));
-    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the query leaves SDL initialised";
-    // Already initialised: the query reuses SDL rather than starting it again.
-    EXPECT_EQ(get_optimal_screen_size(), (ScreenSize{1100, 740}));
-    SDL_Quit();
-
-    if (previous != nullptr) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_VIDEODRIVER");
     }
 }
 
@@ -108,62 +83,21 @@ TEST(Palette, KeepsTheGameColours) {
     EXPECT_EQ(COLORS.soft_blue, (family::Color{248, 241, 229}));
 }
 
-// The names written out, so that a renamed or reordered state shows up in both tables.
-TEST(GameStates, NameEachOfTheSixStatesOnce) {
-    using family::GameState;
-    const std::pair<GameState, std::string_view> expected[] = {
-        {GameState::MENU, "menu"},
-        {GameState::PLAYING, "playing"},
-        {GameState::FEEDBACK, "feedback"},
-        {GameState::LEVEL_COMPLETE, "level_complete"},
-        {GameState::GAME_COMPLETE, "game_complete"},
-        {GameState::LICENSE, "license"},
-    };
-    ASSERT_EQ(GAME_STATES.size(), std::size(expected));
-    for (std::size_t i = 0; i < GAME_STATES.size(); ++i) {
-        EXPECT_EQ(GAME_STATES[i].first, expected[i].first) << i;
-        EXPECT_EQ(GAME_STATES[i].second, expected[i].second) << i;
-        EXPECT_EQ(family::state_name(expected[i].first), expected[i].second) << i;
-    }
-}
-
-TEST(EngineConfig, CarriesTheVariantAndTheComputedSettings) {
-    // The dummy driver's 1024 x 768 display gives 1100 x 740.
-    const Settings values = settings();
-    EXPECT_EQ(values.SCREEN_WIDTH, 1100);
-    EXPECT_EQ(values.SCREEN_HEIGHT, 740);
-    {
-        // Computed once: a display that can no longer be read changes nothing.
-        SDL_Quit();
-        const char* previous = std::getenv("SDL_VIDEODRIVER");
-        const std::string saved = previous != nullptr ? previous : "";
-        setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-        EXPECT_EQ(settings().SCREEN_WIDTH, 1100);
-        EXPECT_EQ(settings().SCREEN_HEIGHT, 740);
-        EXPECT_EQ(engine_config().screen_width, 1100);
-        if (previous != nullptr) {
-            setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
-    }
-    const family::FontSizes fonts = font_sizes_for_height(values.SCREEN_HEIGHT);
-    EXPECT_EQ(values.FONT_SIZE_LARGE, fonts.large);
-    EXPECT_EQ(values.FONT_SIZE_MEDIUM, fonts.medium);
-    EXPECT_EQ(values.FONT_SIZE_SMALL, fonts.small);
-
-    const family::EngineConfig config = engine_config();
+TEST(EngineConfig, CarriesTheVariantAndTheScreen) {
+    const family::EngineConfig config = engine_config_for_screen({1306, 740});
     EXPECT_EQ(config.caption, "카루빈");
     EXPECT_EQ(config.session_name, "sorvel_58_proverb_meaning");
     EXPECT_EQ(config.option_columns, 1);
-    EXPECT_EQ(config.screen_width, values.SCREEN_WIDTH);
-    EXPECT_EQ(config.screen_height, values.SCREEN_HEIGHT);
-    EXPECT_EQ(config.font_sizes.large, values.FONT_SIZE_LARGE);
-    EXPECT_EQ(config.font_sizes.small, values.FONT_SIZE_SMALL);
+    EXPECT_EQ(config.screen_width, 1306);
+    EXPECT_EQ(config.screen_height, 740);
+    const family::FontSizes fonts = font_sizes_for_height(740);
+    EXPECT_EQ(config.font_sizes.large, fonts.large);
+    EXPECT_EQ(config.font_sizes.medium, fonts.medium);
+    EXPECT_EQ(config.font_sizes.small, fonts.small);
     EXPECT_EQ(config.fps, 60);
     EXPECT_EQ(config.feedback_duration, 72);
     EXPECT_EQ(config.colors.accent, COLORS.accent);
-    SDL_Quit();
+    EXPECT_FALSE(config.question_seed) << "every run draws other questions";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // texts, its twenty levels of five questions, and the rows its sessions leave.
 #include <gtest/gtest.h>
 
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "tests/support/engine_harness.h"
 
 using family::GameState;
@@ -19,7 +19,7 @@ protected:
     }
     void open(family::EngineConfig config) {
         host.reset();
-        game = std::make_unique<karubin::Game>(std::move(config));
+        game = std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
         host = std::make_unique<family::DesktopHost>(*game);
     }
 
@@ -40,7 +40,7 @@ protected:
     }
 
     TempDir logs;
-    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::DesktopHost> host;
 };
 
@@ -151,127 +151,6 @@ TEST_F(EngineTest, EscapeDuringFeedbackStopsButTheCountdownRunsOn) {
     EXPECT_EQ(game->state(), GameState::PLAYING);
     EXPECT_EQ(game->feedback_timer(), 0);
     EXPECT_EQ(game->level_info().question, 1);
-}
-
-TEST_F(EngineTest, CloseFollowedByKeysInOneFrameDropsTheKeys) {
-    start_game();
-    push_quit();
-    push_key(SDLK_DOWN);
-    push_key(SDLK_RETURN);
-    EXPECT_FALSE(frame(*host));
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-    EXPECT_EQ(game->keyboard_focus_index(), 0);
-    EXPECT_EQ(game->total_trials(), 0);
-    ASSERT_EQ(rows().size(), 2u);
-    EXPECT_EQ(rows()[1].substr(0, 34), "sorvel_58_proverb_meaning,stopped,");
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-TEST_F(EngineTest, ClosingOnTheLevelCompleteScreenWritesOneStoppedRow) {
-    start_game();
-    for (int question = 0; question < 5; ++question) {
-        answer_by_keys(correct_index());
-        frames(*host, 71);
-    }
-    ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
-    EXPECT_TRUE(game->session_active());
-    push_quit();
-    frame(*host);
-    ASSERT_EQ(rows().size(), 2u);
-    const auto fields = split_fields(rows()[1]);
-    EXPECT_EQ(fields[1], "stopped");
-    EXPECT_EQ(fields[7], "5");
-    EXPECT_EQ(fields[11], "5");
-}
-
-TEST_F(EngineTest, GuideScreenKeysPressesAndWheel) {
-    push_key(SDLK_i);
-    frame(*host);
-    ASSERT_EQ(game->state(), GameState::LICENSE);
-    push_wheel(1);  // towards the top at offset 0 stays 0
-    frame(*host);
-    EXPECT_EQ(game->license_scroll_offset(), 0);
-    push_wheel(-3);
-    push_wheel(-2);
-    frame(*host);
-    EXPECT_EQ(game->license_scroll_offset(), 5);
-    push_wheel(2);
-    push_key(SDLK_SPACE);  // does nothing on the guide
-    push_key(SDLK_RETURN);
-    frame(*host);
-    EXPECT_EQ(game->license_scroll_offset(), 3);
-    EXPECT_EQ(game->state(), GameState::LICENSE);
-    push_key(SDLK_ESCAPE);
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::MENU);
-
-    push_wheel(-4);  // the wheel does nothing outside the guide
-    push_key(SDLK_i);
-    frame(*host);
-    EXPECT_EQ(game->license_scroll_offset(), 3);  // survives leaving and reopening
-    push_click(5, 5);                             // a press anywhere returns to the menu
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::MENU);
-
-    start_game();
-    push_key(SDLK_i);  // only the menu opens the guide
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-}
-
-TEST_F(EngineTest, PressesOnTheBoardInGapsOrWithOtherButtonsDoNothing) {
-    start_game();
-    push_key(SDLK_DOWN);
-    frame(*host);
-    ASSERT_EQ(game->keyboard_focus_index(), 1);
-    const auto& r = game->option_rects();
-    push_click(r[0].centerx(), r[0].bottom() + 12);  // the gap between buttons 0 and 1
-    push_click(r[1].centerx(), r[1].bottom());       // the first gap pixel
-    push_click(game->board_rect().centerx(), game->board_rect().centery());
-    push_click(5, r[2].centery());  // beside the column
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_RIGHT);
-    push_click(r[2].centerx(), r[2].centery(), SDL_BUTTON_MIDDLE);
-    push_key(SDLK_KP_ENTER);
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::PLAYING);
-    EXPECT_EQ(game->total_trials(), 0);
-    EXPECT_EQ(game->keyboard_focus_index(), 1);
-
-    push_click(r[2].x, r[2].bottom() - 1);  // the button's last row counts
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-    EXPECT_EQ(game->total_trials(), 1);
-}
-
-TEST_F(EngineTest, InputDuringFeedbackCannotAnswerTwice) {
-    start_game();
-    answer_by_keys(0);
-    const auto& r = game->option_rects();
-    push_click(r[1].centerx(), r[1].centery());
-    push_finger(0.5f, 0.5f);
-    push_key(SDLK_SPACE);
-    push_key(SDLK_RETURN);
-    push_key(SDLK_DOWN);
-    frame(*host);
-    EXPECT_EQ(game->total_trials(), 1);
-    EXPECT_EQ(game->keyboard_focus_index(), 0);
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-}
-
-TEST_F(EngineTest, HeldKeysActOnceAndFingersAnswerByPosition) {
-    start_game();
-    push_key(SDLK_DOWN);
-    push_key(SDLK_DOWN, true);
-    push_key(SDLK_DOWN, true);
-    frame(*host);
-    EXPECT_EQ(game->keyboard_focus_index(), 1);
-
-    const auto& button = game->option_rects()[3];
-    push_finger(static_cast<float>(button.centerx()) / 1440.0f,
-                static_cast<float>(button.centery()) / 900.0f);
-    frame(*host);
-    EXPECT_EQ(game->state(), GameState::FEEDBACK);
-    EXPECT_EQ(game->total_score(), correct_index() == 3 ? 1 : 0);
 }
 
 TEST_F(EngineTest, GameCompleteReturnsToMenuAndANewGameStartsAfresh) {

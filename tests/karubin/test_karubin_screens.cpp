@@ -5,7 +5,7 @@
 
 #include "family/ui/game_screen.h"
 #include "family/ui/ui_renderer.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/recording_renderer.h"
@@ -29,7 +29,7 @@ void answer_and_wait(family::ChoiceGame& game, bool right) {
 
 TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     TempDir logs;
-    karubin::Game game(test_config(logs.path()));
+    family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     RecordingRenderer recorder;
 
     family::paint_game_screen(game, recorder);
@@ -78,7 +78,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
 
 TEST(PresentingTest, AnUnchangedPictureIsNotPresentedAgain) {
     TempDir logs;
-    karubin::Game game(test_config(logs.path()));
+    family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     family::DesktopHost host(game);
     frame(host);
     const int after_first = host.presented_frames();
@@ -109,7 +109,7 @@ TEST(PresentingTest, AnUnchangedPictureIsNotPresentedAgain) {
 TEST(BoardLayoutInvariants, ButtonsEndAboveTheBottomMarginAndResizingChangesNothing) {
     TempDir logs;
     for (const auto& [w, h] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}, {1440, 810}}) {
-        karubin::Game game(test_config(logs.path(), w, h));
+        family::ChoiceGame game(test_config(logs.path(), w, h), karubin::game_content());
         family::DesktopHost host(game);
         game.start_new_game();
         ASSERT_EQ(game.option_rects().size(), 4u);
@@ -146,7 +146,7 @@ TEST(GuideFitTest, EveryLineShowsAtOffsetZeroWithoutTouching) {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr);
-        const karubin::LanguageManager texts;
+        const family::EngineTexts& texts = karubin::engine_texts();
         {
             family::UIRenderer renderer(surface, texts, config);
             renderer.clear_screen();

@@ -1,5 +1,5 @@
 // The proverb bank and the level manager: the bank's facts, the rules every generated question
-// keeps, the order in which a level consumes random draws, and the level bookkeeping.
+// keeps with its options' kinds, and the order in which a level consumes random draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "family/engine/choice_game.h"
+#include "karubin/content.h"
 #include "karubin/levels.h"
+#include "tests/support/temp_dir.h"
 
 namespace karubin {
 namespace {
@@ -120,6 +123,13 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
     EXPECT_EQ(trial.options.at(static_cast<std::size_t>(trial.correct_index)), trial.answer);
     EXPECT_TRUE(trial.image.empty() && trial.images.empty() && trial.option_images.empty());
     EXPECT_TRUE(trial.study_text.empty());
+    EXPECT_EQ(trial.option_kinds.size(), trial.options.size());
+    if (trial.option_kinds.size() != trial.options.size()) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < trial.options.size(); ++i) {
+        EXPECT_EQ(trial.option_kinds[i] == "correct", static_cast<int>(i) == trial.correct_index);
+    }
 
     if (is_reverse(trial)) {
         EXPECT_GT(level_index, 5) << "no reverse question in levels 1 to 6";
@@ -131,8 +141,11 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
             return nullptr;
         }
         EXPECT_EQ(trial.answer, entry->proverb);
-        for (const std::string& option : trial.options) {
-            EXPECT_NE(entry_by_proverb(option), nullptr) << "not a proverb: " << option;
+        for (std::size_t i = 0; i < trial.options.size(); ++i) {
+            EXPECT_NE(entry_by_proverb(trial.options[i]), nullptr) << trial.options[i];
+            if (trial.options[i] != trial.answer) {
+                EXPECT_EQ(trial.option_kinds[i], "other");
+            }
         }
         return entry;
     }
@@ -144,11 +157,16 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
     }
     EXPECT_EQ(trial.answer, entry->meaning);
     int literal = 0;
-    for (const std::string& option : trial.options) {
+    for (std::size_t i = 0; i < trial.options.size(); ++i) {
+        const std::string& option = trial.options[i];
+        EXPECT_EQ(trial.option_kinds[i] == "literal", option == entry->literal) << option;
         if (option == entry->literal) {
             ++literal;
         } else {
             EXPECT_NE(entry_by_meaning(option), nullptr) << "neither a meaning nor own literal";
+            if (option != trial.answer) {
+                EXPECT_EQ(trial.option_kinds[i], "other");
+            }
         }
     }
     if (level_index >= 12) {
@@ -158,7 +176,8 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
 }
 
 TEST(LevelManager, EveryGeneratedQuestionKeepsTheRulesOfItsKind) {
-    LevelManager manager(20240501);
+    const LevelManager manager;
+    family::QuestionRandom random(20240501);
     struct Tally {
         int meaning = 0, with_literal = 0, reverse = 0;
     };
@@ -167,11 +186,11 @@ TEST(LevelManager, EveryGeneratedQuestionKeepsTheRulesOfItsKind) {
     constexpr int ROUNDS = 60;
     for (int round = 0; round < ROUNDS; ++round) {
         for (int level = 0; level < TOTAL_LEVELS; ++level) {
-            manager.start_level(level);
-            ASSERT_EQ(manager.trials.size(), 5u);
+            const std::vector<family::Trial> trials = manager.level_trials(level, random);
+            ASSERT_EQ(trials.size(), 5u);
             const int band = level <= 5 ? 0 : level <= 11 ? 6 : level <= 16 ? 12 : 17;
             std::set<const ProverbEntry*> used;
-            for (const family::Trial& trial : manager.trials) {
+            for (const family::Trial& trial : trials) {
                 const ProverbEntry* entry = check_question(trial, level);
                 used.insert(entry);
                 ++answer_positions[static_cast<std::size_t>(trial.correct_index)];
@@ -251,17 +270,18 @@ std::vector<family::Trial> replay_level(std::mt19937_64& random, int level_index
 
 TEST(LevelManager, ConsumesDrawsInTheFixedOrderAcrossLevels) {
     for (const std::uint64_t seed : {1ULL, 77ULL, 0xDEADBEEFULL}) {
-        LevelManager manager(seed);
+        const LevelManager manager;
+        family::QuestionRandom random(seed);
         std::mt19937_64 replay(seed);
         int reverse_seen = 0, literal_seen = 0;
         // Consecutive levels share one generator, so every level must leave it where the
         // replay does.
         for (const int level : {0, 3, 6, 11, 12, 16, 17, 19, 19, 8}) {
-            manager.start_level(level);
+            const std::vector<family::Trial> trials = manager.level_trials(level, random);
             const std::vector<family::Trial> expected = replay_level(replay, level);
-            ASSERT_EQ(manager.trials.size(), expected.size());
+            ASSERT_EQ(trials.size(), expected.size());
             for (std::size_t i = 0; i < expected.size(); ++i) {
-                const family::Trial& trial = manager.trials[i];
+                const family::Trial& trial = trials[i];
                 EXPECT_EQ(trial.prompt, expected[i].prompt)
                     << "seed " << seed << " level " << level;
                 EXPECT_EQ(trial.options, expected[i].options)
@@ -319,87 +339,26 @@ TEST(RandomOperations, ShuffleAndSampleAreUniformOverOrders) {
     EXPECT_NEAR(sum / DRAWS, 0.5, 0.01);
 }
 
-TEST(LevelManager, UnseededManagersDiffer) {
-    LevelManager first, second;
-    first.start_level(19);
-    second.start_level(19);
+// The engine seeds its random source from the system once per run unless told a seed.
+TEST(LevelManager, UnseededGamesDiffer) {
+    test_support::TempDir logs;
+    family::EngineConfig config;
+    config.session_log_dir = logs.path();
+    family::ChoiceGame first(config, game_content()), second(config, game_content());
     std::vector<std::string> a, b;
-    for (std::size_t i = 0; i < 5; ++i) {
-        a.push_back(first.trials[i].prompt);
-        b.push_back(second.trials[i].prompt);
-        a.insert(a.end(), first.trials[i].options.begin(), first.trials[i].options.end());
-        b.insert(b.end(), second.trials[i].options.begin(), second.trials[i].options.end());
+    for (family::ChoiceGame* game : {&first, &second}) {
+        std::vector<std::string>& texts = game == &first ? a : b;
+        game->start_new_game();
+        while (game->state() != family::GameState::LEVEL_COMPLETE) {
+            const family::Trial& trial = game->current_trial();
+            texts.push_back(trial.prompt);
+            texts.insert(texts.end(), trial.options.begin(), trial.options.end());
+            game->answer(trial.correct_index);
+            while (game->state() == family::GameState::FEEDBACK) game->frame_passed();
+        }
+        game->close();
     }
     EXPECT_NE(a, b);
-}
-
-TEST(LevelManager, HasNoQuestionBeforeTheFirstLevel) {
-    LevelManager manager(5);
-    EXPECT_FALSE(manager.has_current_trial);
-    EXPECT_EQ(manager.current_trial_ptr(), nullptr);
-    EXPECT_FALSE(manager.check_answer(0));
-    EXPECT_EQ(manager.score, 0);
-    const family::LevelInfo info = manager.get_level_info();
-    EXPECT_EQ(info.level, 1);
-    EXPECT_EQ(info.question, 1);
-    EXPECT_EQ(info.total_questions, 0);
-    EXPECT_EQ(manager.get_total_levels(), 20);
-}
-
-TEST(LevelManager, ChecksAnswersAndStepsThroughALevel) {
-    LevelManager manager(99);
-    manager.start_level(3);
-    family::LevelInfo info = manager.get_level_info();
-    EXPECT_EQ(info.level, 4);
-    EXPECT_EQ(info.question, 1);
-    EXPECT_EQ(info.total_questions, 5);
-    EXPECT_EQ(info.score, 0);
-    EXPECT_EQ(manager.current_level_index(), 3);
-    EXPECT_EQ(manager.current_trial_ptr(), &manager.trials[0]);
-
-    // Wrong and impossible positions count nothing; the right one counts once per call.
-    const int right = manager.get_current_trial().correct_index;
-    for (const int wrong : {(right + 1) % 4, (right + 3) % 4, -1, 4, 1000}) {
-        EXPECT_FALSE(manager.check_answer(wrong)) << wrong;
-    }
-    EXPECT_EQ(manager.score, 0);
-    EXPECT_TRUE(manager.check_answer(right));
-    EXPECT_EQ(manager.score, 1);
-
-    for (int step = 1; step < 5; ++step) {
-        EXPECT_TRUE(manager.next_trial());
-        EXPECT_EQ(&manager.get_current_trial(), &manager.trials[static_cast<std::size_t>(step)]);
-        EXPECT_EQ(manager.get_level_info().question, step + 1);
-    }
-    EXPECT_TRUE(manager.check_answer(manager.get_current_trial().correct_index));
-    EXPECT_FALSE(manager.next_trial());
-    EXPECT_EQ(manager.current_trial_index, 5);
-    EXPECT_EQ(manager.current_trial_ptr(), &manager.trials[4]) << "the last question stays";
-    info = manager.get_level_info();
-    EXPECT_EQ(info.question, 6);
-    EXPECT_EQ(info.score, 2);
-
-    // A new level keeps nothing but its index.
-    manager.next_level();
-    EXPECT_EQ(manager.current_level, 4);
-    manager.start_level(manager.current_level);
-    EXPECT_EQ(manager.score, 0);
-    EXPECT_EQ(manager.current_trial_index, 0);
-    EXPECT_EQ(manager.current_trial_ptr(), &manager.trials[0]);
-}
-
-TEST(LevelManager, LastLevelFromIndex19AndNextLevelHasNoBound) {
-    LevelManager manager(3);
-    for (int level = 0; level <= 22; ++level) {
-        manager.current_level = level;
-        EXPECT_EQ(manager.is_last_level(), level >= 19) << level;
-    }
-    manager.current_level = 19;
-    manager.next_level();
-    EXPECT_EQ(manager.current_level, 20);
-    manager.start_level(manager.current_level);
-    EXPECT_EQ(manager.get_level_info().level, 21);
-    EXPECT_EQ(manager.trials.size(), 5u);
 }
 
 }  // namespace

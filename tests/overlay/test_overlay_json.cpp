@@ -12,7 +12,6 @@
 
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/overlay_payload.h"
-#include "karubin/language.h"
 
 namespace {
 
@@ -29,35 +28,6 @@ std::string double_text(double value) {
     std::string out;
     family::append_json_double(out, value);
     return out;
-}
-
-TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
-    OverlayPayload payload;
-    payload.modalVisible = true;
-    payload.blockPointer = true;
-    const family::ModalSpec modal =
-        family::level_complete_modal(karubin::LanguageManager(), {"이번 단계 점수 4 / 5"});
-    payload.modalKicker = modal.modalKicker;
-    payload.modalTitle = modal.modalTitle;
-    payload.modalBody = modal.modalBody;
-    payload.modalLines = modal.modalLines;
-    payload.primaryAction = modal.primaryAction;
-    payload.primaryLabel = modal.primaryLabel;
-    payload.secondaryAction = modal.secondaryAction;
-    payload.secondaryLabel = modal.secondaryLabel;
-
-    const std::string expected =
-        R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
-        R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
-        R"("modalKicker": "ROUND CLEAR", "modalTitle": "\ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
-        R"("modalBody": "\ub2e4\uc74c \ub2e8\uacc4 \ubc84\ud2bc\uc774\ub098 \uc2a4\ud398\uc774\uc2a4\ubc14\ub85c )"
-        R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
-        R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 4 / 5"], "primaryAction": "next", )"
-        R"("primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", "secondaryAction": "menu", )"
-        R"("secondaryLabel": "\uba54\uc778\uc73c\ub85c"})";
-    const std::string text = family::encode_payload(payload);
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(text.size(), 651u);
 }
 
 TEST(OverlayJson, ContentBlocksKeepTheirKeyOrderAndOptionalColours) {

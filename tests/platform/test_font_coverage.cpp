@@ -48,7 +48,9 @@ std::vector<std::string> every_shown_text() {
         "다음 단계",
         "메인으로",
     };
-    for (const auto& [key, text] : karubin::TRANSLATIONS) texts.emplace_back(text);
+    for (const auto& [name, field] : family::ENGINE_TEXT_FIELDS) {
+        texts.push_back((karubin::engine_texts().*field).value);
+    }
     for (const auto& entry : karubin::PROVERBS) {
         texts.emplace_back(entry.proverb);
         texts.emplace_back(entry.meaning);

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
-#include "karubin/banner.h"
 #include "platform/platform_info.h"
 
 namespace {
@@ -30,14 +28,6 @@ TEST(PlatformInfoTest, AudioDriverIsSetOnlyWhenUnset) {
     platform::setup_sdl_environment();
     EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-TEST(BannerTest, FiveLinesWithTitleSubtitleAndPlatform) {
-    std::ostringstream out;
-    karubin::print_banner(out);
-    const std::string rule(60, '=');
-    EXPECT_EQ(out.str(), rule + "\n카루빈\n속담을 보고 그 속뜻을 골라 보세요.\n" + rule +
-                             "\n현재 플랫폼: Linux\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/resource_paths.h"
 #include "platform/system_font.h"
 #include "platform/ui_font.h"
+#include "tests/support/temp_dir.h"
 
 extern const unsigned char family_default_font[];
 extern const std::size_t family_default_font_size;
@@ -52,16 +53,10 @@ protected:
             ASSERT_EQ(TTF_Init(), 0);
         }
         m_previous_base = platform::resource_base();
-        char pattern[] = "/tmp/karubin-font-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_base = pattern;
         platform::set_resource_base(m_base);
         m_system = platform::find_system_font(platform::get_font_name());
     }
-    void TearDown() override {
-        platform::set_resource_base(m_previous_base);
-        fs::remove_all(m_base);
-    }
+    void TearDown() override { platform::set_resource_base(m_previous_base); }
 
     fs::path at(const std::string& relative) const { return m_base / relative; }
     void make_parent(const fs::path& path) const { fs::create_directories(path.parent_path()); }
@@ -93,7 +88,8 @@ protected:
     }
 
     fs::path m_previous_base;
-    fs::path m_base;
+    test_support::TempDir m_temp;
+    fs::path m_base = m_temp.path();
     std::optional<platform::SystemFontFile> m_system;
 };
 

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "sibling_game/colour_quiz_game.h"
+#include "family/engine/choice_game.h"
+#include "sibling_game/colour_quiz_content.h"
 #include "sibling_game/colour_quiz_settings.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/temp_dir.h"

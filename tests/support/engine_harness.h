@@ -17,11 +17,8 @@ namespace test_support {
 // logging into `log_dir`, unpaced.
 inline family::EngineConfig test_config(const std::filesystem::path& log_dir, int width = 1440,
                                         int height = 900, bool web = false) {
-    family::EngineConfig config = karubin::engine_config();
+    family::EngineConfig config = karubin::engine_config_for_screen({width, height});
     if (web) config = family::browser_engine_config(config);
-    config.screen_width = width;
-    config.screen_height = height;
-    config.font_sizes = karubin::font_sizes_for_height(height);
     config.session_log_dir = log_dir;
     config.pace_frames = false;
     return config;

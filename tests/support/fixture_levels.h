@@ -1,7 +1,8 @@
-// A level source for engine tests, not shipped in any game: fixed questions (text, pictures,
-// study texts), optional study screens, and an answer check that can be made to throw.
+// Level content for engine tests, not shipped in any game: the same fixed questions (text,
+// pictures, study texts) and optional study screens in every level, and content that fails.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,49 +19,33 @@ public:
           m_total_levels(total_levels),
           m_screens(std::move(screens)) {}
 
-    void start_level(int level_index) override {
-        m_level = level_index;
-        m_index = 0;
-        m_score = 0;
-        m_started = true;
+    int level_count() const override { return m_total_levels; }
+    std::vector<family::Trial> level_trials(int, family::QuestionRandom&) const override {
+        return m_trials;
     }
-    const family::Trial& get_current_trial() const override {
-        return m_trials[static_cast<std::size_t>(std::min(m_index, last()))];
-    }
-    bool check_answer(int option_index) override {
-        if (throw_on_answer) throw std::runtime_error("answer check failed");
-        const bool right = option_index == get_current_trial().correct_index;
-        if (right) ++m_score;
-        return right;
-    }
-    bool next_trial() override {
-        ++m_index;
-        return m_index <= last();
-    }
-    bool is_last_level() const override { return m_level >= m_total_levels - 1; }
-    void next_level() override { ++m_level; }
-    family::LevelInfo get_level_info() const override {
-        return {m_level + 1, m_index + 1, static_cast<int>(m_trials.size()), m_score};
-    }
-    int current_level_index() const override { return m_level; }
-    const family::Trial* current_trial_ptr() const {
-        return m_started ? &get_current_trial() : nullptr;
-    }
-    std::vector<family::StudyScreen> study_screens() const override { return m_screens; }
-
-    bool throw_on_answer = false;
+    std::vector<family::StudyScreen> study_screens(int) const override { return m_screens; }
 
 private:
-    int last() const { return static_cast<int>(m_trials.size()) - 1; }
-
     std::vector<family::Trial> m_trials;
     int m_total_levels;
     std::vector<family::StudyScreen> m_screens;
-    int m_level = 0;
-    int m_index = 0;
-    int m_score = 0;
-    bool m_started = false;
 };
+
+// Content whose levels cannot be made: the error a game's content may raise inside a frame.
+class FailingLevels final : public family::LevelSource {
+public:
+    int level_count() const override { return 1; }
+    std::vector<family::Trial> level_trials(int, family::QuestionRandom&) const override {
+        throw std::runtime_error("no questions to be had");
+    }
+};
+
+// A game's content with other levels.
+inline family::GameContent with_levels(family::GameContent content,
+                                       std::shared_ptr<const family::LevelSource> levels) {
+    content.levels = std::move(levels);
+    return content;
+}
 
 inline family::Trial text_trial(std::string prompt, int correct_index = 0) {
     family::Trial trial;

@@ -1,6 +1,6 @@
 // Drawing rendered texts, the bounded least-recently-used stores behind TextCache, and the
 // process-wide instance.
-#include "family/ui/text_cache.h"
+#include "family/drawing/text_cache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "family/hosts/sdl_input.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
-#include "karubin/game.h"
+#include "karubin/content.h"
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/fake_page.h"
@@ -41,8 +41,8 @@ protected:
         page = FakePage();
         logs = std::make_unique<test_support::TempDir>();
         // The browser build's fixed screen, whatever the dummy display's size.
-        game = std::make_unique<karubin::Game>(
-            test_support::test_config(logs->path(), 1440, 900, true));
+        game = std::make_unique<family::ChoiceGame>(
+            test_support::test_config(logs->path(), 1440, 900, true), karubin::game_content());
         window = std::make_unique<family::GameWindow>(*game, false);
         overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
     }
@@ -112,7 +112,7 @@ protected:
 
     FakePage page;
     std::unique_ptr<test_support::TempDir> logs;
-    std::unique_ptr<karubin::Game> game;
+    std::unique_ptr<family::ChoiceGame> game;
     std::unique_ptr<family::GameWindow> window;
     std::unique_ptr<family::WebDomOverlay> overlay;
 };
@@ -244,7 +244,7 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
 }
 
 TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
-    const karubin::LanguageManager texts;
+    const family::EngineTexts& texts = karubin::engine_texts();
     const family::OverlayCapture nothing;
     EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, texts).modalKicker,
               "GUIDE");
@@ -390,6 +390,36 @@ TEST_F(WebOverlayTest, WithoutAPageBridgeTheGamePlaysOn) {
     page.bridge_installed = true;
     frame();
     EXPECT_EQ(page.sent.size(), 1u);
+}
+
+// The level summary's dialog with this game's texts, as the page receives it.
+TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
+    OverlayPayload payload;
+    payload.modalVisible = true;
+    payload.blockPointer = true;
+    const family::ModalSpec modal =
+        family::level_complete_modal(karubin::engine_texts(), {"이번 단계 점수 4 / 5"});
+    payload.modalKicker = modal.modalKicker;
+    payload.modalTitle = modal.modalTitle;
+    payload.modalBody = modal.modalBody;
+    payload.modalLines = modal.modalLines;
+    payload.primaryAction = modal.primaryAction;
+    payload.primaryLabel = modal.primaryLabel;
+    payload.secondaryAction = modal.secondaryAction;
+    payload.secondaryLabel = modal.secondaryLabel;
+
+    const std::string expected =
+        R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"
+        R"("leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", )"
+        R"("modalKicker": "ROUND CLEAR", "modalTitle": "\ub2e8\uacc4\ub97c \ub9c8\ucce4\uc2b5\ub2c8\ub2e4", )"
+        R"("modalBody": "\ub2e4\uc74c \ub2e8\uacc4 \ubc84\ud2bc\uc774\ub098 \uc2a4\ud398\uc774\uc2a4\ubc14\ub85c )"
+        R"(\uacc4\uc18d \uc9c4\ud589\ud560 \uc218 \uc788\uc2b5\ub2c8\ub2e4.", )"
+        R"("modalLines": ["\uc774\ubc88 \ub2e8\uacc4 \uc810\uc218 4 / 5"], "primaryAction": "next", )"
+        R"("primaryLabel": "\ub2e4\uc74c \ub2e8\uacc4", "secondaryAction": "menu", )"
+        R"("secondaryLabel": "\uba54\uc778\uc73c\ub85c"})";
+    const std::string text = family::encode_payload(payload);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.size(), 651u);
 }
 
 }  // namespace
