@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "family/hosts/desktop_host.h"
 #include "family/drawing/text_cache.h"
+#include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
 #include "karubin/display_settings.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "family/drawing/text_wrap.h"
 #include "family/drawing/text_cache.h"
+#include "family/drawing/text_wrap.h"
 #include "platform/ui_font.h"
 
 // fontconfig keeps its configuration for the life of the process by design.

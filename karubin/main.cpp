@@ -32,8 +32,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
         [] {
             family::EngineConfig config = karubin::engine_config();
             config.session_log_dir = karubin::session_log_dir();
-            return std::make_unique<family::ChoiceGame>(std::move(config),
-                                                        karubin::game_content());
+            return std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
         },
         last_words));
 }

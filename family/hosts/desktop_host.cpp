@@ -5,9 +5,9 @@
 #include <cstring>
 #include <exception>
 
+#include "family/drawing/text_cache.h"
 #include "family/hosts/sdl_input.h"
 #include "family/ui/game_screen.h"
-#include "family/drawing/text_cache.h"
 
 namespace family {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "family/drawing/text_cache.h"
 #include "family/engine/choice_game.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
-#include "family/drawing/text_cache.h"
 #include "family/hosts/session_endings.h"
 
 namespace family {

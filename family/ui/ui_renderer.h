@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/rect.h"
+#include "family/drawing/text_cache.h"
 #include "family/engine/engine_config.h"
 #include "family/engine/engine_texts.h"
 #include "family/ui/screen_renderer.h"
-#include "family/drawing/text_cache.h"
 #include "platform/ui_font.h"
 
 namespace family {

@@ -14,8 +14,8 @@
 #include "family/drawing/grid_rects.h"
 #include "family/drawing/keyboard_nav.h"
 #include "family/drawing/rounded_shapes.h"
-#include "family/drawing/text_wrap.h"
 #include "family/drawing/text_cache.h"
+#include "family/drawing/text_wrap.h"
 #include "platform/ui_font.h"
 #include "tests/support/surface_pixels.h"
 
