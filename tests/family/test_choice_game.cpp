@@ -384,13 +384,14 @@ TEST(FixtureRulesTest, FailingLevelContentLeavesTheSessionForTheCloseToStop) {
 TEST(FixtureRulesTest, ASessionThatCannotOpenIsNotOpenAndIsTold) {
     TempDir logs;
     bool clock_works = false;
-    family::ChoiceGame game(
-        quiz_config(logs.path()),
-        std::make_unique<FixtureLevels>(std::vector<family::Trial>{text_trial("질문")}),
-        std::make_unique<colour_quiz::ColourQuizTexts>(), [&clock_works] {
-            if (!clock_works) throw std::runtime_error("no clock");
-            return family::SessionLogger::Clock::now();
-        });
+    family::ChoiceGame game(quiz_config(logs.path()),
+                            with_levels(colour_quiz::game_content(),
+                                        std::make_shared<FixtureLevels>(
+                                            std::vector<family::Trial>{text_trial("질문")})),
+                            [&clock_works] {
+                                if (!clock_works) throw std::runtime_error("no clock");
+                                return family::SessionLogger::Clock::now();
+                            });
     game.start_new_game();
     EXPECT_FALSE(game.session_active());
     EXPECT_FALSE(game.session_logger().active);
