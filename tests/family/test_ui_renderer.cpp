@@ -451,7 +451,7 @@ TEST(UIRendererNoticeTest, EveryLineStaysInsideItsPanel) {
     for (const Case& c : cases) {
         family::EngineConfig config = test_config(c.w, c.h);
         config.font_sizes = c.sizes;
-        TestCatalogue texts;
+        const family::EngineTexts texts = blank_texts();
         Surface screen = make_surface(c.w, c.h, config.colors.background);
         family::UIRenderer renderer(screen.get(), texts, config);
         renderer.draw_notice("게임 기록을 저장하지 못했습니다",
