@@ -21,6 +21,7 @@
 #include "platform/utf8_path.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/log_text.h"
+#include "tests/support/torn_log_cases.h"
 #include "tests/support/writer_rows.h"
 
 namespace family {
@@ -202,18 +203,7 @@ TEST_F(SessionLogWindowsTest, FailuresAreToldAndLoseOnlyTheirRow) {
 TEST_F(SessionLogWindowsTest, TheNewRowStartsOnALineOfItsOwn) {
     const std::string row =
         GAME + ",completed,2025-01-02T12:00:00,2025-01-02T12:00:00,0,ko,0,0,0,0,0,0\r\n";
-    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
-    struct Case {
-        std::string name, before, after;
-    };
-    const Case cases[] = {
-        {"empty file", "", HEADER + row},
-        {"header saved by an editor without a line break", header_line, HEADER + row},
-        {"a row cut short", HEADER + GAME + ",stop", HEADER + GAME + ",stop\r\n" + row},
-        {"a row cut between CR and LF", HEADER + "x\r", HEADER + "x\r\n" + row},
-        {"whole rows", HEADER + row, HEADER + row + row},
-    };
-    for (const Case& c : cases) {
+    for (const test_support::TornLogCase& c : test_support::torn_log_cases(GAME, row)) {
         std::ofstream(log_file(), std::ios::binary) << c.before;
         const auto t = utc(2025, 1, 2, 3h);
         SessionLogger logger(GAME, dir, readings({t, t}));
