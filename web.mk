@@ -21,7 +21,7 @@ web-test-deps:
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
 
 test-web: web web-test-deps
-	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs
+	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs answers.test.mjs
 
 screenshots-web: web web-test-deps
 	cd $(WEB_TESTS) && node screenshots.mjs

@@ -1,7 +1,8 @@
 // The host page's side of the game: lays the stage and the page's own boxes out in the window,
 // keeps window.__breloCanvasMetrics current, shows what the game's state object describes,
 // queues the player's button presses for the game as named actions (window.__breloGameUi),
-// offers the session record as a report and as a download and asks the browser to keep it,
+// offers the session and answer records as a report and as a download and asks the browser to
+// keep them,
 // and registers the service worker that lets the game open without the network.
 'use strict';
 
@@ -16,6 +17,10 @@
   // storage key, the log's file name, text() (the stored log with any rows storage refused) and
   // `unsaved` (how many rows storage refused), announced by "sessionlogchange" events.
   const sessionLog = () => window.__breloSessionLog || null;
+  // The game's answer record (window.__breloAnswerLog, in IndexedDB): its file name, load()
+  // (reads the stored record again), text() (as last read, with the rows not stored yet),
+  // `unsaved` (rows storage refused), announced by "answerlogchange" events.
+  const answerLog = () => window.__breloAnswerLog || null;
 
   const $ = (id) => document.getElementById(id);
   const root = document.documentElement;
@@ -185,18 +190,18 @@
   // Rows the browser's storage refused (full or blocked) live only in this page until they can
   // be stored: the menu says so and asks for a download, in place of the note on keeping.
   let storageNoteWanted = false;
+  const unsavedRows = () => (sessionLog()?.unsaved || 0) + (answerLog()?.unsaved || 0);
   function showStorageNotes() {
-    const log = sessionLog();
-    const unsaved = !!log && log.unsaved > 0;
+    const unsaved = unsavedRows() > 0;
     $('menu-unsaved').hidden = !unsaved;
     $('menu-storage').hidden = unsaved || !storageNoteWanted;
     layout();
   }
   window.addEventListener('sessionlogchange', showStorageNotes);
+  window.addEventListener('answerlogchange', showStorageNotes);
   // Closing the page would lose those rows: the browser asks first.
   window.addEventListener('beforeunload', (e) => {
-    const log = sessionLog();
-    if (log && log.unsaved > 0) {
+    if (unsavedRows() > 0) {
       e.preventDefault();
       e.returnValue = '';
     }
@@ -204,8 +209,21 @@
 
   // The report is made by the game's module from the stored record and opened as a page of
   // its own in a new tab, where it can be read, printed or saved.
+  // The answer record as stored now, by this page and any other; null when it has no row.
+  async function answerText() {
+    const log = answerLog();
+    if (!log) return null;
+    try {
+      await log.load();
+      return log.text();
+    } catch (e) {
+      return null;
+    }
+  }
+
   let reportUrl = null;
-  $('report-button').addEventListener('click', () => {
+  $('report-button').addEventListener('click', async () => {
+    await answerText();
     let html = null;
     try {
       html = window.Module.UTF8ToString(window.Module._karubin_report_html());
@@ -227,21 +245,29 @@
                        : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.');
   });
 
-  document.querySelector('[data-download="session-log"]').addEventListener('click', () => {
-    const text = recordText();
-    if (!text) {
-      showMenuStatus('아직 저장된 기록이 없습니다.');
-      return;
-    }
+  function offerFile(name, text) {
     const url = URL.createObjectURL(new Blob([text], {type: 'text/csv;charset=utf-8'}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = sessionLog().fileName;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-    showMenuStatus('기록 파일을 내려받았습니다.');
+  }
+
+  // The session log, and beside it the answer log once it has rows.
+  document.querySelector('[data-download="session-log"]').addEventListener('click', async () => {
+    const answers = await answerText();
+    const sessions = recordText();
+    if (!sessions && !answers) {
+      showMenuStatus('아직 저장된 기록이 없습니다.');
+      return;
+    }
+    if (sessions) offerFile(sessionLog().fileName, sessions);
+    if (answers) offerFile(answerLog().fileName, answers);
+    showMenuStatus(sessions && answers ? '기록 파일 두 개를 내려받았습니다.'
+                                       : '기록 파일을 내려받았습니다.');
   });
 
   // Once a game has left a record, the browser is asked to keep the page's storage even when

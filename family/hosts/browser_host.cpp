@@ -1,5 +1,6 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
-// on the heap, the pagehide hook that ends an open game as "stopped", and session log storage.
+// on the heap, the pagehide hook that ends an open game as "stopped", and the storage of the
+// session and answer logs.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
 #include "family/overlay/web_dom_overlay.h"
+#include "platform/web/answer_log_storage.h"
 #include "platform/web/session_log_storage.h"
 #include "platform/web/web_host_page.h"
 
@@ -28,6 +30,7 @@ struct BrowserSession {
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<WebDomOverlay> overlay;
     std::unique_ptr<platform::SessionLogStorage> log_storage;
+    std::unique_ptr<platform::AnswerLogStorage> answer_storage;
     // A row is appended only when a session ends, so the file is looked at only then.
     int stored_sessions = 0;
 };
@@ -36,6 +39,14 @@ void store_log_if_session_ended(BrowserSession& session) {
     if (session.game->finished_sessions() == session.stored_sessions) return;
     session.stored_sessions = session.game->finished_sessions();
     session.log_storage->store_new_rows();
+    // Also tries again answer rows that storage refused before.
+    session.answer_storage->store_new_rows();
+}
+
+// Each answer's row is stored as soon as it is written, so that a page closed in the middle of a
+// game keeps the answers given so far.
+void store_new_answers(BrowserSession& session) {
+    if (session.answer_storage->has_new_rows()) session.answer_storage->store_new_rows();
 }
 
 // The log's first line, as the logger writes it into a new file.
@@ -44,12 +55,23 @@ std::string log_header() {
         std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
+// The answer log's place and first line, as the answer logger writes them.
+std::filesystem::path answer_log_path(const SessionLogger& logger) {
+    return logger.log_dir / (logger.game_key + "_answers.csv");
+}
+
+std::string answer_log_header() {
+    return format_row({"game", "player", "session_started_at", "answered_at", "level", "question",
+                       "kind", "item", "chosen", "chosen_kind", "correct", "response_ms"});
+}
+
 // The one session of this page; the exported pagehide hook reaches it here.
 BrowserSession* g_session = nullptr;
 
 void clean_up(BrowserSession& session) {
     if (session.game) session.game->close();
     if (session.log_storage) session.log_storage->store_new_rows();
+    if (session.answer_storage) session.answer_storage->store_new_rows();
     session.overlay.reset();
     session.window.reset();
     session.game.reset();
@@ -70,6 +92,7 @@ void run_frame(void* arg) {
         window.refresh_screen_surface();
         session.overlay->draw();
         window.present();
+        store_new_answers(session);
         store_log_if_session_ended(session);
         if (events.quit) {
             emscripten_cancel_main_loop();
@@ -95,6 +118,9 @@ void run_frame(void* arg) {
         session->log_storage = std::make_unique<platform::SessionLogStorage>(
             session->game->session_logger().log_file_path(), log_storage_key, log_header());
         session->log_storage->open();
+        session->answer_storage = std::make_unique<platform::AnswerLogStorage>(
+            answer_log_path(session->game->session_logger()), answer_log_header());
+        session->answer_storage->open();
         session->overlay =
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
     } catch (...) {
@@ -127,4 +153,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     if (session == nullptr || !session->game) return;
     session->game->page_hidden();
     session->log_storage->store_new_rows();
+    session->answer_storage->store_new_rows();
 }
