@@ -1,5 +1,6 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
-// on the heap, the pagehide hook that ends an open game as "stopped", and session log storage.
+// on the heap, the pagehide hook that ends an open game as "stopped", the visibility hook that
+// stops the answer clock while the page is out of sight, and session log storage.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
@@ -110,6 +111,19 @@ void run_frame(void* arg) {
             } catch (e) {
             }
         });
+        // Called at once, not from the next frame: a hidden page gets no frames until it shows.
+        var visibility = function() {
+            try {
+                if (document.hidden) {
+                    _game_screen_hidden();
+                } else {
+                    _game_screen_shown();
+                }
+            } catch (e) {
+            }
+        };
+        document.addEventListener('visibilitychange', visibility);
+        visibility();
     });
     // clang-format on
     // Never returns; the browser calls run_frame once per animation frame.
@@ -127,4 +141,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     if (session == nullptr || !session->game) return;
     session->game->page_hidden();
     session->log_storage->store_new_rows();
+}
+
+// The page went out of sight (another tab, a minimised browser) or came back.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_hidden() {
+    family::BrowserSession* session = family::g_session;
+    if (session != nullptr && session->game) session->game->screen_hidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_shown() {
+    family::BrowserSession* session = family::g_session;
+    if (session != nullptr && session->game) session->game->screen_shown();
 }
