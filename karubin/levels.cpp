@@ -103,9 +103,12 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
 
 // The right option's position and every option's kind are fixed here, once; a question never
 // changes afterwards.
-family::Trial make_trial(std::string prompt, std::string answer, std::string_view literal,
+family::Trial make_trial(std::string_view kind, std::string_view proverb, std::string prompt,
+                         std::string answer, std::string_view literal,
                          std::vector<std::string> options) {
     family::Trial trial;
+    trial.kind = kind;
+    trial.item = proverb;
     const auto found = std::find(options.begin(), options.end(), answer);
     trial.correct_index = found == options.end() ? -1 : static_cast<int>(found - options.begin());
     for (const std::string& option : options) {
@@ -151,8 +154,8 @@ family::Trial meaning_trial(const ProverbEntry& entry, const LevelConfig& config
         }
     }
     shuffle_in_place(options, random);
-    return make_trial(std::string(entry.proverb), std::string(entry.meaning), entry.literal,
-                      std::move(options));
+    return make_trial("meaning", entry.proverb, std::string(entry.proverb),
+                      std::string(entry.meaning), entry.literal, std::move(options));
 }
 
 family::Trial reverse_trial(const ProverbEntry& entry, family::QuestionRandom& random) {
@@ -165,7 +168,8 @@ family::Trial reverse_trial(const ProverbEntry& entry, family::QuestionRandom& r
     shuffle_in_place(options, random);
     std::string prompt = std::string(REVERSE_PROMPT) + "\n" + std::string(entry.meaning);
     // A proverb is never its own literal reading, so no option is "literal" here.
-    return make_trial(std::move(prompt), std::string(entry.proverb), {}, std::move(options));
+    return make_trial("reverse", entry.proverb, std::move(prompt), std::string(entry.proverb), {},
+                      std::move(options));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ inline constexpr std::string_view REVERSE_PROMPT = "이런 뜻을 가진 속담�
 
 // This game's levels as content: five distinct proverbs per level, each asked as a meaning
 // question (maybe offering its literal reading) or a reverse question by the level's schedule.
-// Each option's kind is "correct", "literal" (the proverb's literal reading) or "other".
+// Each option's kind is "correct", "literal" (the proverb's literal reading) or "other"; each
+// question's kind is "meaning" or "reverse", and its item the proverb, for both kinds.
 class LevelManager final : public family::LevelSource {
 public:
     int level_count() const override { return TOTAL_LEVELS; }

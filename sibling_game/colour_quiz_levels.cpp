@@ -23,9 +23,12 @@ std::vector<std::string> names() {
     return result;
 }
 
-// A question whose options are the four names, colour `answer`'s being right.
-family::Trial names_question(std::string prompt, int answer) {
+// A question of `kind` about `item` whose options are the four names, colour `answer`'s being
+// right.
+family::Trial names_question(const char* kind, std::string item, std::string prompt, int answer) {
     family::Trial trial;
+    trial.kind = kind;
+    trial.item = std::move(item);
     trial.prompt = std::move(prompt);
     trial.options = names();
     trial.correct_index = answer;
@@ -38,22 +41,25 @@ family::Trial names_question(std::string prompt, int answer) {
 
 // Asks for the name of colour `answer`'s picture.
 family::Trial name_the_picture(int answer) {
-    family::Trial trial = names_question("이 색깔의 이름은 무엇일까요?", answer);
+    family::Trial trial =
+        names_question("name_the_picture", COLOURS[static_cast<std::size_t>(answer)].name,
+                       "이 색깔의 이름은 무엇일까요?", answer);
     trial.image = COLOURS[static_cast<std::size_t>(answer)].picture;
     return trial;
 }
 
 // Asks for the picture of colour `answer`'s name.
 family::Trial pick_the_picture(int answer) {
-    family::Trial trial = names_question(
-        std::string(COLOURS[static_cast<std::size_t>(answer)].name) + "을 고르세요", answer);
+    const std::string name = COLOURS[static_cast<std::size_t>(answer)].name;
+    family::Trial trial = names_question("pick_the_picture", name, name + "을 고르세요", answer);
     for (const Colour& colour : COLOURS) trial.option_images.emplace_back(colour.picture);
     return trial;
 }
 
 // A question about a thing of colour `answer`, with a hint shown first.
 family::Trial thing_with_hint(const char* thing, const char* hint, int answer) {
-    family::Trial trial = names_question(std::string(thing) + "\n무슨 색일까요?", answer);
+    family::Trial trial =
+        names_question("colour_of_a_thing", thing, std::string(thing) + "\n무슨 색일까요?", answer);
     trial.study_text = hint;
     return trial;
 }

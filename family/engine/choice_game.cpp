@@ -23,12 +23,16 @@ QuestionRandom seeded_random(const std::optional<std::uint64_t>& seed) {
 
 }  // namespace
 
-ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::NowFunction now)
+ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::NowFunction now,
+                       MonotonicNow monotonic)
     : m_config(std::move(config)),
       m_levels(std::move(content.levels)),
       m_texts(std::move(content.texts)),
       m_random(seeded_random(m_config.question_seed)),
-      m_session_logger(m_config.session_name, m_config.session_log_dir, std::move(now)),
+      m_now(now ? std::move(now) : SessionLogger::NowFunction(SessionLogger::Clock::now)),
+      m_monotonic(monotonic ? std::move(monotonic) : MonotonicNow(MonotonicClock::now)),
+      m_session_logger(m_config.session_name, m_config.session_log_dir, m_now),
+      m_answer_logger(m_config.session_name, m_session_logger.log_dir),
       m_feedback_color(m_config.colors.success) {
     if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
@@ -54,6 +58,7 @@ void ChoiceGame::answer(int option_index) {
     if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(m_option_rects.size())) return;
     const bool is_correct = option_index == current_trial().correct_index;
+    log_answer(option_index, is_correct);
     ++m_total_trials;
     if (is_correct) {
         ++m_level_score;
@@ -77,8 +82,10 @@ void ChoiceGame::press() {
         case GameState::PLAYING:
             if (level_study_active()) {
                 ++m_study_index;
+                start_answer_clock_if_answerable();
             } else if (m_study_phase) {
                 m_study_phase = false;
+                start_answer_clock_if_answerable();
             } else {
                 answer(m_keyboard_focus_index);
             }
@@ -172,6 +179,20 @@ void ChoiceGame::page_hidden() {
     if (m_state != GameState::GAME_COMPLETE) m_state = GameState::MENU;
 }
 
+void ChoiceGame::screen_hidden() {
+    if (!m_hidden_since) m_hidden_since = m_monotonic();
+}
+
+void ChoiceGame::screen_shown() {
+    if (!m_hidden_since) return;
+    const MonotonicClock::time_point now = m_monotonic();
+    // Only the part after the question began to accept an answer counts against it.
+    if (m_answerable_since) {
+        m_hidden_while_answerable += now - std::max(*m_hidden_since, *m_answerable_since);
+    }
+    m_hidden_since.reset();
+}
+
 // --- Reading ---
 
 std::string ChoiceGame::total_summary_line() const {
@@ -221,6 +242,50 @@ void ChoiceGame::prepare_trial() {
     m_pending_advance = false;
     m_study_phase = !trial.study_text.empty();
     m_state = GameState::PLAYING;
+    start_answer_clock_if_answerable();
+}
+
+void ChoiceGame::start_answer_clock_if_answerable() {
+    if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
+    m_answerable_since = m_monotonic();
+    m_hidden_while_answerable = {};
+}
+
+long long ChoiceGame::response_ms(MonotonicClock::time_point now) const {
+    if (!m_answerable_since) return 0;
+    MonotonicClock::duration hidden = m_hidden_while_answerable;
+    // Answered while out of sight (an event that waited in the queue): up to now.
+    if (m_hidden_since) hidden += now - std::max(*m_hidden_since, *m_answerable_since);
+    const auto shown =
+        std::chrono::floor<std::chrono::milliseconds>(now - *m_answerable_since - hidden);
+    return std::max<long long>(0, shown.count());
+}
+
+void ChoiceGame::log_answer(int option_index, bool is_correct) {
+    ++m_logged_answers;
+    std::optional<SessionLogFailure> failure;
+    try {
+        const Trial& trial = current_trial();
+        const LevelInfo info = level_info();
+        AnswerRecord record;
+        record.session_started_at = m_session_logger.started_at;
+        record.answered_at = m_now();
+        record.level = info.level;
+        record.question = info.question;
+        record.kind = trial.kind;
+        record.item = trial.item;
+        record.chosen = option_index + 1;
+        const auto index = static_cast<std::size_t>(option_index);
+        if (index < trial.option_kinds.size()) record.chosen_kind = trial.option_kinds[index];
+        record.correct = is_correct;
+        record.response_ms = response_ms(m_monotonic());
+        failure = m_answer_logger.append(record);
+    } catch (...) {
+        // A clock or memory that fails loses this row only; it is told like any other.
+        failure = failure_of_current_exception(m_answer_logger.log_file_path());
+    }
+    m_answerable_since.reset();
+    if (failure) m_record_failure = std::move(failure);
 }
 
 void ChoiceGame::set_feedback(const std::string& message, Color color) {

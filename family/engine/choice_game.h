@@ -4,6 +4,8 @@
 // SDL and no font, so hosts, the page overlay and tests drive the very same rules.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,15 +17,21 @@
 #include "family/engine/engine_config.h"
 #include "family/engine/game_state.h"
 #include "family/engine/level_source.h"
+#include "family/logging/answer_logger.h"
 #include "family/logging/session_logger.h"
 
 namespace family {
 
 class ChoiceGame final {
 public:
-    // `content` must hold its levels.
+    using MonotonicClock = std::chrono::steady_clock;
+    using MonotonicNow = std::function<MonotonicClock::time_point()>;
+
+    // `content` must hold its levels. `now` is the wall clock of the logs' times; `monotonic`
+    // times the answers, unaffected by the wall clock being set.
     ChoiceGame(EngineConfig config, GameContent content,
-               SessionLogger::NowFunction now = SessionLogger::Clock::now);
+               SessionLogger::NowFunction now = SessionLogger::Clock::now,
+               MonotonicNow monotonic = MonotonicClock::now);
     ~ChoiceGame() = default;
     ChoiceGame(const ChoiceGame&) = delete;
     ChoiceGame& operator=(const ChoiceGame&) = delete;
@@ -62,6 +70,10 @@ public:
     // The page is being hidden or left: an open game ends "stopped" and, unless it had just
     // completed, the menu shows when the page comes back.
     void page_hidden();
+    // The window was minimised or hidden, or the page went out of sight, and is back: time out
+    // of sight does not count towards an answer's response time. Repeats change nothing.
+    void screen_hidden();
+    void screen_shown();
 
     // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
@@ -97,6 +109,10 @@ public:
     // Counts the sessions this engine finished; a host that keeps a copy of the log file looks
     // at the file again only when this changed.
     int finished_sessions() const { return m_finished_sessions; }
+    const AnswerLogger& answer_logger() const { return m_answer_logger; }
+    // Counts the answers this engine sent to the answer log, written or not; a host that keeps
+    // a copy of the file looks at it again only when this changed.
+    int logged_answers() const { return m_logged_answers; }
     // Why the last row that could not be written is missing; kept for the rest of the run, so
     // that the menu and the program's last words can say so.
     const std::optional<SessionLogFailure>& record_failure() const { return m_record_failure; }
@@ -109,12 +125,19 @@ private:
     void ensure_session_started();
     void finish_session(const std::string& status);
     void clear_feedback();
+    // Starts timing the answer when the question on screen now accepts one.
+    void start_answer_clock_if_answerable();
+    long long response_ms(MonotonicClock::time_point now) const;
+    void log_answer(int option_index, bool is_correct);
 
     EngineConfig m_config;
     std::shared_ptr<const LevelSource> m_levels;
     EngineTexts m_texts;
     QuestionRandom m_random;
+    SessionLogger::NowFunction m_now;
+    MonotonicNow m_monotonic;
     SessionLogger m_session_logger;
+    AnswerLogger m_answer_logger;
 
     GameState m_state = GameState::MENU;
     int m_feedback_timer = 0;
@@ -144,6 +167,13 @@ private:
     bool m_session_active = false;
     int m_finished_sessions = 0;
     std::optional<SessionLogFailure> m_record_failure;
+
+    // The answer's timing: since when the question accepts an answer, when the screen went out
+    // of sight if it is now, and how long it was out of sight since the question accepted one.
+    std::optional<MonotonicClock::time_point> m_answerable_since;
+    std::optional<MonotonicClock::time_point> m_hidden_since;
+    MonotonicClock::duration m_hidden_while_answerable{};
+    int m_logged_answers = 0;
 };
 
 }  // namespace family

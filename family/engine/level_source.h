@@ -20,6 +20,10 @@ struct Trial {
     // What the game calls each option, in the options' order ("correct", "literal"...): the
     // game's own words, which the engine carries but never interprets.
     std::vector<std::string> option_kinds;
+    // The question's kind and what it is about, in the game's words ("meaning" and the proverb
+    // asked about); the engine records them with each answer and reads nothing into them.
+    std::string kind;
+    std::string item;
     std::string image;                       // one picture in the board
     std::vector<std::string> images;         // a row of pictures in the board
     std::vector<std::string> option_images;  // one picture per answer button

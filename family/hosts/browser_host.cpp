@@ -1,6 +1,7 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
-// on the heap, the pagehide hook that ends an open game as "stopped", and the storage of the
-// session and answer logs.
+// on the heap, the pagehide hook that ends an open game as "stopped", the visibility hook that
+// stops the answer clock while the page is out of sight, and the storage of the session and
+// answer logs.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
 #include "family/hosts/sdl_input.h"
+#include "family/logging/answer_log_format.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
 #include "family/overlay/web_dom_overlay.h"
@@ -31,8 +33,10 @@ struct BrowserSession {
     std::unique_ptr<WebDomOverlay> overlay;
     std::unique_ptr<platform::SessionLogStorage> log_storage;
     std::unique_ptr<platform::AnswerLogStorage> answer_storage;
-    // A row is appended only when a session ends, so the file is looked at only then.
+    // A row is appended only when a session ends or an answer is given, so the files are looked
+    // at only then.
     int stored_sessions = 0;
+    int stored_answers = 0;
 };
 
 void store_log_if_session_ended(BrowserSession& session) {
@@ -46,23 +50,15 @@ void store_log_if_session_ended(BrowserSession& session) {
 // Each answer's row is stored as soon as it is written, so that a page closed in the middle of a
 // game keeps the answers given so far.
 void store_new_answers(BrowserSession& session) {
-    if (session.answer_storage->has_new_rows()) session.answer_storage->store_new_rows();
+    if (session.game->logged_answers() == session.stored_answers) return;
+    session.stored_answers = session.game->logged_answers();
+    session.answer_storage->store_new_rows();
 }
 
 // The log's first line, as the logger writes it into a new file.
 std::string log_header() {
     return format_row(
         std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
-}
-
-// The answer log's place and first line, as the answer logger writes them.
-std::filesystem::path answer_log_path(const SessionLogger& logger) {
-    return logger.log_dir / (logger.game_key + "_answers.csv");
-}
-
-std::string answer_log_header() {
-    return format_row({"game", "player", "session_started_at", "answered_at", "level", "question",
-                       "kind", "item", "chosen", "chosen_kind", "correct", "response_ms"});
 }
 
 // The one session of this page; the exported pagehide hook reaches it here.
@@ -119,7 +115,7 @@ void run_frame(void* arg) {
             session->game->session_logger().log_file_path(), log_storage_key, log_header());
         session->log_storage->open();
         session->answer_storage = std::make_unique<platform::AnswerLogStorage>(
-            answer_log_path(session->game->session_logger()), answer_log_header());
+            session->game->answer_logger().log_file_path(), std::string(ANSWER_LOG_HEADER));
         session->answer_storage->open();
         session->overlay =
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
@@ -136,6 +132,19 @@ void run_frame(void* arg) {
             } catch (e) {
             }
         });
+        // Called at once, not from the next frame: a hidden page gets no frames until it shows.
+        var visibility = function() {
+            try {
+                if (document.hidden) {
+                    _game_screen_hidden();
+                } else {
+                    _game_screen_shown();
+                }
+            } catch (e) {
+            }
+        };
+        document.addEventListener('visibilitychange', visibility);
+        visibility();
     });
     // clang-format on
     // Never returns; the browser calls run_frame once per animation frame.
@@ -154,4 +163,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     session->game->page_hidden();
     session->log_storage->store_new_rows();
     session->answer_storage->store_new_rows();
+}
+
+// The page went out of sight (another tab, a minimised browser) or came back.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_hidden() {
+    family::BrowserSession* session = family::g_session;
+    if (session != nullptr && session->game) session->game->screen_hidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_shown() {
+    family::BrowserSession* session = family::g_session;
+    if (session != nullptr && session->game) session->game->screen_shown();
 }

@@ -1,5 +1,5 @@
 // Event dispatch: held keys act once (repeats are ignored), only the left mouse button and
-// fingers press, and the wheel scrolls the guide.
+// fingers press, the wheel scrolls the guide, and a window out of sight stops the answer clock.
 #include "family/hosts/sdl_input.h"
 
 #include "family/drawing/keyboard_nav.h"
@@ -33,12 +33,20 @@ void handle_key(ChoiceGame& game, SDL_Keycode key) {
     }
 }
 
-bool handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface*& screen) {
+bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, SDL_Window* window,
+                         SDL_Surface*& screen) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
+        // Out of sight: the player cannot be answering, so the answer's clock stops.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            game.screen_hidden();
+            return false;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            game.screen_shown();
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
             return true;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -79,7 +87,8 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surfa
                 game.scroll_guide(event.wheel.y);
                 break;
             case SDL_WINDOWEVENT:
-                if (handle_window_event(event.window, window, screen)) result.needs_present = true;
+                if (handle_window_event(game, event.window, window, screen))
+                    result.needs_present = true;
                 break;
             default:
                 break;

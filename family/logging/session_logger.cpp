@@ -24,8 +24,14 @@ std::string header_row() {
         std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
-// Local wall-clock time to the second; the fraction is dropped, not rounded.
-std::string local_date_time(SessionLogger::Clock::time_point when) {
+int counter_or_zero(const std::map<std::string, int>& counters, const std::string& key) {
+    const auto found = counters.find(key);
+    return found == counters.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+std::string log_date_time(SessionLogger::Clock::time_point when) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(when.time_since_epoch());
     const auto stamp = static_cast<std::time_t>(seconds.count());
     std::tm local{};
@@ -37,23 +43,15 @@ std::string local_date_time(SessionLogger::Clock::time_point when) {
     return std::string(text, length);
 }
 
-// The words of the exception being handled.
-std::string current_error_text() {
+SessionLogFailure failure_of_current_exception(const std::filesystem::path& file) {
     try {
         throw;
     } catch (const std::exception& error) {
-        return error.what();
+        return {file, SessionLogFailure::Cause::OTHER, error.what()};
     } catch (...) {
-        return "unknown error";
+        return {file, SessionLogFailure::Cause::OTHER, "unknown error"};
     }
 }
-
-int counter_or_zero(const std::map<std::string, int>& counters, const std::string& key) {
-    const auto found = counters.find(key);
-    return found == counters.end() ? 0 : found->second;
-}
-
-}  // namespace
 
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir, NowFunction now)
     : game_key(std::move(game_key)),
@@ -81,8 +79,7 @@ std::optional<SessionLogFailure> SessionLogger::start(const std::string& languag
         started_at.reset();
         metrics.clear();
         metadata.clear();
-        return SessionLogFailure{log_file_path(), SessionLogFailure::Cause::OTHER,
-                                 current_error_text()};
+        return failure_of_current_exception(log_file_path());
     }
 }
 
@@ -135,8 +132,8 @@ std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status
         std::vector<std::string> fields{
             game_key,
             status,
-            local_date_time(*started_at),
-            local_date_time(ended_at),
+            log_date_time(*started_at),
+            log_date_time(ended_at),
             std::to_string(duration),
             language == metadata.end() ? std::string("ko") : language->second,
         };
@@ -155,8 +152,7 @@ std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status
     } catch (...) {
         // The row is lost; the session still closes below and play goes on.
         try {
-            failure = SessionLogFailure{log_file_path(), SessionLogFailure::Cause::OTHER,
-                                        current_error_text()};
+            failure = failure_of_current_exception(log_file_path());
         } catch (...) {
             failure = SessionLogFailure{};
         }

@@ -72,6 +72,13 @@ private:
     NowFunction m_now;
 };
 
+// Local wall-clock time to the second in the logs' form, YYYY-MM-DDTHH:MM:SS; the fraction is
+// dropped, not rounded. Empty when the time cannot be converted.
+std::string log_date_time(SessionLogger::Clock::time_point when);
+
+// The exception being handled, as the reason a row of `file` is missing. Only inside a catch.
+SessionLogFailure failure_of_current_exception(const std::filesystem::path& file);
+
 // Where a game's logs live: for an installed copy of the game whose data folder is named
 // `app_folder`, "session_logs" in the user's data folder for it; otherwise (a source checkout)
 // `checkout_log_dir`, which the game names.

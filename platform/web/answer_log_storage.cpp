@@ -299,11 +299,6 @@ void AnswerLogStorage::open() {
     host_answers_open(m_log_file.filename().c_str(), m_header.c_str());
 }
 
-bool AnswerLogStorage::has_new_rows() const {
-    std::error_code ignored;
-    return std::filesystem::exists(m_log_file, ignored);
-}
-
 void AnswerLogStorage::store_new_rows() {
     std::string text;
     {

@@ -20,8 +20,6 @@ public:
     // Sets up the page's answer record (its database is named after the file) and starts the
     // in-memory file empty.
     void open();
-    // Whether the logger has appended rows since the last store_new_rows().
-    bool has_new_rows() const;
     // Hands the rows the logger appended since the last call to the page's record and empties
     // the file; the record then stores them with any it could not store before.
     void store_new_rows();

@@ -423,4 +423,25 @@ TEST_F(RulesTest, ARowThatCouldNotBeWrittenStaysToldForTheRun) {
     EXPECT_TRUE(game.record_failure().has_value());
 }
 
+// An answer whose row cannot be written is told like a session's row, and play and the
+// session's own row go on.
+TEST_F(RulesTest, AnAnswerRowThatCouldNotBeWrittenIsTold) {
+    const std::filesystem::path answers = game.answer_logger().log_file_path();
+    EXPECT_EQ(answers, logs.path() / "colour_quiz_answers.csv");
+    std::filesystem::create_directories(answers / "in the way");
+    start_past_study_screens();
+    EXPECT_FALSE(game.record_failure().has_value());
+    answer_and_wait(true);
+    ASSERT_TRUE(game.record_failure().has_value());
+    EXPECT_EQ(game.record_failure()->cause, family::SessionLogFailure::Cause::FILE_IS_FOLDER);
+    EXPECT_EQ(game.record_failure()->file, answers);
+    EXPECT_EQ(game.state(), GameState::PLAYING) << "play goes on";
+    EXPECT_EQ(game.logged_answers(), 1);
+
+    game.leave_game();
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(split_fields(rows()[1])[7], "1");
+    EXPECT_EQ(game.record_failure()->file, answers) << "still told after the session's row";
+}
+
 }  // namespace

@@ -141,6 +141,8 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
             return nullptr;
         }
         EXPECT_EQ(trial.answer, entry->proverb);
+        EXPECT_EQ(trial.kind, "reverse");
+        EXPECT_EQ(trial.item, entry->proverb);
         for (std::size_t i = 0; i < trial.options.size(); ++i) {
             EXPECT_NE(entry_by_proverb(trial.options[i]), nullptr) << trial.options[i];
             if (trial.options[i] != trial.answer) {
@@ -156,6 +158,8 @@ const ProverbEntry* check_question(const family::Trial& trial, int level_index) 
         return nullptr;
     }
     EXPECT_EQ(trial.answer, entry->meaning);
+    EXPECT_EQ(trial.kind, "meaning");
+    EXPECT_EQ(trial.item, entry->proverb);
     int literal = 0;
     for (std::size_t i = 0; i < trial.options.size(); ++i) {
         const std::string& option = trial.options[i];

@@ -14,16 +14,18 @@ struct TornLogCase {
     std::string name, before, after;
 };
 
-// `game` names the rows' game; `row` is the whole row (CR LF included) the writer appends.
-inline std::vector<TornLogCase> torn_log_cases(const std::string& game, const std::string& row) {
-    const std::string header_line = HEADER.substr(0, HEADER.size() - 2);
+// `game` names the rows' game; `row` is the whole row (CR LF included) the writer appends;
+// `header` is the log's header line (CR LF included), the session log's unless given.
+inline std::vector<TornLogCase> torn_log_cases(const std::string& game, const std::string& row,
+                                               const std::string& header = HEADER) {
+    const std::string header_line = header.substr(0, header.size() - 2);
     return {
-        {"empty file", "", HEADER + row},
-        {"header saved by an editor without a line break", header_line, HEADER + row},
+        {"empty file", "", header + row},
+        {"header saved by an editor without a line break", header_line, header + row},
         {"header ended by LF alone", header_line + "\n", header_line + "\n" + row},
-        {"a row cut short", HEADER + game + ",stop", HEADER + game + ",stop\r\n" + row},
-        {"a row cut between CR and LF", HEADER + "x\r", HEADER + "x\r\n" + row},
-        {"whole rows", HEADER + row, HEADER + row + row},
+        {"a row cut short", header + game + ",stop", header + game + ",stop\r\n" + row},
+        {"a row cut between CR and LF", header + "x\r", header + "x\r\n" + row},
+        {"whole rows", header + row, header + row + row},
     };
 }
 
