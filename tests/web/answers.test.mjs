@@ -87,19 +87,11 @@ async function addSessionRow(page) {
 const sorted = (text) => text.split(/(?<=\n)/).sort();
 
 describe('500 games of answers', () => {
-  it('are stored at the default quota and come back whole after a reload', async (t) => {
+  it('are stored at the default quota and come back whole after a reload', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
-    await page.waitForFunction(() => !!window.__breloAnswerLog);
-    const quota = await page.evaluate(async () => (await navigator.storage.estimate()).quota);
-    const usedBefore = await page.evaluate(async () => (await navigator.storage.estimate()).usage);
-    const started = Date.now();
     await addGames(page, 0, 500);
     await waitForStored(page);
-    const took = Date.now() - started;
-    const used = await page.evaluate(async () => (await navigator.storage.estimate()).usage);
-    t.diagnostic(`quota ${quota} bytes; 50,000 answers stored in ${took} ms; ` +
-                 `${((used - usedBefore) / 50000).toFixed(1)} bytes each`);
 
     await page.reload();
     await page.locator('#menu').waitFor({state: 'visible'});
@@ -243,6 +235,52 @@ describe('기록 내려받기', () => {
     const files = await download(page);
     assert.deepEqual(Object.keys(files), [SESSION_FILE]);
     assert.match(await page.locator('#menu-status').innerText(), /^기록 파일을 내려받았습니다\.$/);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('a played game', () => {
+  it('leaves 100 answer rows that agree with its session row', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await startGame(page);
+    for (let q = 0; q < 100; q += 1) {
+      if (q > 0 && q % 5 === 0) {
+        await page.click('#modal-primary');
+        await waitForState(page, (s) => s.hudVisible && !s.modalVisible);
+      }
+      // Different buttons, so that some answers are wrong.
+      for (let k = 0; k < q % 4; k += 1) await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Space');
+      await waitForState(page, (s) => s.toastText !== '');
+      await waitForState(page, (s) => s.toastText === '');
+    }
+    await waitForState(page, (s) => s.modalKicker === 'COMPLETE');
+    await page.click('#modal-primary');
+    await waitForState(page, (s) => s.menuVisible);
+    await waitForStored(page);
+    const files = await download(page);
+
+    const session = files[SESSION_FILE].trimEnd().split('\r\n').pop().split(',');
+    const [, status, startedAt] = session;
+    const [right, wrong] = [Number(session[7]), Number(session[8])];
+    assert.equal(status, 'completed');
+    assert.ok(files[FILE].startsWith(HEADER));
+    const rows = files[FILE].slice(HEADER.length).split('\r\n').slice(0, -1).map((r) => r.split(','));
+    assert.equal(rows.length, 100);
+    assert.equal(right + wrong, 100);
+    assert.equal(rows.filter((r) => r[10] === '1').length, right);
+    const wrongRows = [];
+    for (const [k, r] of rows.entries()) {
+      const expected = [`${1 + Math.floor(k / 5)}`, `${1 + (k % 5)}`];
+      if (r[0] !== 'sorvel_58_proverb_meaning' || r[2] !== startedAt ||
+          r.slice(4, 6).join() !== expected.join() || (r[9] === 'correct') !== (r[10] === '1') ||
+          !['1', '2', '3', '4'].includes(r[8]) || !(Number(r[11]) >= 0)) {
+        wrongRows.push(r.join());
+      }
+    }
+    assert.deepEqual(wrongRows, []);
     await context.close();
     assert.deepEqual(errors, []);
   });
