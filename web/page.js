@@ -2,8 +2,7 @@
 // keeps window.__breloCanvasMetrics current, shows what the game's state object describes,
 // queues the player's button presses for the game as named actions (window.__breloGameUi),
 // offers the session and answer records as a report and as a download and asks the browser to
-// keep them,
-// and registers the service worker that lets the game open without the network.
+// keep them, and registers the service worker that lets the game open without the network.
 'use strict';
 
 (function () {
@@ -207,23 +206,32 @@
     }
   });
 
-  // The report is made by the game's module from the stored record and opened as a page of
-  // its own in a new tab, where it can be read, printed or saved.
-  // The answer record as stored now, by this page and any other; null when it has no row.
-  async function answerText() {
+  // The answer record as stored now, by this page and any other: its text (null when it has no
+  // row) and whether the database could be read. When it cannot (held up by a connection of
+  // another program, or failing), the text is what this page holds: the record as it last read
+  // it and the rows not stored yet.
+  async function answerRecord() {
     const log = answerLog();
-    if (!log) return null;
+    if (!log) return {text: null, whole: true};
+    let whole = false;
     try {
-      await log.load();
-      return log.text();
+      const timeout = new Promise((resolve) => setTimeout(() => resolve(false), 10000));
+      whole = await Promise.race([log.load(), timeout]);
     } catch (e) {
-      return null;
+      whole = false;
+    }
+    try {
+      return {text: log.text(), whole};
+    } catch (e) {
+      return {text: null, whole: false};
     }
   }
 
+  // The report is made by the game's module from the stored records and opened as a page of
+  // its own in a new tab, where it can be read, printed or saved.
   let reportUrl = null;
   $('report-button').addEventListener('click', async () => {
-    await answerText();
+    await answerRecord();
     let html = null;
     try {
       html = window.Module.UTF8ToString(window.Module._karubin_report_html());
@@ -256,23 +264,31 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  // The session log, and beside it the answer log once it has rows.
+  // The session log, and beside it the answer log once it has rows. An answer record that could
+  // not be read whole is said.
   document.querySelector('[data-download="session-log"]').addEventListener('click', async () => {
-    const answers = await answerText();
+    const answers = await answerRecord();
     const sessions = recordText();
-    if (!sessions && !answers) {
-      showMenuStatus('아직 저장된 기록이 없습니다.');
+    if (!sessions && !answers.text) {
+      showMenuStatus(answers.whole ? '아직 저장된 기록이 없습니다.'
+                                   : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.');
       return;
     }
     if (sessions) offerFile(sessionLog().fileName, sessions);
-    if (answers) offerFile(answerLog().fileName, answers);
-    showMenuStatus(sessions && answers ? '기록 파일 두 개를 내려받았습니다.'
-                                       : '기록 파일을 내려받았습니다.');
+    if (answers.text) offerFile(answerLog().fileName, answers.text);
+    if (!answers.whole) {
+      showMenuStatus('답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
+                     '잠시 뒤 다시 눌러 주세요.');
+    } else {
+      showMenuStatus(sessions && answers.text ? '기록 파일 두 개를 내려받았습니다.'
+                                              : '기록 파일을 내려받았습니다.');
+    }
   });
 
-  // Once a game has left a record, the browser is asked to keep the page's storage even when
-  // space runs short (once per page; a browser that asks the player does so only once). If it
-  // will not promise that, the menu says so, with what the carer can do: download the record.
+  // Once a game has left a record, the browser is asked to keep the page's storage (localStorage
+  // and IndexedDB alike) even when space runs short (once per page; a browser that asks the
+  // player does so only once). If it will not promise that, the menu says so, with what the
+  // carer can do: download the record.
   let keepingAsked = false;
   async function askToKeepRecord() {
     if (keepingAsked || !recordText()) return;

@@ -42,6 +42,7 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
     let refused = false;
     let storing = false;
     let database = null;
+    let loading = null;
 
     const batch = (id, rows) => ({id, rows, count: rows.split(LF).length - 1});
     const rowCount = (batches) => {
@@ -124,12 +125,15 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
             return [];
         }
     };
-    // Takes over the batches that closed pages left unconfirmed. A page that is open holds a
-    // lock named after its key and stores its own.
+    // Takes over the batches that closed pages left unconfirmed. A page that is open holds (or
+    // waits for) a lock named after its key and stores its own.
     const adoptLeftovers = async () => {
         let held = null;
         try {
-            if (navigator.locks) held = new Set((await navigator.locks.query()).held.map((lock) => lock.name));
+            if (navigator.locks) {
+                const locks = await navigator.locks.query();
+                held = new Set(locks.held.concat(locks.pending).map((lock) => lock.name));
+            }
         } catch (e) {
             held = null;
         }
@@ -205,6 +209,27 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
         });
     };
 
+    const read = async () => {
+        await adoptLeftovers();
+        let ok = false;
+        try {
+            const db = await openDatabase();
+            const values = await request(db.transaction(STORE, "readonly").objectStore(STORE).getAll());
+            known = new Map();
+            for (const value of values) {
+                if (!value || typeof value.rows !== "string") continue;
+                known.set(typeof value.id === "string" ? value.id : Symbol(), value.rows);
+            }
+            pending = pending.filter((b) => !known.has(b.id));
+            saveLeftovers();
+            dropAdopted();
+            ok = true;
+        } catch (e) {
+        }
+        flush();
+        return ok;
+    };
+
     const record = {
         fileName,
         // Rows storage refused, which live only in this page (and perhaps in localStorage).
@@ -230,23 +255,15 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
             flush();
         },
         // Reads the stored record afresh (with the rows of closed pages taken over) and tries
-        // the rows not stored yet again; text() then gives them all.
-        async load() {
-            await adoptLeftovers();
-            try {
-                const db = await openDatabase();
-                const values = await request(db.transaction(STORE, "readonly").objectStore(STORE).getAll());
-                known = new Map();
-                for (const value of values) {
-                    if (!value || typeof value.rows !== "string") continue;
-                    known.set(typeof value.id === "string" ? value.id : Symbol(), value.rows);
-                }
-                pending = pending.filter((b) => !known.has(b.id));
-                saveLeftovers();
-                dropAdopted();
-            } catch (e) {
+        // the rows not stored yet again; text() then gives them all. Resolves to whether the
+        // database could be read. Calls while a reading is under way share it.
+        load() {
+            if (!loading) {
+                loading = read().finally(() => {
+                    loading = null;
+                });
             }
-            flush();
+            return loading;
         },
         // The record as last read, then the rows not stored yet; null when there is no row. A
         // record not ended by a line break gets one, so that only its last line is spoilt.

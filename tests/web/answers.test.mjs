@@ -58,8 +58,9 @@ function waitForStored(page, timeout = 60000) {
   }, null, {timeout});
 }
 
-// Clicks "기록 내려받기" and returns the files it gave, by name, once the menu says it is done.
-async function download(page) {
+// Clicks "기록 내려받기" and returns the `count` files it gave, by name, once the menu says it is
+// done.
+async function download(page, count = 2) {
   const files = [];
   const saving = [];
   const onDownload = (d) => saving.push(d.path().then((p) => files.push([d.suggestedFilename(),
@@ -71,8 +72,7 @@ async function download(page) {
   await page.click('[data-download="session-log"]');
   await page.waitForFunction(() => /내려받았습니다/.test(
     document.getElementById('menu-status').textContent));
-  const expected = /두 개/.test(await page.locator('#menu-status').innerText()) ? 2 : 1;
-  while (saving.length < expected) await page.waitForEvent('download');
+  while (saving.length < count) await page.waitForEvent('download');
   await Promise.all(saving);
   page.off('download', onDownload);
   return Object.fromEntries(files);
@@ -232,9 +232,26 @@ describe('기록 내려받기', () => {
     await startGame(page);
     await page.keyboard.press('Escape');
     await waitForState(page, (s) => s.menuVisible);
-    const files = await download(page);
+    const files = await download(page, 1);
     assert.deepEqual(Object.keys(files), [SESSION_FILE]);
     assert.match(await page.locator('#menu-status').innerText(), /^기록 파일을 내려받았습니다\.$/);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('gives what the page holds when the database does not answer, and says so', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await addSessionRow(page);
+    await addGames(page, 0, 1);
+    await waitForStored(page);
+    await page.evaluate(() => {
+      window.__breloAnswerLog.load = () => new Promise(() => {});
+    });
+    const files = await download(page);
+    assert.deepEqual(Object.keys(files).sort(), [FILE, SESSION_FILE]);
+    assert.equal(files[FILE], HEADER + gameRows(0));
+    assert.match(await page.locator('#menu-status').innerText(), /모두 읽어 오지 못해/);
     await context.close();
     assert.deepEqual(errors, []);
   });
