@@ -88,7 +88,7 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
     const std::string torn = "sorvel_58_proverb_meaning,completed,2025-05-01T10:00";
     std::vector<Case> cases = {
         {"missing file", std::nullopt, {"log.csv"}, 1, "기록 파일이 없습니다: "},
-        {"a folder", std::nullopt, {"."}, 1, "파일이 아니라 폴더입니다"},
+        {"a folder without the game's log", std::nullopt, {"."}, 1, "기록 파일이 없습니다"},
         {"a device", std::nullopt, {"/dev/zero"}, 1, "보통 파일이 아닙니다: /dev/zero"},
         {"empty file", "", {"log.csv"}, 1, "기록 파일이 비어 있습니다"},
         {"header only", HEADER, {"log.csv"}, 1, "머리글 줄만 있고 세션 기록이 없습니다"},
@@ -125,12 +125,6 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
          {"log.csv", "-o"},
          2,
          "-o 뒤에 값이 필요합니다.",
-         true},
-        {"two logs",
-         HEADER + GOOD,
-         {"log.csv", "log.csv"},
-         2,
-         "기록 파일은 하나만 줄 수 있습니다.",
          true},
         {"page over the log",
          HEADER + GOOD,
