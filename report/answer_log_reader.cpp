@@ -31,9 +31,9 @@ enum Column : std::size_t {
 };
 
 // The player column may be missing from a header: it is empty until players are told apart.
-constexpr Column REQUIRED_COLUMNS[] = {GAME,   SESSION_STARTED_AT, ANSWERED_AT, LEVEL,
-                                       QUESTION, KIND,             ITEM,        CHOSEN,
-                                       CHOSEN_KIND, CORRECT,       RESPONSE_MS};
+constexpr Column REQUIRED_COLUMNS[] = {
+    GAME,   SESSION_STARTED_AT, ANSWERED_AT, LEVEL,      QUESTION, KIND, ITEM,
+    CHOSEN, CHOSEN_KIND,        CORRECT,     RESPONSE_MS};
 
 constexpr std::size_t ABSENT = std::numeric_limits<std::size_t>::max();
 
@@ -57,7 +57,9 @@ std::string answer_log_file_name(std::string_view game_key) {
 
 AnswerLogReader::AnswerLogReader(const LocalDateTime& now, std::string correct_kind,
                                  AnswerSink& sink)
-    : m_now(now), m_correct_kind(std::move(correct_kind)), m_sink(sink),
+    : m_now(now),
+      m_correct_kind(std::move(correct_kind)),
+      m_sink(sink),
       m_index(COLUMN_COUNT, ABSENT) {}
 
 void AnswerLogReader::feed(std::string_view bytes) {

@@ -16,8 +16,8 @@ namespace karubin::report {
 // The columns every game writes, in the order it writes them. A file without a header row is
 // read in this order.
 inline constexpr std::array<std::string_view, 12> ANSWER_LOG_COLUMNS{
-    "game",  "player", "session_started_at", "answered_at", "level",   "question",
-    "kind",  "item",   "chosen",             "chosen_kind", "correct", "response_ms"};
+    "game", "player", "session_started_at", "answered_at", "level",      "question", "kind",
+    "item", "chosen", "chosen_kind",        "correct",     "response_ms"};
 
 // "<game key>_answers.csv", beside the game's session log.
 std::string answer_log_file_name(std::string_view game_key);

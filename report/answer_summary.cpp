@@ -13,7 +13,8 @@ constexpr int QUESTION_BITS = 8;
 constexpr int DIGEST_BITS = 12;
 
 std::uint32_t place_of(int level, int question) {
-    return static_cast<std::uint32_t>(level) << QUESTION_BITS | static_cast<std::uint32_t>(question);
+    return static_cast<std::uint32_t>(level) << QUESTION_BITS |
+           static_cast<std::uint32_t>(question);
 }
 
 // The median of the kept times, halfway between the two middle ones for an even count.
@@ -22,7 +23,8 @@ long long median(std::vector<std::uint32_t> times) {
     std::nth_element(times.begin(), times.begin() + static_cast<long>(middle), times.end());
     const long long upper = times[middle];
     if (times.size() % 2 == 1) return upper;
-    const long long lower = *std::max_element(times.begin(), times.begin() + static_cast<long>(middle));
+    const long long lower =
+        *std::max_element(times.begin(), times.begin() + static_cast<long>(middle));
     return (lower + upper) / 2;
 }
 
@@ -180,7 +182,8 @@ AnswerSummary AnswerSummaryBuilder::finish(const std::vector<LocalDateTime>& lis
     // page never depends on the order of a hash table.
     auto before = [](const ItemTally& a, const ItemTally& b) {
         if (a.missed != b.missed) return a.missed > b.missed;
-        if (a.missed * b.asked != b.missed * a.asked) return a.missed * b.asked > b.missed * a.asked;
+        if (a.missed * b.asked != b.missed * a.asked)
+            return a.missed * b.asked > b.missed * a.asked;
         return a.item < b.item;
     };
     const std::size_t shown = std::min<std::size_t>(missed.size(), MISSED_ITEMS);

@@ -1,7 +1,7 @@
 // The Documents known folder and the browser through ShellExecute, as Explorer opens a page.
-#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "report/desktop_open.h"
 
