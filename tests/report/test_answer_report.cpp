@@ -48,7 +48,8 @@ constexpr const char* A = "2025-06-01T10:00:00";
 constexpr const char* B = "2025-06-02T09:00:00";
 
 // Session A: six answers over two levels; session B: two answers, then stopped.
-const std::string A_FIRST = answer(A, "2025-06-01T10:00:10", 1, 1, "meaning", GOOD_BYE, 2, "correct", 1, 4000);
+const std::string A_FIRST =
+    answer(A, "2025-06-01T10:00:10", 1, 1, "meaning", GOOD_BYE, 2, "correct", 1, 4000);
 const std::string ANSWERS =
     ANSWER_HEADER + A_FIRST +
     answer(A, "2025-06-01T10:00:20", 1, 2, "meaning", FROG, 1, "literal", 0, 6000) +
@@ -59,9 +60,9 @@ const std::string ANSWERS =
     answer(B, "2025-06-02T09:00:05", 1, 1, "meaning", GOOD_BYE, 3, "correct", 1, 3000) +
     answer(B, "2025-06-02T09:00:15", 1, 2, "meaning", FROG, 4, "literal", 0, 7000);
 
-const std::string SESSIONS =
-    HEADER + IDENTITY.game_key + ",stopped," + A + ",2025-06-01T10:01:30,90,ko,0,2,4,0,0,2\r\n" +
-    IDENTITY.game_key + ",stopped," + B + ",2025-06-02T09:00:20,20,ko,0,1,1,0,0,1\r\n";
+const std::string SESSIONS = HEADER + IDENTITY.game_key + ",stopped," + A +
+                             ",2025-06-01T10:01:30,90,ko,0,2,4,0,0,2\r\n" + IDENTITY.game_key +
+                             ",stopped," + B + ",2025-06-02T09:00:20,20,ko,0,1,1,0,0,1\r\n";
 
 struct Collector : AnswerSink {
     explicit Collector(AnswerSummaryBuilder& b) : builder(b) {}
@@ -83,10 +84,12 @@ TEST(AnswerReport, FiguresOfAHandWrittenLog) {
     // A copy of a row, another answer to a question already answered, a torn row, a right answer
     // that names a wrong option, another game's row.
     const std::string log =
-        ANSWERS + A_FIRST + answer(A, "2025-06-01T10:00:11", 1, 1, "meaning", GOOD_BYE, 3, "other", 0, 100) +
+        ANSWERS + A_FIRST +
+        answer(A, "2025-06-01T10:00:11", 1, 1, "meaning", GOOD_BYE, 3, "other", 0, 100) +
         "sorvel_58_proverb_meaning,,2025-06-01T10:00:00\r\n" +
         answer(B, "2025-06-02T09:00:16", 1, 3, "meaning", WELL, 1, "literal", 1, 100) +
-        answer(B, "2025-06-02T09:00:17", 1, 4, "meaning", WELL, 1, "correct", 1, 100, "sorvel_12_word_recall");
+        answer(B, "2025-06-02T09:00:17", 1, 4, "meaning", WELL, 1, "correct", 1, 100,
+               "sorvel_12_word_recall");
     const AnswerSummary s = summarize_answers(log);
 
     EXPECT_EQ(s.answers, 8);
@@ -139,8 +142,9 @@ TEST(AnswerReport, ThePageShowsTheFiguresAndTheOlderLogLineOnlyWithoutAnswers) {
     const auto with = report_from_log_text(SESSIONS, ANSWERS, {"log.csv", NOW, IDENTITY});
     ASSERT_TRUE(with);
     for (const std::string& shown :
-         {std::string("2단계"), std::string("4.5초"), std::string("형편이 나아지면 어려웠던 때를 잊는다"),
-          std::string("3개(50%)"), std::string("1개(17%)"), std::string("틀린 답 4개 중 75%"),
+         {std::string("2단계"), std::string("4.5초"),
+          std::string("형편이 나아지면 어려웠던 때를 잊는다"), std::string("3개(50%)"),
+          std::string("1개(17%)"), std::string("틀린 답 4개 중 75%"),
           std::string("답이 5개가 안 되어 점을 찍지 않은 세션 1회(6/2)"),
           IDENTITY.answers.literal_sentence}) {
         EXPECT_NE(with->find(shown), std::string::npos) << shown;
@@ -160,14 +164,16 @@ std::string read_text(const fs::path& path) {
 
 // Two devices' folders, each with a copy of one session (and its answers) the other also has.
 TEST(AnswerReport, MergesSeveralDevicesCountingCopiesOnce) {
-    const fs::path dir = fs::temp_directory_path() / ("karubin_merge_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("karubin_merge_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string sessions_name = IDENTITY.game_key + "_sessions.csv";
     const std::string answers_name = IDENTITY.game_key + "_answers.csv";
-    const std::string c_session = IDENTITY.game_key +
-                                  ",completed,2025-06-02T15:00:00,2025-06-02T15:00:20,20,ko,0,1,0,0,0,1\r\n";
-    const std::string c_answer =
-        answer("2025-06-02T15:00:00", "2025-06-02T15:00:10", 3, 1, "meaning", WELL, 1, "correct", 1, 1000);
+    const std::string c_session =
+        IDENTITY.game_key +
+        ",completed,2025-06-02T15:00:00,2025-06-02T15:00:20,20,ko,0,1,0,0,0,1\r\n";
+    const std::string c_answer = answer("2025-06-02T15:00:00", "2025-06-02T15:00:10", 3, 1,
+                                        "meaning", WELL, 1, "correct", 1, 1000);
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "two");
     std::ofstream(dir / "one" / sessions_name, std::ios::binary) << SESSIONS;
@@ -216,7 +222,8 @@ TEST(AnswerReport, ChartsLeaveOutWhatWouldMislead) {
     const std::string page = render_html_report(summary, {"log.csv", NOW, IDENTITY});
     EXPECT_EQ(page.find("font-weight=\"700\" fill=\"#1b1b1b\">0%</text>"),
               std::string::npos);  // no point at 0 %
-    EXPECT_NE(page.find("답이 5개가 안 되어 점을 찍지 않은 세션 2회(5/13, 5/14)"), std::string::npos);
+    EXPECT_NE(page.find("답이 5개가 안 되어 점을 찍지 않은 세션 2회(5/13, 5/14)"),
+              std::string::npos);
     EXPECT_NE(page.find(">1분</tspan><tspan"), std::string::npos);  // on two lines
     EXPECT_NE(page.find(">미만</tspan>"), std::string::npos);
 }
