@@ -15,8 +15,10 @@ namespace {
 
 using namespace karubin::report;
 
-const AnswerTexts TEXTS{"correct", "literal", "meaning", {{"meaning", "뜻"}, {"reverse", "속담"}},
-                        "속담", "글자 그대로의 풀이", "", {}};
+const AnswerTexts TEXTS{"correct", "literal",
+                        "meaning", {{"meaning", "뜻"}, {"reverse", "속담"}},
+                        "속담",    "글자 그대로의 풀이",
+                        "",        {}};
 
 struct Recorder : AnswerSink {
     Recorder() : builder("g", TEXTS) {}
@@ -27,7 +29,8 @@ struct Recorder : AnswerSink {
     }
     void skipped(const SkippedAnswer& row) override {
         rows.push_back(row.row);
-        text += std::to_string(row.row) + "!" + std::to_string(static_cast<int>(row.problem)) + "\n";
+        text +=
+            std::to_string(row.row) + "!" + std::to_string(static_cast<int>(row.problem)) + "\n";
         builder.skipped(row);
     }
     std::vector<int> rows;

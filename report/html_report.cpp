@@ -45,9 +45,8 @@ td.num, th.num { text-align: right; }
             padding: 0.25rem 0.7rem; }
 
 h3 { font-size: 1rem; margin: 0.2rem 0 0.1rem 0; }
-.older { font-size: 0.95rem; border-left: 6px solid #b7b7b7; padding: 0.2rem 0.7rem; margin-bottom: 0.5rem; }
-.tiles.small { margin: 0.2rem 0 0.4rem 0; }
-.tiles.small .value { font-size: 1.25rem; }
+.older { font-size: 0.95rem; border-left: 6px solid #b7b7b7; padding: 0 0.7rem; margin-bottom: 0.4rem; }
+.facts { font-size: 1rem; margin-bottom: 0.2rem; }
 .literal { font-size: 1rem; margin-bottom: 0.3rem; }
 .missed { margin: 0; padding-left: 1.2rem; font-size: 0.95rem; }
 .missed .count { color: #404040; }
@@ -127,7 +126,8 @@ void write_tiles(std::string& out, const ProgressSummary& summary) {
 }
 
 // Share of right answers per session, the latest CHART_SESSIONS sessions that have answers.
-void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
+// `compact`: a lower chart, leaving room for the answers' figures.
+void write_accuracy_chart(std::string& out, const ProgressSummary& summary, bool compact) {
     std::vector<const SessionRecord*> points;
     for (const SessionRecord& session : summary.latest_plotted) points.push_back(&session);
     const long long without_answers = summary.unanswered_among_plotted;
@@ -155,8 +155,9 @@ void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
                "개가 안 되어 점을 찍지 않은 세션" + too_few_text(too_few);
     }
     out += "</span></h2>\n";
-    constexpr double WIDTH = 760, HEIGHT = 212;
-    constexpr double LEFT = 84, RIGHT = 736, TOP = 30, BOTTOM = 178;
+    constexpr double WIDTH = 760, LEFT = 84, RIGHT = 736, TOP = 30;
+    const double HEIGHT = compact ? 124 : 212;
+    const double BOTTOM = HEIGHT - 34;
     auto x_at = [&](std::size_t i) {
         if (points.size() == 1) return (LEFT + RIGHT) / 2;
         return LEFT +
@@ -200,7 +201,7 @@ void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
 }
 
 // Total play time per week, the latest CHART_WEEKS weeks, empty weeks included.
-void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
+void write_weeks_chart(std::string& out, const ProgressSummary& summary, bool compact) {
     const std::vector<WeekTotal>& weeks = summary.weeks;
     out +=
         "<section class=\"weeks\">\n<h2>주별 게임 시간<span class=\"hint\">날짜는 그 주(월~일)의 "
@@ -213,8 +214,9 @@ void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
     for (const WeekTotal& week : weeks) largest = std::max(largest, week.seconds);
 
     // Room above the tallest bar for a two-line label.
-    constexpr double WIDTH = 440, HEIGHT = 226;
-    constexpr double LEFT = 6, RIGHT = 434, TOP = 48, BOTTOM = 192;
+    constexpr double WIDTH = 440, LEFT = 6, RIGHT = 434, TOP = 48;
+    const double HEIGHT = compact ? 176 : 226;
+    const double BOTTOM = HEIGHT - 34;
     constexpr double LINE = 17;
     double slot = (RIGHT - LEFT) / static_cast<double>(std::max<std::size_t>(weeks.size(), 1));
     double bar = std::min(slot * 0.62, 70.0);
@@ -264,8 +266,8 @@ struct TrendPoint {
 void write_small_trend(std::string& out, const std::string& label,
                        const std::vector<TrendPoint>& points, double top_value,
                        const std::string& top_label) {
-    constexpr double WIDTH = 440, HEIGHT = 168;
-    constexpr double LEFT = 54, RIGHT = 418, TOP = 26, BOTTOM = 132;
+    constexpr double WIDTH = 440, HEIGHT = 124;
+    constexpr double LEFT = 54, RIGHT = 418, TOP = 22, BOTTOM = 94;
     auto x_at = [&](std::size_t i) {
         if (points.size() == 1) return (LEFT + RIGHT) / 2;
         return LEFT +
@@ -306,11 +308,11 @@ void write_small_trend(std::string& out, const std::string& label,
             out += "<circle cx=\"" + x + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"" +
                    COLOR_LINE + "\"/>\n";
             out += "<text x=\"" + x + "\" y=\"" + number(y - 10) +
-                   "\" text-anchor=\"middle\" font-size=\"14\" font-weight=\"700\" fill=\"" +
+                   "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"700\" fill=\"" +
                    COLOR_TEXT + "\">" + points[i].label + "</text>\n";
         }
-        out += "<text x=\"" + x + "\" y=\"" + number(BOTTOM + 22) +
-               "\" text-anchor=\"middle\" font-size=\"14\" fill=\"" + COLOR_MUTED + "\">" +
+        out += "<text x=\"" + x + "\" y=\"" + number(BOTTOM + 20) +
+               "\" text-anchor=\"middle\" font-size=\"13\" fill=\"" + COLOR_MUTED + "\">" +
                short_date(points[i].date) + "</text>\n";
     }
     out += "</svg>\n";
@@ -319,34 +321,34 @@ void write_small_trend(std::string& out, const std::string& label,
 // The figures only the answer log can give: how far, the literal reading, time, what was missed.
 void write_answers(std::string& out, const AnswerSummary& answers, const AnswerTexts& texts) {
     out += "<section class=\"answers\">\n<h2>답 하나하나로 본 모습<span class=\"hint\">답 " +
-           format_count(answers.answers) + "개, 세션 " + format_count(answers.sessions) +
-           "회</span></h2>\n";
-    out += "<div class=\"tiles small\">\n";
-    out +=
-        "<div class=\"tile\"><span class=\"label\">가장 멀리 간 단계</span><span class=\"value\">" +
-        std::to_string(answers.highest_level) + "단계</span>";
-    if (answers.latest) {
-        out += "<span class=\"note\">가장 최근 세션(" +
-               short_date(answers.latest->started_at.date) + ") " +
-               std::to_string(answers.latest->highest_level) + "단계</span>";
+           format_count(answers.answers) + "개, 세션 " + format_count(answers.sessions) + "회";
+    if (!answers.too_few.empty()) {
+        std::vector<LocalDateTime> starts;
+        for (const SessionAnswers& session : answers.too_few) starts.push_back(session.started_at);
+        out += " · 답이 " + std::to_string(MIN_PLOTTED_ANSWERS) +
+               "개가 안 되어 점을 찍지 않은 세션" + too_few_text(starts);
     }
-    out += "</div>\n";
+    out += "</span></h2>\n";
+    // How far, and each question kind's share of right answers, on one line.
+    out += "<p class=\"facts\"><strong>가장 멀리 간 단계 " + std::to_string(answers.highest_level) +
+           "단계</strong>";
+    if (answers.latest) {
+        out += " (가장 최근 세션 " + std::to_string(answers.latest->highest_level) + "단계)";
+    }
     for (const KindTally& kind : answers.kinds) {
         auto percent = percent_of(kind.correct, kind.answers);
-        out += "<div class=\"tile\"><span class=\"label\">" + html_escape(kind.label) +
-               "</span><span class=\"value\">" +
-               (percent ? std::to_string(*percent) + "%" : std::string("—")) +
-               "</span><span class=\"note\">" + format_count(kind.answers) + "개 중 " +
-               format_count(kind.correct) + "개 맞힘</span></div>\n";
+        out += " · " + html_escape(kind.label) + " <strong>" +
+               (percent ? std::to_string(*percent) + "%" : std::string("—")) + "</strong> (" +
+               format_count(kind.answers) + "개 중 " + format_count(kind.correct) + "개)";
     }
-    out += "</div>\n";
+    out += "</p>\n";
 
     const bool literal = !texts.literal_kind.empty() && answers.figurative > 0;
     if (literal) {
         const long long wrong = answers.literal + answers.other_wrong;
-        out += "<p class=\"literal\">" + html_escape(texts.item_name) + "의 뜻을 묻는 문제 " +
-               format_count(answers.figurative) + "개 가운데 " + html_escape(texts.literal_name) +
-               "를 고른 답은 " + format_count(answers.literal) + "개(" +
+        out += "<p class=\"literal\">뜻을 묻는 문제 " + format_count(answers.figurative) +
+               "개 가운데 " + html_escape(texts.literal_name) + "를 고른 답은 " +
+               format_count(answers.literal) + "개(" +
                std::to_string(*percent_of(answers.literal, answers.figurative)) +
                "%), 그 밖의 틀린 답은 " + format_count(answers.other_wrong) + "개(" +
                std::to_string(*percent_of(answers.other_wrong, answers.figurative)) + "%)";
@@ -369,13 +371,12 @@ void write_answers(std::string& out, const AnswerSummary& answers, const AnswerT
             if (session.figurative >= MIN_PLOTTED_ANSWERS) {
                 const int percent = *percent_of(session.literal, session.figurative);
                 point.value = percent;
-                point.label = std::to_string(percent) + "%";
+                point.label = std::to_string(percent);
             }
             points.push_back(point);
         }
         out += "<section>\n<h3>" + html_escape(texts.literal_name) +
-               "를 고른 비율<span class=\"hint\">뜻을 묻는 문제가 " + least +
-               "개 이상인 세션만</span></h3>\n";
+               "를 고른 비율 (%)<span class=\"hint\">뜻 문제 " + least + "개 이상</span></h3>\n";
         write_small_trend(out, "세션별 " + texts.literal_name + "를 고른 비율 꺾은선 그래프",
                           points, 100, "100%");
         out += "</section>\n";
@@ -389,9 +390,10 @@ void write_answers(std::string& out, const AnswerSummary& answers, const AnswerT
         // The scale's top: the next whole 5 seconds above the slowest median.
         const long long top_seconds = std::max<long long>(5, (longest / 1000 / 5 + 1) * 5);
         for (const SessionAnswers& session : answers.trend) {
-            points.push_back({session.started_at.date,
-                              static_cast<double>(*session.median_ms) / 1000.0,
-                              format_seconds_tenths(*session.median_ms)});
+            std::string label = format_seconds_tenths(*session.median_ms);
+            label.resize(label.size() - std::string("초").size());  // the heading says 초
+            points.push_back(
+                {session.started_at.date, static_cast<double>(*session.median_ms) / 1000.0, label});
         }
         out +=
             "<section>\n<h3>답하는 데 걸린 시간<span class=\"hint\">세션마다 "
@@ -404,15 +406,14 @@ void write_answers(std::string& out, const AnswerSummary& answers, const AnswerT
         }
         out += "</section>\n</div>\n";
     }
-    if (!answers.too_few.empty()) {
-        std::vector<LocalDateTime> starts;
-        for (const SessionAnswers& session : answers.too_few) starts.push_back(session.started_at);
-        out += "<p class=\"hint\">답이 " + least + "개가 안 되어 점을 찍지 않은 세션" +
-               too_few_text(starts) + "</p>\n";
-    }
 
+    out += "</section>\n";
+}
+
+// The items missed most often, with what the game says they mean.
+void write_missed(std::string& out, const AnswerSummary& answers, const AnswerTexts& texts) {
     if (!answers.most_missed.empty()) {
-        out += "<h3>자주 틀린 " + html_escape(texts.item_name) + "</h3>\n<ul class=\"missed\">\n";
+        out += "<h2>자주 틀린 " + html_escape(texts.item_name) + "</h2>\n<ul class=\"missed\">\n";
         for (const ItemTally& item : answers.most_missed) {
             out += "<li><strong>" + html_escape(item.item) + "</strong>";
             if (!item.note.empty()) out += " — " + html_escape(item.note);
@@ -421,7 +422,6 @@ void write_answers(std::string& out, const AnswerSummary& answers, const AnswerT
         }
         out += "</ul>\n";
     }
-    out += "</section>\n";
 }
 
 void write_highlight(std::string& out, const char* heading,
@@ -443,10 +443,10 @@ void write_highlight(std::string& out, const char* heading,
 
 void write_table(std::string& out, const ProgressSummary& summary, const AnswerSummary* by_answer) {
     bool has_problems = summary.skipped_rows > 0 || !summary.other_games.empty();
-    std::size_t shown = std::min<std::size_t>(summary.latest_sessions.size(),
-                                              by_answer      ? TABLE_SESSIONS_WITH_ANSWERS
-                                              : has_problems ? TABLE_SESSIONS_WITH_PROBLEMS
-                                                             : TABLE_SESSIONS);
+    std::size_t limit = has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS;
+    if (by_answer) limit = has_problems ? 0 : TABLE_SESSIONS_WITH_ANSWERS;
+    if (limit == 0) return;  // the unread rows and the answers' figures fill the page
+    std::size_t shown = std::min<std::size_t>(summary.latest_sessions.size(), limit);
     out += "<section class=\"sessions\">\n<h2>최근 세션";
     if (static_cast<long long>(shown) < summary.session_count) {
         out += " (전체 " + format_count(summary.session_count) + "회 중 " + std::to_string(shown) +
@@ -730,19 +730,25 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
                              "개에는 답 하나하나의 기록이 없어, 아래 '답 하나하나로 본 모습'에는 "
                              "그 기록이 들어 있지 않습니다."
                        : std::string(
-                             "이 기록에는 답 하나하나의 기록이 없습니다. 몇 단계까지 "
-                             "갔는지, 어떤 답을 골랐는지, 답하는 데 얼마나 걸렸는지는 "
-                             "앞으로 하는 게임부터 보입니다.");
+                             "간 단계, 고른 답의 종류, 답하는 데 걸린 시간은 앞으로 하는 게임부터 "
+                             "보입니다.");
         out += "</p>\n";
     }
-    write_accuracy_chart(out, summary);
+    write_accuracy_chart(out, summary, answers != nullptr);
     if (answers) write_answers(out, *answers, context.identity.answers);
 
     out += "<div class=\"pair\">\n";
-    write_weeks_chart(out, summary);
+    write_weeks_chart(out, summary, answers != nullptr);
     out += "<section class=\"highlights\">\n";
-    write_highlight(out, "정답률이 가장 높았던 세션", summary.best, "답을 고른 세션이 없습니다.");
-    write_highlight(out, "가장 최근 세션", summary.latest, "세션이 없습니다.");
+    // With the answers' figures the two sessions give way to the proverbs missed most (the latest
+    // session leads the table below).
+    if (answers) {
+        write_missed(out, *answers, context.identity.answers);
+    } else {
+        write_highlight(out, "정답률이 가장 높았던 세션", summary.best,
+                        "답을 고른 세션이 없습니다.");
+        write_highlight(out, "가장 최근 세션", summary.latest, "세션이 없습니다.");
+    }
     out += "</section>\n</div>\n";
 
     write_table(out, summary, answers);

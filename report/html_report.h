@@ -14,8 +14,9 @@ namespace karubin::report {
 
 inline constexpr int TABLE_SESSIONS_WITH_PROBLEMS = 4;  // the unread rows need the room
 inline constexpr int LISTED_GAMES = 3;
-inline constexpr int TABLE_SESSIONS_WITH_ANSWERS = 3;  // the answers' figures need the room
-inline constexpr int LISTED_TOO_FEW = 3;               // dates of unplotted sessions named
+// The answers' figures need the room; with unread rows to list as well, the table goes.
+inline constexpr int TABLE_SESSIONS_WITH_ANSWERS = 2;
+inline constexpr int LISTED_TOO_FEW = 3;  // dates of unplotted sessions named
 
 struct ReportContext {
     std::string source_name;     // the log file's name, shown in the footer
