@@ -160,11 +160,12 @@ AnswerSummary AnswerSummaryBuilder::finish(const std::vector<LocalDateTime>& lis
         s.kinds.push_back(tally);
     }
     std::vector<KindTally> others;
-    for (const auto& [kind, tally] : m_kinds) {
+    for (const auto& entry : m_kinds) {
+        const std::string& kind = entry.first;
         auto known = std::find_if(m_texts.question_kinds.begin(), m_texts.question_kinds.end(),
                                   [&](const QuestionKindName& name) { return name.kind == kind; });
         if (known != m_texts.question_kinds.end()) continue;
-        others.push_back(tally);
+        others.push_back(entry.second);
         others.back().kind = kind;
         others.back().label = kind;
     }
