@@ -1,7 +1,8 @@
 // The Documents known folder and the browser through ShellExecute, as Explorer opens a page.
+#include <windows.h>
+// The shell's headers need windows.h before them.
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "report/desktop_open.h"
 
