@@ -161,11 +161,12 @@ void AnswerLogReader::data_row() {
     record.response_ms = *response;
     // The digest of the values in the logger's column order, so that a copy whose header put
     // the columns in another order is still a copy.
-    m_ordered.resize(COLUMN_COUNT);
+    RowDigest digest;
     for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
-        m_ordered[column] = m_index[column] == ABSENT ? std::string() : field(column);
+        digest.add(m_index[column] == ABSENT ? std::string_view()
+                                             : std::string_view(field(column)));
     }
-    record.digest = row_digest(m_ordered, COLUMN_COUNT);
+    record.digest = digest.value();
     m_sink.answer(record);
 }
 

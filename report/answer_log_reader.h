@@ -114,7 +114,6 @@ private:
     bool m_seen_row = false;
     int m_line = 0;
     std::vector<std::string> m_fields;
-    std::vector<std::string> m_ordered;  // the row's values in the logger's order
     std::size_t m_count = 0;
     std::size_t m_expected_fields = 0;
     std::vector<std::size_t> m_index;

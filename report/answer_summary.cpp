@@ -60,8 +60,13 @@ void AnswerSummaryBuilder::add(const AnswerRecord& answer) {
         ++m_summary.other_game_rows;
         return;
     }
-    const Key key{answer.session_started_at, answer.player};
-    Session& session = m_sessions[key];
+    // A session's answers usually come one after another: the last one found is tried first.
+    if (!m_last || m_last->first.first != answer.session_started_at ||
+        m_last->first.second != answer.player) {
+        m_last = &*m_sessions.try_emplace(Key{answer.session_started_at, answer.player}).first;
+    }
+    const Key& key = m_last->first;
+    Session& session = m_last->second;
 
     // A question is answered once a session: the same place again is a copy of the row, or an
     // answer no game could have written.

@@ -103,6 +103,7 @@ private:
     const AnswerTexts& m_texts;
     AnswerSummary m_summary;
     std::map<Key, Session> m_sessions;
+    std::pair<const Key, Session>* m_last = nullptr;  // the session of the previous answer
     std::set<Key> m_plotted;  // the latest CHART_SESSIONS sessions with enough answers
     std::unordered_map<std::string, ItemTally> m_items;
     std::unordered_map<std::string, KindTally> m_kinds;

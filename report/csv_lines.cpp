@@ -46,18 +46,9 @@ bool split_csv_line(std::string_view text, std::vector<std::string>& fields, std
 }
 
 std::uint64_t row_digest(const std::vector<std::string>& fields, std::size_t count) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    auto mix = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= 0x100000001b3ULL;
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        for (unsigned char byte : fields[i]) mix(byte);
-        for (int shift = 0; shift < 32; shift += 8) {
-            mix(static_cast<unsigned char>(fields[i].size() >> shift));
-        }
-    }
-    return hash;
+    RowDigest digest;
+    for (std::size_t i = 0; i < count; ++i) digest.add(fields[i]);
+    return digest.value();
 }
 
 std::string_view trim_line(std::string_view text, bool first_line) {

@@ -67,8 +67,27 @@ private:
 // strings keep their buffers); only the first `count` are this line's.
 bool split_csv_line(std::string_view text, std::vector<std::string>& fields, std::size_t& count);
 
-// A 64-bit digest of the first `count` fields (FNV-1a over each value and its length), so that
-// exact copies of a row can be told from different rows without keeping the rows.
+// A 64-bit digest of a row's values (FNV-1a over each value and its length), so that exact
+// copies of a row can be told from different rows without keeping the rows.
+class RowDigest {
+public:
+    void add(std::string_view value) {
+        for (unsigned char byte : value) mix(byte);
+        for (int shift = 0; shift < 32; shift += 8) {
+            mix(static_cast<unsigned char>(value.size() >> shift));
+        }
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void mix(unsigned char byte) {
+        m_hash ^= byte;
+        m_hash *= 0x100000001b3ULL;
+    }
+    std::uint64_t m_hash = 0xcbf29ce484222325ULL;
+};
+
+// The digest of the first `count` fields.
 std::uint64_t row_digest(const std::vector<std::string>& fields, std::size_t count);
 
 // Drops a leading UTF-8 byte-order mark (on a file's first line) and a trailing CR.

@@ -142,7 +142,7 @@ TEST(AnswerReport, ThePageShowsTheFiguresAndTheOlderLogLineOnlyWithoutAnswers) {
     const auto with = report_from_log_text(SESSIONS, ANSWERS, {"log.csv", NOW, IDENTITY});
     ASSERT_TRUE(with);
     for (const std::string& shown :
-         {std::string("2단계"), std::string("4.5초"),
+         {std::string("2단계"), std::string(">4.5</text>"),
           std::string("형편이 나아지면 어려웠던 때를 잊는다"), std::string("3개(50%)"),
           std::string("1개(17%)"), std::string("틀린 답 4개 중 75%"),
           std::string("답이 5개가 안 되어 점을 찍지 않은 세션 1회(6/2)"),
