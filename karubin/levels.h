@@ -11,16 +11,10 @@
 
 #include "family/engine/level_source.h"
 #include "karubin/constants.h"
+#include "karubin/proverb_bank.h"
 
 namespace karubin {
 
-struct ProverbEntry {
-    std::string_view proverb;
-    std::string_view meaning;
-    std::string_view literal;
-};
-
-extern const std::array<ProverbEntry, 40> PROVERBS;
 const std::vector<std::string>& ALL_PROVERBS();
 const std::vector<std::string>& ALL_MEANINGS();
 

@@ -1,4 +1,5 @@
 // karubin-report: writes the caregiver's one-page progress report from this game's session log.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "karubin/report_texts.h"
 #include "karubin/resource_dir.h"
 #include "platform/command_line.h"
+#include "report/desktop_open.h"
 #include "report/local_clock.h"
 #include "report/report_command.h"
 
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
         env.working_dir = std::filesystem::current_path();
         env.default_log_file =
             karubin::session_log_dir() / family::session_log_file_name(env.identity.game_key);
+        const bool opening = std::find(args.begin(), args.end(), "--open") != args.end();
+        if (opening) env.documents_dir = karubin::report::documents_folder();
+        env.open_page = karubin::report::open_in_browser;
         return karubin::report::run_report_command(args, env, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << env.identity.program << ": 보고서를 만들지 못했습니다: " << error.what()

@@ -13,6 +13,16 @@
 #include "report/local_clock.h"
 #include "report/log_report.h"
 
+namespace {
+
+// The answer log the page keeps beside the session log, when it keeps one. Nothing yet: the
+// page's storage of the answers is wired here once it exists.
+std::optional<std::string> page_answer_log() {
+    return std::nullopt;
+}
+
+}  // namespace
+
 // The report page as UTF-8 HTML, or "" when there is no readable session yet (or making the
 // report failed). The text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* karubin_report_html() {
@@ -23,8 +33,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* karubin_report_html() {
         if (!log) return page.c_str();
         const karubin::report::ReportIdentity identity = karubin::report_identity();
         const std::string log_name = family::session_log_file_name(identity.game_key);
+        const std::optional<std::string> answers = page_answer_log();
+        std::optional<std::string_view> answer_text;
+        if (answers) answer_text = *answers;
         if (auto html = karubin::report::report_from_log_text(
-                *log, {log_name, karubin::report::local_now(), identity})) {
+                *log, answer_text, {log_name, karubin::report::local_now(), identity})) {
             page = std::move(*html);
         }
     } catch (...) {

@@ -44,6 +44,12 @@ td.num, th.num { text-align: right; }
 .problems { font-size: 0.85rem; line-height: 1.3; border: 2px solid #b0822f; border-radius: 10px;
             padding: 0.25rem 0.7rem; }
 
+h3 { font-size: 1rem; margin: 0.2rem 0 0.1rem 0; }
+.older { font-size: 0.95rem; border-left: 6px solid #b7b7b7; padding: 0 0.7rem; margin-bottom: 0.4rem; }
+.facts { font-size: 1rem; margin-bottom: 0.2rem; }
+.literal { font-size: 1rem; margin-bottom: 0.3rem; }
+.missed { margin: 0; padding-left: 1.2rem; font-size: 0.95rem; }
+.missed .count { color: #404040; }
 footer { font-size: 0.85rem; color: #404040; border-top: 1px solid #b7b7b7; padding-top: 0.3rem; }
 @media print {
   html { font-size: 12pt; }
@@ -77,6 +83,18 @@ std::string answers_text(const SessionRecord& session) {
     return text;
 }
 
+// " 2회(6/1, 6/3)": how many sessions, and the dates of the latest of them.
+std::string too_few_text(const std::vector<LocalDateTime>& starts) {
+    std::string text = " " + format_count(static_cast<long long>(starts.size())) + "회(";
+    const std::size_t from = starts.size() > LISTED_TOO_FEW ? starts.size() - LISTED_TOO_FEW : 0;
+    if (from > 0) text += "… ";
+    for (std::size_t i = from; i < starts.size(); ++i) {
+        if (i > from) text += ", ";
+        text += short_date(starts[i].date);
+    }
+    return text + ")";
+}
+
 void write_head(std::string& out, const std::string& title) {
     out += "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n";
     // The page needs nothing from anywhere: no script, no fetch, styles only inline.
@@ -108,14 +126,22 @@ void write_tiles(std::string& out, const ProgressSummary& summary) {
 }
 
 // Share of right answers per session, the latest CHART_SESSIONS sessions that have answers.
-void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
+// `compact`: a lower chart, leaving room for the answers' figures.
+void write_accuracy_chart(std::string& out, const ProgressSummary& summary, bool compact) {
     std::vector<const SessionRecord*> points;
-    for (const SessionRecord& session : summary.latest_answered) points.push_back(&session);
-    const long long without_answers = summary.unanswered_among_latest;
+    for (const SessionRecord& session : summary.latest_plotted) points.push_back(&session);
+    const long long without_answers = summary.unanswered_among_plotted;
+    const std::vector<LocalDateTime>& too_few = summary.too_few_among_plotted;
 
     out += "<section class=\"accuracy\">\n<h2>세션별 정답률";
     if (points.empty()) {
-        out += "</h2>\n<p>아직 답을 고른 세션이 없습니다.</p>\n</section>\n";
+        out += "</h2>\n<p>";
+        const std::string least = std::to_string(MIN_PLOTTED_ANSWERS);
+        out += too_few.empty()
+                   ? "아직 답을 고른 세션이 없습니다."
+                   : "답을 " + least + "개 이상 고른 세션이 아직 없습니다. 답이 " + least +
+                         "개가 안 되는 세션" + too_few_text(too_few) + "은 점을 찍지 않았습니다.";
+        out += "</p>\n</section>\n";
         return;
     }
     out += "<span class=\"hint\">최근 " + std::to_string(points.size()) +
@@ -124,9 +150,14 @@ void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
         out += " · 답을 하나도 고르지 않은 세션 " + std::to_string(without_answers) +
                "회는 빠졌습니다";
     }
+    if (!too_few.empty()) {
+        out += " · 답이 " + std::to_string(MIN_PLOTTED_ANSWERS) +
+               "개가 안 되어 점을 찍지 않은 세션" + too_few_text(too_few);
+    }
     out += "</span></h2>\n";
-    constexpr double WIDTH = 760, HEIGHT = 212;
-    constexpr double LEFT = 84, RIGHT = 736, TOP = 30, BOTTOM = 178;
+    constexpr double WIDTH = 760, LEFT = 84, RIGHT = 736, TOP = 30;
+    const double HEIGHT = compact ? 124 : 212;
+    const double BOTTOM = HEIGHT - 34;
     auto x_at = [&](std::size_t i) {
         if (points.size() == 1) return (LEFT + RIGHT) / 2;
         return LEFT +
@@ -170,7 +201,7 @@ void write_accuracy_chart(std::string& out, const ProgressSummary& summary) {
 }
 
 // Total play time per week, the latest CHART_WEEKS weeks, empty weeks included.
-void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
+void write_weeks_chart(std::string& out, const ProgressSummary& summary, bool compact) {
     const std::vector<WeekTotal>& weeks = summary.weeks;
     out +=
         "<section class=\"weeks\">\n<h2>주별 게임 시간<span class=\"hint\">날짜는 그 주(월~일)의 "
@@ -183,8 +214,9 @@ void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
     for (const WeekTotal& week : weeks) largest = std::max(largest, week.seconds);
 
     // Room above the tallest bar for a two-line label.
-    constexpr double WIDTH = 440, HEIGHT = 226;
-    constexpr double LEFT = 6, RIGHT = 434, TOP = 48, BOTTOM = 192;
+    constexpr double WIDTH = 440, LEFT = 6, RIGHT = 434, TOP = 48;
+    const double HEIGHT = compact ? 176 : 226;
+    const double BOTTOM = HEIGHT - 34;
     constexpr double LINE = 17;
     double slot = (RIGHT - LEFT) / static_cast<double>(std::max<std::size_t>(weeks.size(), 1));
     double bar = std::min(slot * 0.62, 70.0);
@@ -223,6 +255,175 @@ void write_weeks_chart(std::string& out, const ProgressSummary& summary) {
     out += "</svg>\n</section>\n";
 }
 
+// A small line chart of one figure per session, oldest on the left; sessions without a value
+// get no point and no line through them.
+struct TrendPoint {
+    CalendarDate date;
+    std::optional<double> value;
+    std::string label;
+};
+
+void write_small_trend(std::string& out, const std::string& label,
+                       const std::vector<TrendPoint>& points, double top_value,
+                       const std::string& top_label) {
+    constexpr double WIDTH = 440, HEIGHT = 124;
+    constexpr double LEFT = 54, RIGHT = 418, TOP = 22, BOTTOM = 94;
+    auto x_at = [&](std::size_t i) {
+        if (points.size() == 1) return (LEFT + RIGHT) / 2;
+        return LEFT +
+               (RIGHT - LEFT) * static_cast<double>(i) / static_cast<double>(points.size() - 1);
+    };
+    auto y_at = [&](double value) { return BOTTOM - (BOTTOM - TOP) * value / top_value; };
+    out += "<svg viewBox=\"0 0 " + number(WIDTH) + " " + number(HEIGHT) +
+           "\" role=\"img\" aria-label=\"" + html_escape(label) + "\" font-family=\"inherit\">\n";
+    for (double value : {0.0, top_value}) {
+        const std::string y = number(y_at(value));
+        out += "<line x1=\"" + number(LEFT - 6) + "\" y1=\"" + y + "\" x2=\"" + number(RIGHT + 6) +
+               "\" y2=\"" + y + "\" stroke=\"" + COLOR_GRID + "\" stroke-width=\"1\"/>\n";
+        out += "<text x=\"" + number(LEFT - 12) + "\" y=\"" + number(y_at(value) + 5) +
+               "\" text-anchor=\"end\" font-size=\"14\" fill=\"" + COLOR_MUTED + "\">" +
+               (value == 0.0 ? std::string("0") : top_label) + "</text>\n";
+    }
+    std::string polyline;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].value) {
+            if (!polyline.empty()) {
+                out += "<polyline points=\"" + polyline + "\" fill=\"none\" stroke=\"" +
+                       COLOR_LINE + "\" stroke-width=\"3\"/>\n";
+            }
+            polyline.clear();
+            continue;
+        }
+        if (!polyline.empty()) polyline += ' ';
+        polyline += number(x_at(i)) + "," + number(y_at(*points[i].value));
+    }
+    if (!polyline.empty()) {
+        out += "<polyline points=\"" + polyline + "\" fill=\"none\" stroke=\"" + COLOR_LINE +
+               "\" stroke-width=\"3\"/>\n";
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string x = number(x_at(i));
+        if (points[i].value) {
+            const double y = y_at(*points[i].value);
+            out += "<circle cx=\"" + x + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"" +
+                   COLOR_LINE + "\"/>\n";
+            out += "<text x=\"" + x + "\" y=\"" + number(y - 10) +
+                   "\" text-anchor=\"middle\" font-size=\"13\" font-weight=\"700\" fill=\"" +
+                   COLOR_TEXT + "\">" + points[i].label + "</text>\n";
+        }
+        out += "<text x=\"" + x + "\" y=\"" + number(BOTTOM + 20) +
+               "\" text-anchor=\"middle\" font-size=\"13\" fill=\"" + COLOR_MUTED + "\">" +
+               short_date(points[i].date) + "</text>\n";
+    }
+    out += "</svg>\n";
+}
+
+// The figures only the answer log can give: how far, the literal reading, time, what was missed.
+void write_answers(std::string& out, const AnswerSummary& answers, const AnswerTexts& texts) {
+    out += "<section class=\"answers\">\n<h2>답 하나하나로 본 모습<span class=\"hint\">답 " +
+           format_count(answers.answers) + "개, 세션 " + format_count(answers.sessions) + "회";
+    if (!answers.too_few.empty()) {
+        std::vector<LocalDateTime> starts;
+        for (const SessionAnswers& session : answers.too_few) starts.push_back(session.started_at);
+        out += " · 답이 " + std::to_string(MIN_PLOTTED_ANSWERS) +
+               "개가 안 되어 점을 찍지 않은 세션" + too_few_text(starts);
+    }
+    out += "</span></h2>\n";
+    // How far, and each question kind's share of right answers, on one line.
+    out += "<p class=\"facts\"><strong>가장 멀리 간 단계 " + std::to_string(answers.highest_level) +
+           "단계</strong>";
+    if (answers.latest) {
+        out += " (가장 최근 세션 " + std::to_string(answers.latest->highest_level) + "단계)";
+    }
+    for (const KindTally& kind : answers.kinds) {
+        auto percent = percent_of(kind.correct, kind.answers);
+        out += " · " + html_escape(kind.label) + " <strong>" +
+               (percent ? std::to_string(*percent) + "%" : std::string("—")) + "</strong> (" +
+               format_count(kind.answers) + "개 중 " + format_count(kind.correct) + "개)";
+    }
+    out += "</p>\n";
+
+    const bool literal = !texts.literal_kind.empty() && answers.figurative > 0;
+    if (literal) {
+        const long long wrong = answers.literal + answers.other_wrong;
+        out += "<p class=\"literal\">뜻을 묻는 문제 " + format_count(answers.figurative) +
+               "개 가운데 " + html_escape(texts.literal_name) + "를 고른 답은 " +
+               format_count(answers.literal) + "개(" +
+               std::to_string(*percent_of(answers.literal, answers.figurative)) +
+               "%), 그 밖의 틀린 답은 " + format_count(answers.other_wrong) + "개(" +
+               std::to_string(*percent_of(answers.other_wrong, answers.figurative)) + "%)";
+        if (wrong > 0) {
+            out += "로, 틀린 답 " + format_count(wrong) + "개 중 " +
+                   std::to_string(*percent_of(answers.literal, wrong)) + "%가 " +
+                   html_escape(texts.literal_name) + "입니다. ";
+        } else {
+            out += "입니다. ";
+        }
+        out += html_escape(texts.literal_sentence) + "</p>\n";
+    }
+
+    out += "<div class=\"pair\">\n";
+    const std::string least = std::to_string(MIN_PLOTTED_ANSWERS);
+    if (literal) {
+        std::vector<TrendPoint> points;
+        for (const SessionAnswers& session : answers.trend) {
+            TrendPoint point{session.started_at.date, std::nullopt, ""};
+            if (session.figurative >= MIN_PLOTTED_ANSWERS) {
+                const int percent = *percent_of(session.literal, session.figurative);
+                point.value = percent;
+                point.label = std::to_string(percent);
+            }
+            points.push_back(point);
+        }
+        out += "<section>\n<h3>" + html_escape(texts.literal_name) +
+               "를 고른 비율 (%)<span class=\"hint\">뜻 문제 " + least + "개 이상</span></h3>\n";
+        write_small_trend(out, "세션별 " + texts.literal_name + "를 고른 비율 꺾은선 그래프",
+                          points, 100, "100%");
+        out += "</section>\n";
+    }
+    {
+        std::vector<TrendPoint> points;
+        long long longest = 0;
+        for (const SessionAnswers& session : answers.trend) {
+            longest = std::max(longest, session.median_ms.value_or(0));
+        }
+        // The scale's top: the next whole 5 seconds above the slowest median.
+        const long long top_seconds = std::max<long long>(5, (longest / 1000 / 5 + 1) * 5);
+        for (const SessionAnswers& session : answers.trend) {
+            std::string label = format_seconds_tenths(*session.median_ms);
+            label.resize(label.size() - std::string("초").size());  // the heading says 초
+            points.push_back(
+                {session.started_at.date, static_cast<double>(*session.median_ms) / 1000.0, label});
+        }
+        out +=
+            "<section>\n<h3>답하는 데 걸린 시간<span class=\"hint\">세션마다 "
+            "가운데값</span></h3>\n";
+        if (points.empty()) {
+            out += "<p>답이 " + least + "개 이상인 세션이 아직 없습니다.</p>\n";
+        } else {
+            write_small_trend(out, "세션별 답하는 데 걸린 시간 꺾은선 그래프", points,
+                              static_cast<double>(top_seconds), std::to_string(top_seconds) + "초");
+        }
+        out += "</section>\n</div>\n";
+    }
+
+    out += "</section>\n";
+}
+
+// The items missed most often, with what the game says they mean.
+void write_missed(std::string& out, const AnswerSummary& answers, const AnswerTexts& texts) {
+    if (!answers.most_missed.empty()) {
+        out += "<h2>자주 틀린 " + html_escape(texts.item_name) + "</h2>\n<ul class=\"missed\">\n";
+        for (const ItemTally& item : answers.most_missed) {
+            out += "<li><strong>" + html_escape(item.item) + "</strong>";
+            if (!item.note.empty()) out += " — " + html_escape(item.note);
+            out += " <span class=\"count\">(" + format_count(item.asked) + "번 중 " +
+                   format_count(item.missed) + "번 틀림)</span></li>\n";
+        }
+        out += "</ul>\n";
+    }
+}
+
 void write_highlight(std::string& out, const char* heading,
                      const std::optional<SessionRecord>& session, const char* when_absent) {
     out += "<div class=\"highlight\">\n<h2>";
@@ -240,11 +441,12 @@ void write_highlight(std::string& out, const char* heading,
     out += "<p>" + answers_text(*session) + " · " + status_text(session->status) + "</p>\n</div>\n";
 }
 
-void write_table(std::string& out, const ProgressSummary& summary) {
+void write_table(std::string& out, const ProgressSummary& summary, const AnswerSummary* by_answer) {
     bool has_problems = summary.skipped_rows > 0 || !summary.other_games.empty();
-    std::size_t shown =
-        std::min<std::size_t>(summary.latest_sessions.size(),
-                              has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS);
+    std::size_t limit = has_problems ? TABLE_SESSIONS_WITH_PROBLEMS : TABLE_SESSIONS;
+    if (by_answer) limit = has_problems ? 0 : TABLE_SESSIONS_WITH_ANSWERS;
+    if (limit == 0) return;  // the unread rows and the answers' figures fill the page
+    std::size_t shown = std::min<std::size_t>(summary.latest_sessions.size(), limit);
     out += "<section class=\"sessions\">\n<h2>최근 세션";
     if (static_cast<long long>(shown) < summary.session_count) {
         out += " (전체 " + format_count(summary.session_count) + "회 중 " + std::to_string(shown) +
@@ -253,7 +455,9 @@ void write_table(std::string& out, const ProgressSummary& summary) {
     out +=
         "</h2>\n<table>\n<thead><tr><th>날짜</th><th>시작</th><th>걸린 시간</th><th>어떻게 "
         "끝났나</th>"
-        "<th class=\"num\">정답 / 답</th><th class=\"num\">정답률</th></tr></thead>\n<tbody>\n";
+        "<th class=\"num\">정답 / 답</th><th class=\"num\">정답률</th>";
+    if (by_answer) out += "<th class=\"num\">간 단계</th>";
+    out += "</tr></thead>\n<tbody>\n";
     for (std::size_t n = 0; n < shown; ++n) {
         const SessionRecord& session =
             summary.latest_sessions[summary.latest_sessions.size() - 1 - n];
@@ -264,19 +468,57 @@ void write_table(std::string& out, const ProgressSummary& summary) {
                status_text(session.status) + "</td><td class=\"num\">" +
                format_count(session.correct_actions) + " / " + format_count(answers(session)) +
                "</td><td class=\"num\">" + (percent ? std::to_string(*percent) + "%" : "—") +
-               "</td></tr>\n";
+               "</td>";
+        if (by_answer) {
+            const SessionAnswers* figures = by_answer->session(session.started_at);
+            out += "<td class=\"num\">" +
+                   (figures ? std::to_string(figures->highest_level) + "단계" : std::string("—")) +
+                   "</td>";
+        }
+        out += "</tr>\n";
     }
     out += "</tbody>\n</table>\n</section>\n";
 }
 
-void write_problems(std::string& out, const ProgressSummary& summary) {
-    if (summary.skipped_rows == 0 && summary.other_games.empty()) return;
+void write_problems(std::string& out, const ProgressSummary& summary,
+                    const AnswerSummary* answers) {
+    const bool answer_problems = answers && (answers->skipped_rows > 0 || answers->duplicates > 0);
+    if (summary.skipped_rows == 0 && summary.other_games.empty() && summary.duplicate_rows == 0 &&
+        !answer_problems) {
+        return;
+    }
     out += "<section class=\"problems\">\n";
     if (summary.skipped_rows > 0) {
         out += "<p><strong>읽지 못한 행 " + format_count(summary.skipped_rows) +
                "개</strong>는 넣지 않았습니다 (파일의 첫 줄이 1행).";
         for (const auto& [problem, rows] : summary.skipped) {
             out += "<br>" + row_problem_text(problem) + ": " + format_row_list(rows);
+        }
+        for (const LogRows& log : summary.skipped_by_log) {
+            for (const auto& [problem, rows] : log.skipped) {
+                out += "<br>" + html_escape(log.log) + " · " + row_problem_text(problem) + ": " +
+                       format_row_list(rows);
+            }
+        }
+        out += "</p>\n";
+    }
+    if (summary.duplicate_rows > 0) {
+        out += "<p>여러 기록에 똑같이 들어 있는 세션 " + format_count(summary.duplicate_rows) +
+               "행은 한 번만 셌습니다.</p>\n";
+    }
+    if (answer_problems) {
+        out += "<p>";
+        if (answers->skipped_rows > 0) {
+            out += "<strong>답 기록에서 읽지 못한 행 " + format_count(answers->skipped_rows) +
+                   "개</strong>는 넣지 않았습니다.";
+            for (const auto& [problem, rows] : answers->skipped) {
+                out += "<br>" + answer_problem_text(problem) + ": " + format_row_list(rows);
+            }
+        }
+        if (answers->duplicates > 0) {
+            if (answers->skipped_rows > 0) out += "<br>";
+            out += "똑같이 두 번 들어 있는 답 " + format_count(answers->duplicates) +
+                   "행은 한 번만 셌습니다.";
         }
         out += "</p>\n";
     }
@@ -317,6 +559,8 @@ std::string format_duration(long long seconds) {
 }
 
 std::string format_minutes(long long seconds) {
+    if (seconds > 0 && seconds < 60)
+        return "1분 미만";  // "0분" over a visible bar would contradict it
     long long minutes = (std::max(0LL, seconds) + 30) / 60;
     if (minutes >= 60) {
         return format_count(minutes / 60) + "시간" +
@@ -372,6 +616,38 @@ std::string row_problem_text(RowProblem problem) {
             return "걸린 시간에 비해 답이 너무 많음";
     }
     return "알 수 없는 문제";
+}
+
+std::string answer_problem_text(int problem) {
+    if (problem == SECOND_ANSWER_PROBLEM) return "한 세션의 같은 문제에 다른 답이 또 있음";
+    switch (static_cast<AnswerProblem>(problem)) {
+        case AnswerProblem::MissingFields:
+            return "칸이 모자람";
+        case AnswerProblem::ExtraFields:
+            return "칸이 남음";
+        case AnswerProblem::EmptyValue:
+            return "비어 있으면 안 되는 칸이 비어 있음";
+        case AnswerProblem::BadDate:
+            return "날짜를 읽을 수 없음";
+        case AnswerProblem::BadNumber:
+            return "숫자 자리에 맞지 않는 값";
+        case AnswerProblem::StrayQuote:
+            return "따옴표가 짝이 맞지 않음";
+        case AnswerProblem::TooLong:
+            return "줄이 너무 김";
+        case AnswerProblem::AnsweredBeforeStart:
+            return "답한 시각이 세션을 시작한 시각보다 앞섬";
+        case AnswerProblem::AnsweredAfterNow:
+            return "답한 시각이 보고서를 만든 때보다 늦음";
+        case AnswerProblem::CorrectMismatch:
+            return "맞았는지와 고른 답의 종류가 어긋남";
+    }
+    return "알 수 없는 문제";
+}
+
+std::string format_seconds_tenths(long long milliseconds) {
+    const long long tenths = (std::max(0LL, milliseconds) + 50) / 100;
+    return format_count(tenths / 10) + "." + std::to_string(tenths % 10) + "초";
 }
 
 std::string comparison_sentence(const Comparison& comparison) {
@@ -433,7 +709,8 @@ std::string html_escape(const std::string& text) {
     return escaped;
 }
 
-std::string render_html_report(const ProgressSummary& summary, const ReportContext& context) {
+std::string render_html_report(const ProgressSummary& summary, const ReportContext& context,
+                               const AnswerSummary* answers, long long logs_without_answers) {
     std::string out;
     out.reserve(24 * 1024);
     std::string title = game_title(summary.game, context.identity);
@@ -447,17 +724,35 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
 
     write_tiles(out, summary);
     out += "<p class=\"comparison\">" + comparison_sentence(summary.comparison) + "</p>\n";
-    write_accuracy_chart(out, summary);
+    if (logs_without_answers > 0) {
+        out += "<p class=\"older\">";
+        out += answers ? "기록 " + format_count(logs_without_answers) +
+                             "개에는 답 하나하나의 기록이 없어, 아래 '답 하나하나로 본 모습'에는 "
+                             "그 기록이 들어 있지 않습니다."
+                       : std::string(
+                             "간 단계, 고른 답의 종류, 답하는 데 걸린 시간은 앞으로 하는 게임부터 "
+                             "보입니다.");
+        out += "</p>\n";
+    }
+    write_accuracy_chart(out, summary, answers != nullptr);
+    if (answers) write_answers(out, *answers, context.identity.answers);
 
     out += "<div class=\"pair\">\n";
-    write_weeks_chart(out, summary);
+    write_weeks_chart(out, summary, answers != nullptr);
     out += "<section class=\"highlights\">\n";
-    write_highlight(out, "정답률이 가장 높았던 세션", summary.best, "답을 고른 세션이 없습니다.");
-    write_highlight(out, "가장 최근 세션", summary.latest, "세션이 없습니다.");
+    // With the answers' figures the two sessions give way to the proverbs missed most (the latest
+    // session leads the table below).
+    if (answers) {
+        write_missed(out, *answers, context.identity.answers);
+    } else {
+        write_highlight(out, "정답률이 가장 높았던 세션", summary.best,
+                        "답을 고른 세션이 없습니다.");
+        write_highlight(out, "가장 최근 세션", summary.latest, "세션이 없습니다.");
+    }
     out += "</section>\n</div>\n";
 
-    write_table(out, summary);
-    write_problems(out, summary);
+    write_table(out, summary, answers);
+    write_problems(out, summary, answers);
 
     out +=
         "<footer>\n<p>이 보고서는 언제, 얼마 동안 게임을 했고 답을 몇 개 맞혔는지만 보여 줍니다. "

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/answer_summary.h"
 #include "report/local_date_time.h"
 #include "report/progress_summary.h"
 #include "report/report_identity.h"
@@ -13,6 +14,9 @@ namespace karubin::report {
 
 inline constexpr int TABLE_SESSIONS_WITH_PROBLEMS = 4;  // the unread rows need the room
 inline constexpr int LISTED_GAMES = 3;
+// The answers' figures need the room; with unread rows to list as well, the table goes.
+inline constexpr int TABLE_SESSIONS_WITH_ANSWERS = 2;
+inline constexpr int LISTED_TOO_FEW = 3;  // dates of unplotted sessions named
 
 struct ReportContext {
     std::string source_name;     // the log file's name, shown in the footer
@@ -28,11 +32,19 @@ std::string format_count(long long value);  // 12,345
 std::string game_title(const std::string& game, const ReportIdentity& identity);
 std::string status_text(SessionStatus status);
 std::string row_problem_text(RowProblem problem);
+std::string answer_problem_text(int problem);  // an AnswerProblem or SECOND_ANSWER_PROBLEM
 std::string comparison_sentence(const Comparison& comparison);
 std::string html_escape(const std::string& text);
 // Up to LISTED_ROWS row numbers, then how many more: "5, 9, 12행 외 3개".
 std::string format_row_list(const RowList& rows);
 
-std::string render_html_report(const ProgressSummary& summary, const ReportContext& context);
+// "4.3초": a median response time to the tenth of a second, rounded half up.
+std::string format_seconds_tenths(long long milliseconds);
+
+// `answers`: the answer logs' figures, when any log has one; `logs_without_answers`: how many of
+// the logs read have none (the page then says finer detail starts with newer sessions).
+std::string render_html_report(const ProgressSummary& summary, const ReportContext& context,
+                               const AnswerSummary* answers = nullptr,
+                               long long logs_without_answers = 0);
 
 }  // namespace karubin::report

@@ -1,6 +1,9 @@
-// One pass over the log gathers the asked-for game's figures with the list of games and the
-// unread rows; a second pass is needed only when the asked-for game has no session in it.
+// One pass over the session logs gathers the asked-for game's figures with the list of games and
+// the unread rows; a second pass is needed only when the asked-for game has no session in them.
+// The answer logs are read once, for the game the report is about.
 #include "report/log_report.h"
+
+#include <unordered_set>
 
 #include "report/progress_summary.h"
 
@@ -8,74 +11,174 @@ namespace karubin::report {
 
 namespace {
 
+// Exact copies of a row, told by their digests: only when several logs are merged, where one
+// device's record may come twice. One log is counted as it is.
+class CopyFilter {
+public:
+    explicit CopyFilter(bool active) : m_active(active) {}
+    bool is_copy(const SessionRecord& record) {
+        if (!m_active) return false;
+        if (m_seen.insert(record.digest).second) return false;
+        ++m_copies;
+        return true;
+    }
+    long long copies() const { return m_copies; }
+
+private:
+    bool m_active;
+    std::unordered_set<std::uint64_t> m_seen;
+    long long m_copies = 0;
+};
+
 class FirstPass : public RowSink {
 public:
-    explicit FirstPass(const std::string& game) : builder(game) {}
+    FirstPass(const std::string& game, bool merging) : builder(game), copies(merging) {}
     void session(const SessionRecord& record) override {
+        if (copies.is_copy(record)) return;
         builder.add(record);
         census.add(record);
     }
-    void skipped(const SkippedRow& row) override { unread.add(row); }
+    void skipped(const SkippedRow& row) override { unread->add(row); }
 
     SummaryBuilder builder;
     GameCensus census;
-    SkippedRows unread;
+    CopyFilter copies;
+    SkippedRows* unread = nullptr;  // the log being read
 };
 
 class SecondPass : public RowSink {
 public:
-    explicit SecondPass(const std::string& game) : builder(game) {}
-    void session(const SessionRecord& record) override { builder.add(record); }
+    SecondPass(const std::string& game, bool merging) : builder(game), copies(merging) {}
+    void session(const SessionRecord& record) override {
+        if (!copies.is_copy(record)) builder.add(record);
+    }
     void skipped(const SkippedRow& /*row*/) override {}
 
     SummaryBuilder builder;
+    CopyFilter copies;
+};
+
+class AnswerPass : public AnswerSink {
+public:
+    AnswerPass(const std::string& game, const AnswerTexts& texts) : builder(game, texts) {}
+    void answer(const AnswerRecord& record) override { builder.add(record); }
+    void skipped(const SkippedAnswer& row) override { builder.skipped(row); }
+
+    AnswerSummaryBuilder builder;
 };
 
 class TextSource : public LogSource {
 public:
-    explicit TextSource(std::string_view text) : m_text(text) {}
+    TextSource(std::string name, std::string_view text, std::optional<std::string_view> answers)
+        : m_name(std::move(name)), m_text(text), m_answers(answers) {}
+    std::string name() const override { return m_name; }
     void read(SessionLogReader& reader) override { reader.feed(m_text); }
+    bool read_answers(AnswerLogReader& reader) override {
+        if (!m_answers) return false;
+        reader.feed(*m_answers);
+        return true;
+    }
 
 private:
+    std::string m_name;
     std::string_view m_text;
+    std::optional<std::string_view> m_answers;
 };
 
 }  // namespace
 
-GatheredLog gather_log(LogSource& source, const std::string& preferred, const LocalDateTime& now) {
+GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::string& preferred,
+                        const ReportIdentity& identity, const LocalDateTime& now) {
     GatheredLog result;
-    FirstPass first(preferred);
-    SessionLogReader reader(now, first);
-    source.read(reader);
-    result.overview = reader.finish();
-    if (result.overview.problem != LogProblem::None) return result;
+    const bool merging = sources.size() > 1;
+    FirstPass first(preferred, merging);
+    std::vector<LogSource*> usable;
+    std::vector<SkippedRows> unread(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        first.unread = &unread[i];
+        SessionLogReader reader(now, first);
+        sources[i]->read(reader);
+        const LogOverview overview = reader.finish();
+        if (overview.problem != LogProblem::None) {
+            if (!merging) {
+                result.overview = overview;
+                return result;
+            }
+            result.unusable_logs.push_back(sources[i]->name());
+            continue;
+        }
+        if (usable.empty()) {
+            result.overview = overview;
+        } else {
+            result.overview.has_header = result.overview.has_header || overview.has_header;
+            result.overview.data_rows += overview.data_rows;
+        }
+        usable.push_back(sources[i]);
+    }
+    if (usable.empty()) {
+        result.overview.problem = LogProblem::Empty;
+        return result;
+    }
 
     if (!first.builder.empty()) {
         result.summary = first.builder.finish();
     } else if (std::string game = first.census.choose(preferred); !game.empty()) {
-        SecondPass second(game);
-        SessionLogReader again(now, second);
-        source.read(again);
-        again.finish();
+        SecondPass second(game, merging);
+        for (LogSource* source : usable) {
+            SessionLogReader again(now, second);
+            source->read(again);
+            again.finish();
+        }
         result.summary = second.builder.finish();
     } else {
         result.summary.game.clear();
     }
-    result.summary.other_games = first.census.others(result.summary.game);
-    result.summary.skipped = first.unread.by_problem();
-    result.summary.skipped_rows = first.unread.count();
-    result.summary.data_rows = result.overview.data_rows;
+    ProgressSummary& summary = result.summary;
+    summary.other_games = first.census.others(summary.game);
+    summary.data_rows = result.overview.data_rows;
+    summary.duplicate_rows = first.copies.copies();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        summary.skipped_rows += unread[i].count();
+        if (!merging) {
+            summary.skipped = unread[i].by_problem();
+        } else if (unread[i].count() > 0) {
+            summary.skipped_by_log.push_back({sources[i]->name(), unread[i].by_problem()});
+        }
+    }
+    if (summary.game.empty()) return result;
+
+    AnswerPass answers(summary.game, identity.answers);
+    bool any_answers = false;
+    for (LogSource* source : usable) {
+        AnswerLogReader reader(now, identity.answers.correct_kind, answers);
+        if (source->read_answers(reader)) {
+            reader.finish();
+            any_answers = true;
+        } else {
+            ++result.logs_without_answers;
+        }
+    }
+    if (any_answers) {
+        std::vector<LocalDateTime> listed;
+        for (const SessionRecord& session : summary.latest_sessions) {
+            listed.push_back(session.started_at);
+        }
+        result.answers = answers.builder.finish(listed);
+    }
     return result;
 }
 
 std::optional<std::string> report_from_log_text(std::string_view log_text,
+                                                std::optional<std::string_view> answer_log_text,
                                                 const ReportContext& context) {
-    TextSource source(log_text);
-    GatheredLog log = gather_log(source, context.identity.game_key, context.generated_at);
+    TextSource source(context.source_name, log_text, answer_log_text);
+    GatheredLog log =
+        gather_logs({&source}, context.identity.game_key, context.identity, context.generated_at);
     if (log.overview.problem != LogProblem::None || log.summary.session_count == 0) {
         return std::nullopt;
     }
-    return render_html_report(log.summary, context);
+    return render_html_report(log.summary, context, log.answers ? &*log.answers : nullptr,
+                              log.logs_without_answers);
 }
 
 }  // namespace karubin::report

@@ -2,6 +2,7 @@
 #include "report/progress_summary.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace karubin::report {
 
@@ -53,6 +54,21 @@ bool better(const SessionRecord& s, const SessionRecord& b, const Key& s_key, co
 
 constexpr long DAYS_PER_WEEK = 7;
 
+// Min-heaps of start keys: pushing one, and dropping those before `oldest`.
+template <typename Key>
+void push_key(std::vector<Key>& heap, const Key& key) {
+    heap.push_back(key);
+    std::push_heap(heap.begin(), heap.end(), std::greater<Key>());
+}
+
+template <typename Key>
+void trim_keys(std::vector<Key>& heap, const Key& oldest) {
+    while (!heap.empty() && heap.front() < oldest) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<Key>());
+        heap.pop_back();
+    }
+}
+
 }  // namespace
 
 SummaryBuilder::SummaryBuilder(std::string game) {
@@ -98,6 +114,20 @@ void SummaryBuilder::add(const SessionRecord& session) {
         std::push_heap(m_unanswered.begin(), m_unanswered.end(), heap_order);
     }
 
+    // The chart's sessions: enough answers to draw, and the later ones it leaves out.
+    const bool plotted = answers(session) >= MIN_PLOTTED_ANSWERS;
+    if (plotted) {
+        if (keep_latest(s.latest_plotted, CHART_SESSIONS, session, key_of) &&
+            s.latest_plotted.size() == static_cast<std::size_t>(CHART_SESSIONS)) {
+            const Key oldest = key_of(s.latest_plotted.front());
+            trim_keys(m_unplotted_empty, oldest);
+            trim_keys(m_unplotted_few, oldest);
+        }
+    } else if (s.latest_plotted.size() < static_cast<std::size_t>(CHART_SESSIONS) ||
+               key_of(s.latest_plotted.front()) < key) {
+        push_key(answers(session) > 0 ? m_unplotted_few : m_unplotted_empty, key);
+    }
+
     // Play time per week: only the latest CHART_WEEKS weeks are kept.
     const long monday = days_since_epoch(week_start(session.started_at.date));
     if (first || monday < m_first_monday) m_first_monday = monday;
@@ -117,7 +147,17 @@ ProgressSummary SummaryBuilder::finish() const {
     ProgressSummary s = m_summary;
     if (s.session_count == 0) return s;
     s.unanswered_among_latest = static_cast<long long>(m_unanswered.size());
-    s.latest = s.latest_sessions.back();
+    s.latest = s.latest_answered.empty() ? s.latest_sessions.back() : s.latest_answered.back();
+    // Those left out of the chart: only the ones after its oldest point (all, without points).
+    std::optional<Key> oldest;
+    if (!s.latest_plotted.empty()) oldest = key_of(s.latest_plotted.front());
+    for (const Key& key : m_unplotted_empty) s.unanswered_among_plotted += !oldest || *oldest < key;
+    std::vector<Key> few;
+    for (const Key& key : m_unplotted_few) {
+        if (!oldest || *oldest < key) few.push_back(key);
+    }
+    std::sort(few.begin(), few.end());
+    for (const Key& key : few) s.too_few_among_plotted.push_back(key.started_at);
     s.best = m_best_full ? m_best_full : m_best_any;
 
     s.week_span = (m_last_monday - m_first_monday) / DAYS_PER_WEEK + 1;

@@ -28,6 +28,8 @@ inline constexpr int BEST_MIN_ANSWERS = 20;
 inline constexpr int RECENT_SESSIONS = 5;
 // Differences of the rounded percentages smaller than this read as "about the same".
 inline constexpr int SIMILAR_MARGIN_POINTS = 3;
+// A session with fewer answers is not drawn as a point (one answer would plot as 0 % or 100 %).
+inline constexpr int MIN_PLOTTED_ANSWERS = 5;
 
 long long answers(const SessionRecord& session);
 // Right answers as a whole percentage of answers, rounded half up; nothing without answers.
@@ -64,6 +66,11 @@ struct OtherGame {
     RowList rows;
 };
 
+struct LogRows {
+    std::string log;
+    std::map<RowProblem, RowList> skipped;
+};
+
 struct ProgressSummary {
     std::string game;
     long long session_count = 0;
@@ -80,15 +87,24 @@ struct ProgressSummary {
     std::vector<SessionRecord> latest_answered;  // up to CHART_SESSIONS
     long long unanswered_among_latest = 0;       // sessions without answers after the oldest
                                                  // of latest_answered (all, with fewer)
-    std::vector<WeekTotal> weeks;                // the latest CHART_WEEKS weeks, empty ones too
-    long long week_span = 0;                     // weeks from the first session's to the last's
+    // The latest sessions with MIN_PLOTTED_ANSWERS answers or more (up to CHART_SESSIONS), the
+    // ones the chart draws, and the sessions after the oldest of them that it leaves out: those
+    // without answers, and those with too few (start times, oldest first).
+    std::vector<SessionRecord> latest_plotted;
+    long long unanswered_among_plotted = 0;
+    std::vector<LocalDateTime> too_few_among_plotted;
+    std::vector<WeekTotal> weeks;  // the latest CHART_WEEKS weeks, empty ones too
+    long long week_span = 0;       // weeks from the first session's to the last's
     std::optional<SessionRecord> best;
-    std::optional<SessionRecord> latest;
+    std::optional<SessionRecord> latest;  // the latest with answers, else the latest
     Comparison comparison;
-    std::vector<OtherGame> other_games;  // in order of first appearance
-    std::map<RowProblem, RowList> skipped;
+    std::vector<OtherGame> other_games;     // in order of first appearance
+    std::map<RowProblem, RowList> skipped;  // of the one log read
+    // With several logs merged: each log's unread rows (only logs with some), in the order given.
+    std::vector<LogRows> skipped_by_log;
     long long skipped_rows = 0;
     long long data_rows = 0;
+    long long duplicate_rows = 0;  // exact copies of a row in merged logs, counted once
 };
 
 // Gathers one game's figures from its sessions, given in any order.
@@ -116,6 +132,9 @@ private:
     // Start keys of sessions without answers that are later than the oldest of
     // latest_answered: a min-heap, trimmed whenever that oldest moves on.
     std::vector<Key> m_unanswered;
+    // The same for latest_plotted: sessions without answers, and with too few.
+    std::vector<Key> m_unplotted_empty;
+    std::vector<Key> m_unplotted_few;
     std::map<long, WeekTotal> m_weeks;  // by the Monday's day number, the latest weeks only
     long m_first_monday = 0;
     long m_last_monday = 0;

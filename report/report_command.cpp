@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "family/logging/session_log_format.h"
 #include "platform/utf8_path.h"
+#include "report/answer_log_reader.h"
 #include "report/atomic_file.h"
 #include "report/html_report.h"
 #include "report/log_report.h"
@@ -21,7 +24,8 @@ namespace karubin::report {
 namespace {
 
 struct Options {
-    std::optional<std::filesystem::path> input;
+    std::vector<std::filesystem::path> inputs;
+    bool open = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::string> game;
     bool help = false;
@@ -30,8 +34,12 @@ struct Options {
 void print_usage(std::ostream& stream, const CommandEnvironment& env) {
     stream
         << "사용법: " << env.identity.program
-        << " [-o 보고서.html] [-g 게임] [기록파일.csv]\n"
+        << " [-o 보고서.html] [-g 게임] [--open] [기록파일.csv 또는 폴더]...\n"
            "  게임의 세션 기록(CSV)을 읽어 한 장짜리 보고서(HTML)를 만들고 그 경로를 알려 줍니다.\n"
+           "  옆에 답 기록(<게임>_answers.csv)이 있으면 답 하나하나의 모습도 넣습니다.\n"
+           "  기록을 여럿 주면(여러 기기의 기록) 합쳐서 한 보고서로 만들고, 똑같은 행은 한 번만 "
+           "셉니다.\n"
+           "  폴더를 주면 그 안의 게임 기록 파일을 읽습니다.\n"
            "  기록 파일을 주지 않으면 게임의 기록 파일을 읽습니다:\n    "
         << platform::utf8_of(env.default_log_file)
         << "\n"
@@ -39,6 +47,7 @@ void print_usage(std::ostream& stream, const CommandEnvironment& env) {
            "  -g, --game 게임    보고서에 넣을 게임 (기본: "
         << env.identity.game_key
         << ", 없으면 기록이 가장 많은 게임)\n"
+           "  --open             보고서를 문서 폴더에 쓰고 기본 브라우저로 엽니다\n"
            "  -h, --help         이 도움말\n";
 }
 
@@ -62,16 +71,15 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args,
             } else {
                 options.game = args[++i];
             }
+        } else if (!only_files && arg == "--open") {
+            options.open = true;
         } else if (!only_files && arg == "--") {
             only_files = true;
         } else if (!only_files && arg.size() > 1 && arg[0] == '-') {
             err << program << ": 모르는 옵션입니다: " << arg << "\n";
             return std::nullopt;
-        } else if (options.input) {
-            err << program << ": 기록 파일은 하나만 줄 수 있습니다.\n";
-            return std::nullopt;
         } else {
-            options.input = platform::path_from_utf8(arg);
+            options.inputs.push_back(platform::path_from_utf8(arg));
         }
     }
     return options;
@@ -111,19 +119,38 @@ bool check_log_file(const std::filesystem::path& path, bool is_default, const st
 // row the game appends in between is not read by one pass only.
 class FileSource : public LogSource {
 public:
-    explicit FileSource(std::filesystem::path path) : m_path(std::move(path)) {}
+    FileSource(std::filesystem::path path, std::filesystem::path answers, std::string name)
+        : m_path(std::move(path)), m_answers(std::move(answers)), m_name(std::move(name)) {}
 
-    void read(SessionLogReader& reader) override {
-        std::ifstream stream(m_path, std::ios::binary);
+    std::string name() const override { return m_name; }
+    void read(SessionLogReader& reader) override { read_file(m_path, m_length, reader); }
+
+    // The answer log is read once; a missing one is an older log, not a failure.
+    bool read_answers(AnswerLogReader& reader) override {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(m_answers, error)) return false;
+        std::optional<std::uintmax_t> length;
+        read_file(m_answers, length, reader);
+        return true;
+    }
+
+    bool failed() const { return m_failed; }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    template <typename Reader>
+    void read_file(const std::filesystem::path& path, std::optional<std::uintmax_t>& length,
+                   Reader& reader) {
+        std::ifstream stream(path, std::ios::binary);
         if (!stream.is_open()) {
             m_failed = true;
             return;
         }
         std::vector<char> buffer(1 << 20);
         std::uintmax_t total = 0;
-        while (!m_length || total < *m_length) {
+        while (!length || total < *length) {
             std::uintmax_t want = buffer.size();
-            if (m_length) want = std::min(want, *m_length - total);
+            if (length) want = std::min(want, *length - total);
             stream.read(buffer.data(), static_cast<std::streamsize>(want));
             const std::streamsize got = stream.gcount();
             if (got <= 0) break;
@@ -131,16 +158,29 @@ public:
             total += static_cast<std::uintmax_t>(got);
         }
         if (stream.bad()) m_failed = true;
-        if (!m_length) m_length = total;
+        if (!length) length = total;
     }
 
-    bool failed() const { return m_failed; }
-
-private:
     std::filesystem::path m_path;
+    std::filesystem::path m_answers;
+    std::string m_name;
     std::optional<std::uintmax_t> m_length;
     bool m_failed = false;
 };
+
+// The answer log beside a session log: "<game>_sessions.csv" becomes "<game>_answers.csv"; a log
+// named otherwise looks for the game's own answer log in its folder.
+std::filesystem::path answer_log_beside(const std::filesystem::path& log, const std::string& game) {
+    const std::string name = platform::utf8_of(log.filename());
+    const std::string suffix = "_sessions.csv";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return log.parent_path() /
+               platform::path_from_utf8(name.substr(0, name.size() - suffix.size()) +
+                                        "_answers.csv");
+    }
+    return log.parent_path() / platform::path_from_utf8(answer_log_file_name(game));
+}
 
 std::string write_failure_text(WriteFailure failure) {
     switch (failure) {
@@ -217,25 +257,69 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
         return REPORT_WRITTEN;
     }
 
-    std::filesystem::path input = options->input ? *options->input : env.default_log_file;
-    if (input.is_relative()) input = env.working_dir / input;
-    std::filesystem::path output = options->output ? *options->output : default_report_name(input);
+    const std::string game = options->game ? *options->game : env.identity.game_key;
+    std::vector<std::filesystem::path> inputs = options->inputs;
+    if (inputs.empty()) inputs.push_back(env.default_log_file);
+    for (std::filesystem::path& input : inputs) {
+        if (input.is_relative()) input = env.working_dir / input;
+        // A folder stands for the game's log in it, as a copy of a device's log folder holds.
+        std::error_code error;
+        if (std::filesystem::is_directory(input, error)) {
+            input /= platform::path_from_utf8(family::session_log_file_name(game));
+        }
+    }
+    std::filesystem::path output;
+    if (options->output) {
+        output = *options->output;
+    } else if (options->open) {
+        output = env.documents_dir / default_report_name(inputs.front());
+    } else {
+        output = default_report_name(inputs.front());
+    }
     if (output.is_relative()) output = env.working_dir / output;
     output = std::filesystem::weakly_canonical(output);
 
-    std::error_code same_error;
-    if (std::filesystem::equivalent(input, output, same_error)) {
-        err << program
-            << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output) << "\n";
-        return REPORT_USAGE;
+    for (const std::filesystem::path& input : inputs) {
+        std::error_code same_error;
+        if (std::filesystem::equivalent(input, output, same_error)) {
+            err << program
+                << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output)
+                << "\n";
+            return REPORT_USAGE;
+        }
+    }
+    for (const std::filesystem::path& input : inputs) {
+        if (!check_log_file(input, options->inputs.empty(), program, err)) return REPORT_BAD_INPUT;
     }
 
-    if (!check_log_file(input, !options->input, program, err)) return REPORT_BAD_INPUT;
-    FileSource source(input);
-    GatheredLog gathered =
-        gather_log(source, options->game ? *options->game : env.identity.game_key, env.now);
-    if (source.failed()) {
-        err << program << ": 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(input) << "\n";
+    // Logs gathered from several devices usually share a file name: they are then named by path.
+    std::vector<std::unique_ptr<FileSource>> files;
+    std::vector<LogSource*> sources;
+    for (const std::filesystem::path& input : inputs) {
+        const bool same_name =
+            std::count_if(inputs.begin(), inputs.end(), [&](const std::filesystem::path& other) {
+                return other.filename() == input.filename();
+            }) > 1;
+        files.push_back(
+            std::make_unique<FileSource>(input, answer_log_beside(input, game),
+                                         platform::utf8_of(same_name ? input : input.filename())));
+        sources.push_back(files.back().get());
+    }
+    GatheredLog gathered = gather_logs(sources, game, env.identity, env.now);
+    for (const auto& file : files) {
+        if (file->failed()) {
+            err << program << ": 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(file->path())
+                << "\n";
+            return REPORT_BAD_INPUT;
+        }
+    }
+    for (const std::string& name : gathered.unusable_logs) {
+        err << program << ": 세션 기록이 없거나 세션 기록 파일이 아니어서 넣지 않았습니다: " << name
+            << "\n";
+    }
+    const std::filesystem::path& input = inputs.front();
+    if (inputs.size() > 1 && gathered.overview.problem != LogProblem::None) {
+        err << program << ": 준 기록 가운데 읽을 수 있는 세션 기록이 없습니다.\n";
         return REPORT_BAD_INPUT;
     }
     if (!check_log(gathered, input, program, err)) return REPORT_BAD_INPUT;
@@ -247,8 +331,11 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
         return REPORT_BAD_INPUT;
     }
 
-    std::string page =
-        render_html_report(summary, {platform::utf8_of(input.filename()), env.now, env.identity});
+    std::string source_name = platform::utf8_of(input.filename());
+    for (std::size_t i = 1; i < files.size(); ++i) source_name += ", " + files[i]->name();
+    std::string page = render_html_report(summary, {source_name, env.now, env.identity},
+                                          gathered.answers ? &*gathered.answers : nullptr,
+                                          gathered.logs_without_answers);
     if (WriteFailure failure = replace_file(output, page); failure != WriteFailure::None) {
         err << program << ": 보고서를 쓸 수 없습니다 (" << write_failure_text(failure)
             << "): " << platform::utf8_of(output) << "\n";
@@ -267,6 +354,9 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
             << "행은 넣지 않았습니다 (-g 로 다른 게임을 고를 수 있습니다).\n";
     }
     out << platform::utf8_of(output) << "\n";
+    if (options->open && env.open_page && !env.open_page(output)) {
+        err << program << ": 보고서를 브라우저로 열지 못했습니다. 위의 파일을 직접 열어 주세요.\n";
+    }
     return REPORT_WRITTEN;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace karubin::report {
 // Exit codes of the command.
 inline constexpr int REPORT_WRITTEN = 0;
 inline constexpr int REPORT_BAD_INPUT = 1;     // no file, empty, header only, no readable session
-inline constexpr int REPORT_USAGE = 2;         // unknown option, missing value, two input files
+inline constexpr int REPORT_USAGE = 2;         // unknown option, missing value, the page over a log
 inline constexpr int REPORT_WRITE_FAILED = 3;  // the old page, if any, is left as it was
 
 struct CommandEnvironment {
@@ -23,6 +24,9 @@ struct CommandEnvironment {
     std::filesystem::path default_log_file;  // the game's own log
     std::filesystem::path working_dir;       // where the page goes without -o
     LocalDateTime now;                       // rows starting later are not counted
+    std::filesystem::path documents_dir;     // where --open writes the page without -o
+    // Opens the written page in the default browser (--open); false when it could not.
+    std::function<bool(const std::filesystem::path&)> open_page;
 };
 
 // The name of the page written without -o: the log's stem + "_report.html".

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -41,7 +40,6 @@ constexpr std::size_t ABSENT = std::numeric_limits<std::size_t>::max();
 constexpr long long MAX_DURATION_SECONDS = 1'000'000'000;
 // A clock change (summer time) moves the local end time by an hour against the duration.
 constexpr long long CLOCK_CHANGE_SECONDS = 3600;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 template <typename Int>
 std::optional<Int> parse_integer(const std::string& text) {
@@ -73,38 +71,11 @@ SessionLogReader::SessionLogReader(const LocalDateTime& now, RowSink& sink)
     : m_now(now), m_sink(sink), m_index(COLUMN_COUNT, ABSENT) {}
 
 void SessionLogReader::feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const void* feed = std::memchr(bytes.data(), '\n', bytes.size());
-        const std::size_t length =
-            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data())
-                 : bytes.size();
-        const std::string_view part = bytes.substr(0, length);
-        if (feed && m_pending.empty() && !m_pending_too_long) {
-            line(part);  // the usual case: a whole line within one piece, never copied
-        } else if (!m_pending_too_long) {
-            if (m_pending.size() + part.size() > MAX_LINE_BYTES) {
-                m_pending_too_long = true;
-                std::string().swap(m_pending);
-            } else {
-                m_pending.append(part);
-            }
-        }
-        if (!feed) return;
-        if (!m_pending.empty() || m_pending_too_long) {
-            line(m_pending);
-            m_pending.clear();
-            m_pending_too_long = false;
-        }
-        bytes.remove_prefix(length + 1);
-    }
+    m_cutter.feed(bytes, [this](std::string_view text, bool too_long) { line(text, too_long); });
 }
 
 const LogOverview& SessionLogReader::finish() {
-    if (!m_pending.empty() || m_pending_too_long) {
-        line(m_pending);
-        m_pending.clear();
-        m_pending_too_long = false;
-    }
+    m_cutter.finish([this](std::string_view text, bool too_long) { line(text, too_long); });
     if (!m_seen_row) {
         m_overview.problem = LogProblem::Empty;
     } else if (m_overview.problem == LogProblem::None && m_overview.data_rows == 0) {
@@ -113,21 +84,18 @@ const LogOverview& SessionLogReader::finish() {
     return m_overview;
 }
 
-void SessionLogReader::line(std::string_view text) {
+void SessionLogReader::line(std::string_view text, bool too_long) {
     if (m_line == INT_MAX) throw std::length_error("more lines than a log can hold");
     ++m_line;
-    const bool too_long = m_pending_too_long || text.size() > MAX_LINE_BYTES;
-    if (m_line == 1 && text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    text = trim_line(text, m_line == 1);
     if (text.empty() && !too_long) return;  // a blank line is not a row
 
     bool split = false;
     if (too_long) {
         m_split_problem = RowProblem::TooLong;
     } else {
-        split = split_fields(text);
+        m_split_problem = RowProblem::StrayQuote;
+        split = split_csv_line(text, m_fields, m_count);
     }
     if (!m_seen_row) {
         m_seen_row = true;
@@ -144,46 +112,6 @@ void SessionLogReader::line(std::string_view text) {
     ++m_overview.data_rows;
     if (!split) return skip(m_split_problem);
     data_row();
-}
-
-// One line's fields. A quoted field runs to its closing quote ("" being a quote inside it) and
-// must be followed by a comma or the line's end; a quote inside an unquoted field, or a quote
-// never closed, spoils the line.
-bool SessionLogReader::split_fields(std::string_view text) {
-    m_split_problem = RowProblem::StrayQuote;
-    m_count = 0;
-    std::size_t pos = 0;
-    while (true) {
-        if (m_count == m_fields.size()) m_fields.emplace_back();
-        std::string& out = m_fields[m_count++];
-        out.clear();
-        if (pos < text.size() && text[pos] == '"') {
-            ++pos;
-            while (true) {
-                const std::size_t quote = text.find('"', pos);
-                if (quote == std::string_view::npos) return false;
-                out.append(text.substr(pos, quote - pos));
-                if (quote + 1 < text.size() && text[quote + 1] == '"') {
-                    out += '"';
-                    pos = quote + 2;
-                    continue;
-                }
-                pos = quote + 1;
-                break;
-            }
-            if (pos == text.size()) return true;
-            if (text[pos] != ',') return false;
-            ++pos;
-            continue;
-        }
-        const std::size_t comma = text.find(',', pos);
-        const std::string_view raw = text.substr(
-            pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-        if (raw.find('"') != std::string_view::npos) return false;
-        out.assign(raw);
-        if (comma == std::string_view::npos) return true;
-        pos = comma + 1;
-    }
 }
 
 bool SessionLogReader::is_header_row() const {
@@ -264,6 +192,7 @@ void SessionLogReader::data_row() {
     record.duration_seconds = *duration;
     record.correct_actions = *correct;
     record.wrong_actions = *wrong;
+    record.digest = row_digest(m_fields, m_count);
     m_sink.session(record);
 }
 

@@ -2,11 +2,13 @@
 // row it could not read, or that no game could have written, instead of dropping it silently.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "family/logging/session_log_format.h"
+#include "report/csv_lines.h"
 #include "report/local_date_time.h"
 
 namespace karubin::report {
@@ -15,8 +17,6 @@ namespace karubin::report {
 // a header row is read in this order.
 inline constexpr const auto& LOG_COLUMNS = family::SESSION_LOG_COLUMNS;
 
-// A line longer than this cannot be a logger's row; it is named, not kept in memory.
-inline constexpr std::size_t MAX_LINE_BYTES = 64 * 1024;
 // How far the duration column may stray from end minus start: the two are read from the clock
 // a moment apart and rounded to the second.
 inline constexpr long long DURATION_TOLERANCE_SECONDS = 60;
@@ -32,6 +32,7 @@ struct SessionRecord {
     long long duration_seconds = 0;
     int correct_actions = 0;
     int wrong_actions = 0;
+    std::uint64_t digest = 0;  // of the row's values: telling an exact copy of a row
 };
 
 // Why a data row was not read. The first problem found wins, in this order; the last four are
@@ -92,19 +93,17 @@ public:
     const LogOverview& finish();
 
 private:
-    void line(std::string_view text);
+    void line(std::string_view text, bool too_long);
     bool is_header_row() const;
     void read_header();
     void data_row();
-    bool split_fields(std::string_view text);
     const std::string& field(std::size_t column) const { return m_fields[m_index[column]]; }
     void skip(RowProblem problem) { m_sink.skipped({m_line, problem}); }
 
     LocalDateTime m_now;
     RowSink& m_sink;
     LogOverview m_overview;
-    std::string m_pending;  // a line begun in an earlier piece
-    bool m_pending_too_long = false;
+    LineCutter m_cutter;
     bool m_seen_row = false;
     int m_line = 0;
     std::vector<std::string> m_fields;  // reused across rows; only the first m_count count

@@ -28,6 +28,16 @@ desktop_out=$(desktop-file-validate "$root/usr/share/applications/$app_id.deskto
 # Hints pass (Game and Education are both main categories, on purpose); warnings do not.
 if grep -E "(error|warning):" <<<"$desktop_out"; then fail "desktop-file-validate complains"; fi
 
+echo "== the record's menu entry"
+# A second entry, "카루빈 기록 보기", writes the report into the documents folder and opens it.
+desktop=$root/usr/share/applications/$app_id.desktop
+grep -qx 'Actions=report;' "$desktop" || fail "the menu entry has no report action"
+action=$(sed -n '/^\[Desktop Action report\]/,/^\[/p' "$desktop")
+grep -qx 'Name\[ko\]=카루빈 기록 보기' <<<"$action" || fail "the report action's Korean name"
+exec_line=$(sed -n 's/^Exec=//p' <<<"$action")
+[ "$exec_line" = "/usr/bin/karubin-report --open" ] || fail "the report action runs: $exec_line"
+"$root/usr/bin/karubin-report" --help | grep -q -- "--open" || fail "karubin-report lacks --open"
+
 echo "== AppStream"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "appstreamcli validate"

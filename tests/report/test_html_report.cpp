@@ -83,8 +83,9 @@ TEST(HtmlReport, WordsTimesAndCountsInKorean) {
         const char* minutes;
     };
     for (const Case& c : std::vector<Case>{{0, "0초", "0분"},
-                                           {29, "29초", "0분"},
-                                           {30, "30초", "1분"},
+                                           {29, "29초", "1분 미만"},
+                                           {30, "30초", "1분 미만"},
+                                           {59, "59초", "1분 미만"},
                                            {60, "1분", "1분"},
                                            {61, "1분 1초", "1분"},
                                            {3570, "59분 30초", "1시간"},

@@ -60,8 +60,9 @@ TEST_P(LogReport, IsThePageTheCommandWritesForTheSameLog) {
 
     std::ostringstream out, err;
     const int code = run_report_command({LOG_NAME, "-o", "report.html"},
-                                        {IDENTITY, dir / "none.csv", dir, NOW}, out, err);
-    std::optional<std::string> page = report_from_log_text(c.text, {LOG_NAME, NOW, IDENTITY});
+                                        {IDENTITY, dir / "none.csv", dir, NOW, {}, {}}, out, err);
+    std::optional<std::string> page =
+        report_from_log_text(c.text, std::nullopt, {LOG_NAME, NOW, IDENTITY});
 
     ASSERT_EQ(page.has_value(), c.has_report) << err.str();
     if (c.has_report) {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LogReportPage, NamesTheFinishedGameAndTheLog) {
     std::optional<std::string> page =
-        report_from_log_text(HEADER + COMPLETED, {LOG_NAME, NOW, IDENTITY});
+        report_from_log_text(HEADER + COMPLETED, std::nullopt, {LOG_NAME, NOW, IDENTITY});
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("정답 87 / 100"), std::string::npos);
     EXPECT_NE(page->find(LOG_NAME), std::string::npos);

@@ -62,13 +62,14 @@ TEST(ProgressSummary, BestSessionNeedsEnoughAnswersThenPrefersMoreRightAndLater)
         const char* name;
         std::vector<std::pair<int, int>> counts;
         std::optional<std::size_t> best;
+        std::size_t latest;  // the latest with answers, else the latest
     };
     std::vector<Case> cases = {
-        {"a few lucky answers do not beat a full game", {{19, 0}, {18, 2}, {6, 14}}, 1},
-        {"short sessions only: any answered one counts", {{1, 0}, {15, 4}, {0, 0}}, 0},
-        {"same share: more right answers", {{9, 1}, {18, 2}, {45, 5}, {27, 3}}, 2},
-        {"same share and count: the later one", {{9, 1}, {9, 1}}, 1},
-        {"no answers at all", {{0, 0}, {0, 0}}, std::nullopt},
+        {"a few lucky answers do not beat a full game", {{19, 0}, {18, 2}, {6, 14}}, 1, 2},
+        {"short sessions only: any answered one counts", {{1, 0}, {15, 4}, {0, 0}}, 0, 1},
+        {"same share: more right answers", {{9, 1}, {18, 2}, {45, 5}, {27, 3}}, 2, 3},
+        {"same share and count: the later one", {{9, 1}, {9, 1}}, 1, 1},
+        {"no answers at all", {{0, 0}, {0, 0}}, std::nullopt, 1},
     };
     for (const Case& c : cases) {
         ProgressSummary summary = summarize(daily(c.counts), GAME);
@@ -76,7 +77,7 @@ TEST(ProgressSummary, BestSessionNeedsEnoughAnswersThenPrefersMoreRightAndLater)
         if (summary.best) best = static_cast<std::size_t>(summary.best->row - 2);
         EXPECT_EQ(best, c.best) << c.name;
         ASSERT_TRUE(summary.latest);
-        EXPECT_EQ(summary.latest->row - 2, static_cast<int>(c.counts.size()) - 1) << c.name;
+        EXPECT_EQ(summary.latest->row - 2, static_cast<int>(c.latest)) << c.name;
     }
 }
 

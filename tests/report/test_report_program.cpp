@@ -88,7 +88,7 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
     const std::string torn = "sorvel_58_proverb_meaning,completed,2025-05-01T10:00";
     std::vector<Case> cases = {
         {"missing file", std::nullopt, {"log.csv"}, 1, "기록 파일이 없습니다: "},
-        {"a folder", std::nullopt, {"."}, 1, "파일이 아니라 폴더입니다"},
+        {"a folder without the game's log", std::nullopt, {"."}, 1, "기록 파일이 없습니다"},
         {"a device", std::nullopt, {"/dev/zero"}, 1, "보통 파일이 아닙니다: /dev/zero"},
         {"empty file", "", {"log.csv"}, 1, "기록 파일이 비어 있습니다"},
         {"header only", HEADER, {"log.csv"}, 1, "머리글 줄만 있고 세션 기록이 없습니다"},
@@ -125,12 +125,6 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
          {"log.csv", "-o"},
          2,
          "-o 뒤에 값이 필요합니다.",
-         true},
-        {"two logs",
-         HEADER + GOOD,
-         {"log.csv", "log.csv"},
-         2,
-         "기록 파일은 하나만 줄 수 있습니다.",
          true},
         {"page over the log",
          HEADER + GOOD,
@@ -287,3 +281,38 @@ TEST_F(ReportProgram, HelpNamesTheGamesOwnLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for the desktop's tools, first on PATH: the documents folder they name, and the file
+// they were asked to open.
+void fake_desktop_tools(const fs::path& dir, const std::string& open_exit_code) {
+    fs::create_directories(dir / "bin");
+    write_text(dir / "bin" / "xdg-user-dir", "#!/bin/sh\n[ \"$1\" = DOCUMENTS ] && echo " +
+                                                 quoted((dir / "문서").string()) + "\n");
+    write_text(dir / "bin" / "xdg-open", "#!/bin/sh\nprintf %s \"$1\" > " +
+                                             quoted((dir / "opened.txt").string()) + "\nexit " +
+                                             open_exit_code + "\n");
+    fs::permissions(dir / "bin" / "xdg-user-dir", fs::perms::owner_all);
+    fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+}
+
+}  // namespace
+
+// What the menu's "카루빈 기록 보기" runs: the page goes into the documents folder (made when it
+// is missing) and the browser is handed that page; a browser that cannot start is said.
+TEST_F(ReportProgram, OpenWritesIntoTheDocumentsFolderAndOpensThePage) {
+    write_text(m_dir / "log.csv", HEADER + GOOD);
+    for (const std::string code : {"0", "3"}) {
+        fake_desktop_tools(m_dir, code);
+        ProgramRun run = run_report({"--open", "log.csv"},
+                                    "PATH=" + quoted((m_dir / "bin").string()) + ":$PATH ");
+        const fs::path page = m_dir / "문서" / "log_report.html";
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, page.string() + "\n");
+        EXPECT_TRUE(fs::is_regular_file(page));
+        EXPECT_EQ(read_text(m_dir / "opened.txt"), page.string());
+        EXPECT_EQ(run.err.find("브라우저로 열지 못했습니다") != std::string::npos, code != "0")
+            << run.err;
+    }
+}
