@@ -53,6 +53,8 @@ void ChoiceGame::start_new_game_by_page() {
 void ChoiceGame::answer(int option_index) {
     if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(m_option_rects.size())) return;
+    // The ring marks the answer given, however it was chosen (keys, click, tap, the page).
+    m_keyboard_focus_index = option_index;
     const bool is_correct = option_index == current_trial().correct_index;
     ++m_total_trials;
     if (is_correct) {

@@ -36,7 +36,7 @@ public:
     // The page's start button: as start_new_game(), but the screen starts clean (no message,
     // summary or guide position left over).
     void start_new_game_by_page();
-    // Answers option `option_index` of the question on screen.
+    // Answers option `option_index` of the question on screen; the focus moves to it.
     void answer(int option_index);
     // Space or Return: start, answer the focused button, go on from a study screen or summary.
     void press();

@@ -112,6 +112,32 @@ TEST_F(RulesTest, AnswersOutsideTheButtonsAreIgnored) {
     EXPECT_EQ(game.total_score(), correct() == 3 ? 1 : 0);
 }
 
+// The ring and the answer never disagree: a press on a button, or the page's answer, moves the
+// focus to the answer given, whichever button had it; a press that answers nothing leaves it.
+TEST_F(RulesTest, TheFocusRingMovesToTheAnswerGiven) {
+    start_past_study_screens();
+    for (int chosen = 0; chosen < 4; ++chosen) {
+        for (const bool by_press : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "option " << chosen << (by_press ? " pressed" : " by the page"));
+            ASSERT_EQ(game.state(), GameState::PLAYING);
+            ASSERT_EQ(game.keyboard_focus_index(), 0);
+            const family::Rect button = game.option_rects()[static_cast<std::size_t>(chosen)];
+            game.press_at({button.x, button.bottom() + 1});  // in the gap below: nothing
+            EXPECT_EQ(game.keyboard_focus_index(), 0);
+            if (by_press) {
+                game.press_at({button.right() - 1, button.y});
+            } else {
+                game.answer(chosen);
+            }
+            EXPECT_EQ(game.state(), GameState::FEEDBACK);
+            EXPECT_EQ(game.keyboard_focus_index(), chosen);
+            pass_frames(game.config().feedback_duration);
+            if (game.state() == GameState::LEVEL_COMPLETE) game.next_level();
+            if (game.study_phase()) game.press();
+        }
+    }
+}
+
 // Which questions are answered right, level by level, and what the summaries and the log say.
 struct PlayCase {
     const char* name;
