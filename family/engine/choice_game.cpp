@@ -101,6 +101,10 @@ void ChoiceGame::press_at(Point position) {
         m_state = GameState::MENU;
         return;
     }
+    if (m_state == GameState::MENU && menu_guide_area(m_config).contains(position)) {
+        open_guide();
+        return;
+    }
     if (m_state != GameState::PLAYING || level_study_active() || m_study_phase) {
         press();
         return;

@@ -40,8 +40,8 @@ public:
     void answer(int option_index);
     // Space or Return: start, answer the focused button, go on from a study screen or summary.
     void press();
-    // A click or tap at a screen position: like press(), but answers the button under it, and
-    // also leaves the guide.
+    // A click or tap at a screen position: like press(), but answers the button under it, opens
+    // the guide from the menu's guide line, and leaves the guide.
     void press_at(Point position);
     void move_focus(FocusDirection direction);
     // From a level's summary: the next level.
