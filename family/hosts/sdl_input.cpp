@@ -33,7 +33,7 @@ void handle_key(ChoiceGame& game, SDL_Keycode key) {
     }
 }
 
-bool handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_Surface*& screen) {
+bool handle_window_event(const SDL_WindowEvent& event, GameWindow& window) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -43,9 +43,7 @@ bool handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_S
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // SDL frees the old window surface on a resize.
-            if (window != nullptr) {
-                if (SDL_Surface* current = SDL_GetWindowSurface(window)) screen = current;
-            }
+            window.refresh_screen_surface();
             return true;
         default:
             return false;
@@ -54,8 +52,7 @@ bool handle_window_event(const SDL_WindowEvent& event, SDL_Window* window, SDL_S
 
 }  // namespace
 
-SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surface*& screen,
-                                 platform::HostPage* page) {
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, platform::HostPage* page) {
     SdlEventResult result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -71,7 +68,8 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surfa
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 [[fallthrough]];
             case SDL_FINGERDOWN:
-                if (auto position = platform::get_touch_pos(event, screen, page)) {
+                if (auto position =
+                        platform::get_touch_pos(event, window.screen(), page, window.view())) {
                     game.press_at(*position);
                 }
                 break;
@@ -79,7 +77,7 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surfa
                 game.scroll_guide(event.wheel.y);
                 break;
             case SDL_WINDOWEVENT:
-                if (handle_window_event(event.window, window, screen)) result.needs_present = true;
+                if (handle_window_event(event.window, window)) result.needs_present = true;
                 break;
             default:
                 break;
