@@ -1,8 +1,11 @@
 // Mouse presses carry pixel positions; finger touches carry coordinates normalised to the
-// window, or in the browser build are mapped through the page's description of the canvas.
+// window, or in the browser build are mapped through the page's description of the canvas. A
+// desktop window that shows the picture scaled maps both through the scale.
 #include "platform/pointer_mapping.h"
 
 #include <cmath>
+
+#include "platform/window_fit.h"
 
 namespace platform {
 
@@ -41,9 +44,11 @@ std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen,
 }
 
 std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
-                                           HostPage* page) {
+                                           HostPage* page, const WindowView* view) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        return family::Point{event.button.x, event.button.y};
+        const family::Point at{event.button.x, event.button.y};
+        if (view == nullptr || screen == nullptr) return at;
+        return window_to_picture(at, view->shown, screen->w, screen->h);
     }
     if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP &&
         event.type != SDL_FINGERMOTION) {
@@ -68,6 +73,13 @@ std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Sur
                 }
             }
         }
+    }
+    if (view != nullptr) {
+        // A finger's coordinates are fractions of the window, bars included.
+        if (!std::isfinite(finger_x) || !std::isfinite(finger_y)) return std::nullopt;
+        const family::Point at{static_cast<int>(clamp_unit(finger_x, 0.0, 1.0) * view->window_w),
+                               static_cast<int>(clamp_unit(finger_y, 0.0, 1.0) * view->window_h)};
+        return window_to_picture(at, view->shown, screen->w, screen->h);
     }
     return scale_to_surface(screen, finger_x, finger_y);
 }

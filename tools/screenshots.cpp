@@ -1,6 +1,7 @@
 // Writes a PNG of every screen of the desktop game at the largest and the smallest window
-// size, drawn by the real engine and host on SDL's dummy video driver, so a person can look at
-// them. Questions come from a fixed seed, so every run writes the same pictures.
+// size, and of windows that show the picture scaled, drawn by the real engine and host on SDL's
+// dummy video driver, so a person can look at them. Questions come from a fixed seed, so every
+// run writes the same pictures.
 // usage: karubin-screenshots <output folder>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -166,6 +167,35 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     platform::set_resource_base(previous);
 }
 
+// Windows that show the picture scaled: a maximised one on a 1920 x 1080 display under a title
+// bar and a taskbar, and the window that fits a 1366 x 768 display above a taskbar. What the
+// window shows is saved, bars included.
+void scaled_screens(const std::filesystem::path& out, const std::filesystem::path& logs) {
+    struct Shot {
+        int picture_w, picture_h, window_w, window_h;
+    };
+    for (const Shot shot : {Shot{1440, 900, 1920, 1010}, Shot{1306, 740, 1230, 697}}) {
+        family::EngineConfig config = screen_config(logs, shot.picture_w, shot.picture_h);
+        config.question_seed = QUESTION_SEED;
+        family::ChoiceGame game(std::move(config), karubin::game_content());
+        family::DesktopHost host(game);
+        game.start_new_game();
+        game.answer(game.current_trial().correct_index);
+        SDL_SetWindowSize(host.window(), shot.window_w, shot.window_h);
+        host.repaint_whole();
+        const std::filesystem::path file =
+            out / ("feedback-right-" + std::to_string(shot.picture_w) + "x" +
+                   std::to_string(shot.picture_h) + "-in-" + std::to_string(shot.window_w) + "x" +
+                   std::to_string(shot.window_h) + ".png");
+        if (IMG_SavePNG(SDL_GetWindowSurface(host.window()), file.c_str()) != 0) {
+            std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), IMG_GetError());
+        } else {
+            std::printf("%s\n", file.c_str());
+        }
+        game.close();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +208,7 @@ int main(int argc, char** argv) {
     proverb_screens(1440, 900, out, logs);
     proverb_screens(1306, 740, out, logs);
     picture_screens(out, logs);
+    scaled_screens(out, logs);
     std::filesystem::remove_all(logs);
     return 0;
 }

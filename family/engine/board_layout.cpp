@@ -49,6 +49,13 @@ BoardLayout layout_board(const EngineConfig& config, int option_count, int promp
     return layout;
 }
 
+Rect menu_guide_area(const EngineConfig& config) {
+    // The line above ends just above this at the game's largest small font (34 pixels).
+    constexpr int TOP_ABOVE_BOTTOM = 100;
+    const int top = config.screen_height - TOP_ABOVE_BOTTOM;
+    return {config.screen_width / 4, top, config.screen_width / 2, config.screen_height - top};
+}
+
 StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
                                       int picture_height, int line_count) {
     StudyScreenLayout layout;

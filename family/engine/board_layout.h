@@ -19,6 +19,11 @@ struct BoardLayout {
 // `prompt_lines` counts the prompt's lines as its line feeds give them.
 BoardLayout layout_board(const EngineConfig& config, int option_count, int prompt_lines);
 
+// The menu's guide line, where a click or tap opens the guide instead of starting a game: the
+// middle half of the screen's width, from where the line above it ends (the guide line is drawn
+// centred 85 pixels above the bottom, the line above it 120) down to the bottom.
+Rect menu_guide_area(const EngineConfig& config);
+
 // How a level study screen shares its board between title, picture and lines.
 struct StudyScreenLayout {
     int text_line = 0;

@@ -57,6 +57,8 @@ void ChoiceGame::start_new_game_by_page() {
 void ChoiceGame::answer(int option_index) {
     if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(m_option_rects.size())) return;
+    // The ring marks the answer given, however it was chosen (keys, click, tap, the page).
+    m_keyboard_focus_index = option_index;
     const bool is_correct = option_index == current_trial().correct_index;
     log_answer(option_index, is_correct);
     ++m_total_trials;
@@ -104,6 +106,10 @@ void ChoiceGame::press() {
 void ChoiceGame::press_at(Point position) {
     if (m_state == GameState::LICENSE) {
         m_state = GameState::MENU;
+        return;
+    }
+    if (m_state == GameState::MENU && menu_guide_area(m_config).contains(position)) {
+        open_guide();
         return;
     }
     if (m_state != GameState::PLAYING || level_study_active() || m_study_phase) {

@@ -44,12 +44,12 @@ public:
     // The page's start button: as start_new_game(), but the screen starts clean (no message,
     // summary or guide position left over).
     void start_new_game_by_page();
-    // Answers option `option_index` of the question on screen.
+    // Answers option `option_index` of the question on screen; the focus moves to it.
     void answer(int option_index);
     // Space or Return: start, answer the focused button, go on from a study screen or summary.
     void press();
-    // A click or tap at a screen position: like press(), but answers the button under it, and
-    // also leaves the guide.
+    // A click or tap at a screen position: like press(), but answers the button under it, opens
+    // the guide from the menu's guide line, and leaves the guide.
     void press_at(Point position);
     void move_focus(FocusDirection direction);
     // From a level's summary: the next level.

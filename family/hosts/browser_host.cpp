@@ -82,8 +82,7 @@ void run_frame(void* arg) {
     if (!session.clock.frame_due(60)) return;
     try {
         GameWindow& window = *session.window;
-        const SdlEventResult events =
-            handle_sdl_events(*session.game, window.window(), window.screen(), &session.page);
+        const SdlEventResult events = handle_sdl_events(*session.game, window, &session.page);
         session.overlay->update();
         window.refresh_screen_surface();
         session.overlay->draw();

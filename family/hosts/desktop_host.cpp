@@ -36,8 +36,7 @@ void DesktopHost::run(const std::function<bool()>& stop) {
 }
 
 bool DesktopHost::run_frame() {
-    const SdlEventResult events =
-        handle_sdl_events(m_game, m_window.window(), m_window.screen(), nullptr);
+    const SdlEventResult events = handle_sdl_events(m_game, m_window, nullptr);
     if (events.needs_present) m_needs_present = true;
     m_game.frame_passed();
     draw();
@@ -138,7 +137,8 @@ std::vector<Rect> DesktopHost::repaint_moving_parts() {
 
 void DesktopHost::present(const std::vector<Rect>& areas) {
     SDL_Surface* screen = m_window.screen();
-    if (areas.empty()) {
+    // A scaled picture is shown whole.
+    if (areas.empty() || m_window.view() != nullptr) {
         m_window.present();
         m_presented_pixels = static_cast<long long>(screen->w) * screen->h;
         return;

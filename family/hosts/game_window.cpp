@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform_info.h"
+#include "platform/window_fit.h"
 
 namespace family {
 
@@ -37,6 +38,49 @@ std::optional<std::string> missing_display() {
     return reason;
 }
 
+// Only a real display has an area to fit: the display-less drivers keep the game's size.
+bool has_real_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && SDL_strcmp(driver, "dummy") != 0 &&
+           SDL_strcmp(driver, "offscreen") != 0;
+}
+
+// The desktop window's drawing area for the game's picture in the primary display's usable
+// area (taskbars and panels left out), around which the window manager puts `frame`; false
+// when the display cannot tell its usable area.
+bool desktop_placement(int picture_w, int picture_h, platform::FrameBorders frame,
+                       Rect& placement) {
+    SDL_Rect usable{};
+    if (!has_real_display() || SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+    placement =
+        platform::fit_window(picture_w, picture_h, {usable.x, usable.y, usable.w, usable.h}, frame);
+    return true;
+}
+
+// Once the window manager has put its frame around the window (its thickness is known only
+// then), the window is fitted again so that the frame, too, stays inside the usable area. False
+// while the window has no frame yet.
+bool fit_with_frame(SDL_Window* window, int picture_w, int picture_h, Rect placed) {
+    platform::FrameBorders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+            0 ||
+        (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0)) {
+        return false;
+    }
+    Rect fitted;
+    if (desktop_placement(picture_w, picture_h, frame, fitted) && fitted != placed) {
+        if (fitted.w != placed.w || fitted.h != placed.h) {
+            SDL_SetWindowSize(window, fitted.w, fitted.h);
+        }
+        SDL_SetWindowPosition(window, fitted.x, fitted.y);
+    }
+    return true;
+}
+
+// How many frames a new window waits for its frame before it stays as placed (a display with no
+// window manager never frames it).
+constexpr int FRAME_WAIT_FRAMES = 120;
+
 }  // namespace
 
 GameWindow::GameWindow(const ChoiceGame& game, bool desktop) {
@@ -62,10 +106,20 @@ GameWindow::GameWindow(const ChoiceGame& game, bool desktop) {
     }
 
     const Uint32 flags = desktop ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;
-    m_window =
-        SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         config.screen_width, config.screen_height, flags);
+    Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+               config.screen_width, config.screen_height};
+    const bool placed =
+        desktop && desktop_placement(config.screen_width, config.screen_height, {}, place);
+    m_window = SDL_CreateWindow(config.caption.c_str(), place.x, place.y, place.w, place.h, flags);
     if (m_window == nullptr) throw std::runtime_error(SDL_GetError());
+    m_picture_w = config.screen_width;
+    m_picture_h = config.screen_height;
+    if (placed) {
+        m_placed = place;
+        m_frame_wait =
+            fit_with_frame(m_window, m_picture_w, m_picture_h, place) ? 0 : FRAME_WAIT_FRAMES;
+    }
+    m_bars = config.colors.background;
     m_screen = SDL_GetWindowSurface(m_window);
     if (m_screen == nullptr) {
         const std::runtime_error error(SDL_GetError());
@@ -91,11 +145,48 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::refresh_screen_surface() {
-    if (SDL_Surface* current = SDL_GetWindowSurface(m_window)) m_screen = current;
+    if (m_frame_wait > 0) {
+        // The frame arrives with the window manager's answer, a few frames after the window.
+        --m_frame_wait;
+        if (fit_with_frame(m_window, m_picture_w, m_picture_h, m_placed)) m_frame_wait = 0;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr) {
+        // The last known picture stays; nothing is shown until the window has a surface again.
+        if (!m_picture) m_screen = nullptr;
+        m_renderer->set_screen(m_screen);
+        return;
+    }
+    if (surface->w == m_picture_w && surface->h == m_picture_h) {
+        m_picture.reset();
+        m_screen = surface;
+    } else {
+        if (!m_picture || m_picture->format->format != surface->format->format) {
+            m_picture.reset(SDL_CreateRGBSurfaceWithFormat(0, m_picture_w, m_picture_h,
+                                                           surface->format->BitsPerPixel,
+                                                           surface->format->format));
+            if (m_picture) SDL_SetSurfaceBlendMode(m_picture.get(), SDL_BLENDMODE_NONE);
+        }
+        // Without memory for a picture of its own the game draws on the window as it is.
+        m_screen = m_picture ? m_picture.get() : surface;
+        m_view = {surface->w, surface->h,
+                  platform::fit_picture(m_picture_w, m_picture_h, surface->w, surface->h)};
+    }
     m_renderer->set_screen(m_screen);
 }
 
 void GameWindow::present() {
+    if (m_picture) {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (surface == nullptr) return;
+        // Bars first, then the picture scaled smoothly into its place; SDL's plain scaling
+        // where the smooth one does not take these surfaces.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, m_bars.r, m_bars.g, m_bars.b));
+        SDL_Rect shown{m_view.shown.x, m_view.shown.y, m_view.shown.w, m_view.shown.h};
+        if (SDL_SoftStretchLinear(m_picture.get(), nullptr, surface, &shown) != 0) {
+            SDL_BlitScaled(m_picture.get(), nullptr, surface, &shown);
+        }
+    }
     SDL_UpdateWindowSurface(m_window);
 }
 

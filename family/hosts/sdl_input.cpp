@@ -33,8 +33,7 @@ void handle_key(ChoiceGame& game, SDL_Keycode key) {
     }
 }
 
-bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, SDL_Window* window,
-                         SDL_Surface*& screen) {
+bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, GameWindow& window) {
     switch (event.event) {
         // Out of sight: the player cannot be answering, so the answer's clock stops.
         case SDL_WINDOWEVENT_HIDDEN:
@@ -51,9 +50,7 @@ bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, SDL_Win
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // SDL frees the old window surface on a resize.
-            if (window != nullptr) {
-                if (SDL_Surface* current = SDL_GetWindowSurface(window)) screen = current;
-            }
+            window.refresh_screen_surface();
             return true;
         default:
             return false;
@@ -62,8 +59,7 @@ bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, SDL_Win
 
 }  // namespace
 
-SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surface*& screen,
-                                 platform::HostPage* page) {
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, platform::HostPage* page) {
     SdlEventResult result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -79,7 +75,8 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surfa
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 [[fallthrough]];
             case SDL_FINGERDOWN:
-                if (auto position = platform::get_touch_pos(event, screen, page)) {
+                if (auto position =
+                        platform::get_touch_pos(event, window.screen(), page, window.view())) {
                     game.press_at(*position);
                 }
                 break;
@@ -87,8 +84,7 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surfa
                 game.scroll_guide(event.wheel.y);
                 break;
             case SDL_WINDOWEVENT:
-                if (handle_window_event(game, event.window, window, screen))
-                    result.needs_present = true;
+                if (handle_window_event(game, event.window, window)) result.needs_present = true;
                 break;
             default:
                 break;

@@ -6,6 +6,7 @@
 
 #include "core/host_page.h"
 #include "family/engine/choice_game.h"
+#include "family/hosts/game_window.h"
 
 namespace family {
 
@@ -16,10 +17,10 @@ struct SdlEventResult {
     bool needs_present = false;
 };
 
-// Applies every queued event to the game. Positions are mapped with `screen` (and the page in
-// the browser build, nullptr on the desktop); a resize fetches `window`'s new surface into
-// `screen` at once, so that later presses in the same batch map against it.
-SdlEventResult handle_sdl_events(ChoiceGame& game, SDL_Window* window, SDL_Surface*& screen,
-                                 platform::HostPage* page);
+// Applies every queued event to the game. Positions are mapped onto `window`'s picture, through
+// its scale when it shows the picture scaled (and through the page in the browser build, nullptr
+// on the desktop); a resize fetches the window's new surface at once, so that later presses in
+// the same batch map against it.
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, platform::HostPage* page);
 
 }  // namespace family

@@ -45,7 +45,7 @@ void OverlayRecorder::draw_top_bar(const std::vector<std::string>& left_lines,
     m_capture.hud = HudCapture{left_lines, center_line, right_lines};
 }
 
-void OverlayRecorder::draw_feedback(const std::string& text, Color) {
+void OverlayRecorder::draw_feedback(const std::string& text, Color, Rect) {
     m_capture.toast = text;
 }
 

@@ -27,7 +27,7 @@ public:
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                       const std::vector<std::string>& right_lines) override;
     // The page colours the toast itself; only the text is kept.
-    void draw_feedback(const std::string& text, Color color) override;
+    void draw_feedback(const std::string& text, Color color, Rect over) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines,
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;

@@ -214,7 +214,7 @@ void paint_moving_parts(const ChoiceGame& game, ScreenRenderer& renderer) {
             game.option_rects()[static_cast<std::size_t>(game.keyboard_focus_index())]);
     }
     if (game.feedback_timer() > 0)
-        renderer.draw_feedback(game.feedback_text(), game.feedback_color());
+        renderer.draw_feedback(game.feedback_text(), game.feedback_color(), game.board_rect());
 }
 
 namespace {

@@ -29,7 +29,9 @@ public:
     virtual void draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) = 0;
-    virtual void draw_feedback(const std::string& text, Color color) = 0;
+    // The message after an answer, centred over `over` (the question board, which no answer
+    // button overlaps).
+    virtual void draw_feedback(const std::string& text, Color color, Rect over) = 0;
     virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;

@@ -259,13 +259,13 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
     }
 }
 
-void UIRenderer::draw_feedback(const std::string& text, Color color) {
+void UIRenderer::draw_feedback(const std::string& text, Color color, Rect over) {
     TTF_Font* font = medium_font();
     auto image = text_cache().image(font, text, color);
     // An empty message renders as an empty image of the font's height, framed all the same.
     const int w = image ? image->w() : 0;
     const int h = image ? image->h() : TTF_FontHeight(font);
-    const Rect text_rect = Rect::with_center(width() / 2, height() - 52, w, h);
+    const Rect text_rect = Rect::with_center(over.centerx(), over.centery(), w, h);
     const Rect backing = text_rect.inflate(36, 20);
     m_moving_areas.push_back(backing);
     if (!m_screen) return;

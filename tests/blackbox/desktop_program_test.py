@@ -10,11 +10,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
-from Xlib import display
+from Xlib import X, Xatom, display, protocol
+from Xlib.ext import xtest
 
-from game_window import BANNER, GameWindowTestCase, start_xvfb
+from game_window import BANNER, POLL_SECONDS, GameWindowTestCase, start_xvfb
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
 
@@ -180,6 +182,111 @@ class DesktopProgramTest(GameWindowTestCase):
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
         self.assert_one_stopped_row()
+
+
+class WindowManagerTest(GameWindowTestCase):
+    """A 1366 x 768 display with a window manager (openbox, which frames the window) and a
+    40-pixel panel along the bottom: the window opens inside what the panel leaves, its frame
+    included; maximised, it shows the whole picture scaled, and a click answers the button
+    drawn under it."""
+
+    SCREEN = (1366, 768)
+    PANEL = 40
+    PICTURE = (1306, 740)  # the game's picture for this display
+    # The picture's four answer buttons (x, y, w, h) at 1306 x 740.
+    BUTTONS = [(93, 328, 1120, 75), (93, 427, 1120, 75), (93, 526, 1120, 75),
+               (93, 625, 1120, 75)]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = install_game()
+        cls.server, cls.display_name = start_xvfb("%dx%d" % cls.SCREEN)
+        cls.x = display.Display(cls.display_name)
+        cls.wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=cls.display_name),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        root = cls.x.screen().root
+        width, height = cls.SCREEN
+        cls.panel = root.create_window(0, height - cls.PANEL, width, cls.PANEL, 0,
+                                       cls.x.screen().root_depth)
+        atom = cls.x.intern_atom
+        cls.panel.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                  [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        cls.panel.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
+                                  [0, 0, 0, cls.PANEL])
+        cls.panel.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                  [0, 0, 0, cls.PANEL, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        cls.panel.map()
+        cls.x.sync()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.wm.terminate()
+        cls.wm.wait()
+        subprocess.run(["rm", "-rf", cls.prefix], check=False)
+
+    def cardinals(self, window, name):
+        prop = window.get_full_property(self.x.intern_atom(name), Xatom.CARDINAL)
+        return list(prop.value) if prop is not None else None
+
+    def work_area(self):
+        area = self.cardinals(self.x.screen().root, "_NET_WORKAREA")
+        return tuple(area[:4]) if area else None
+
+    def placement(self):
+        """The window's drawing area on the screen and its frame (top, left, bottom, right)."""
+        geometry = self.window.get_geometry()
+        origin = self.window.translate_coords(self.x.screen().root, 0, 0)
+        frame = self.cardinals(self.window, "_NET_FRAME_EXTENTS")
+        return (-origin.x, -origin.y, geometry.width, geometry.height), frame
+
+    def test_the_window_fits_above_the_panel_and_a_maximised_one_scales(self):
+        # The window manager has taken the panel's room out of the work area.
+        wanted = (0, 0, self.SCREEN[0], self.SCREEN[1] - self.PANEL)
+        deadline = time.monotonic() + 20
+        while self.work_area() != wanted:
+            self.assertLess(time.monotonic(), deadline, f"work area {self.work_area()}")
+            time.sleep(POLL_SECONDS)
+        self.launch(os.path.join(self.prefix, "games", "karubin"))
+        (x, y, width, height), frame = self.wait_until(
+            lambda: (lambda p: p if p[1] and any(p[1]) else None)(self.placement()),
+            "the window's frame")
+        left, right, top, bottom = frame
+        self.assertGreaterEqual(x - left, 0)
+        self.assertGreaterEqual(y - top, 0)
+        self.assertLessEqual(x + width + right, self.SCREEN[0])
+        self.assertLessEqual(y + height + bottom, self.SCREEN[1] - self.PANEL)
+        self.assertLess(height, self.PICTURE[1], "shrunk to fit")
+        self.assertAlmostEqual(width / height, self.PICTURE[0] / self.PICTURE[1], delta=0.01)
+
+        self.press("space")
+        state = self.x.intern_atom("_NET_WM_STATE")
+        maximise = [self.x.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                    self.x.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
+        event = protocol.event.ClientMessage(window=self.window, client_type=state,
+                                             data=(32, [1, maximise[0], maximise[1], 1, 0]))
+        self.x.screen().root.send_event(
+            event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+        (x, y, width, height), _ = self.wait_until(
+            lambda: (lambda p: p if p[0][2] > width else None)(self.placement()),
+            "the maximised window")
+        picture = self.wait_for_steady_image()
+        # Where the scaled picture lies: its shape kept, centred, one side filling the window.
+        scale = min(width / self.PICTURE[0], height / self.PICTURE[1])
+        shown_x = (width - int(self.PICTURE[0] * scale)) // 2
+        shown_y = (height - int(self.PICTURE[1] * scale)) // 2
+        bx, by, bw, bh = self.BUTTONS[2]
+        target = (shown_x + int((bx + bw // 4) * scale), shown_y + int((by + bh // 2) * scale))
+        xtest.fake_input(self.x, X.MotionNotify, x=x + target[0], y=y + target[1])
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+        self.wait_for_change(picture, "the answer's message")
+        self.close_window()
+        code, _, _ = self.finish()
+        self.assertEqual(code, 0)
+        DesktopProgramTest.assert_one_stopped_row(self)
 
 
 class DisplayLostTest(GameWindowTestCase):

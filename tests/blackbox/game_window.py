@@ -17,10 +17,10 @@ BANNER = ["=" * 60, "카루빈", "속담을 보고 그 속뜻을 골라 보세�
 POLL_SECONDS = 0.05
 
 
-def start_xvfb():
+def start_xvfb(size="1920x1080"):
     read_fd, write_fd = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size + "x24", "-nolisten", "tcp"],
         pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as pipe:

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "family/engine/board_layout.h"
 #include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 
@@ -110,6 +111,33 @@ TEST_F(RulesTest, AnswersOutsideTheButtonsAreIgnored) {
     game.press_at({button.x, button.bottom() - 1});
     EXPECT_EQ(game.total_trials(), 1);
     EXPECT_EQ(game.total_score(), correct() == 3 ? 1 : 0);
+}
+
+// The ring and the answer never disagree: a press on a button, or the page's answer, moves the
+// focus to the answer given, whichever button had it; a press that answers nothing leaves it.
+TEST_F(RulesTest, TheFocusRingMovesToTheAnswerGiven) {
+    start_past_study_screens();
+    for (int chosen = 0; chosen < 4; ++chosen) {
+        for (const bool by_press : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "option " << chosen << (by_press ? " pressed" : " by the page"));
+            ASSERT_EQ(game.state(), GameState::PLAYING);
+            ASSERT_EQ(game.keyboard_focus_index(), 0);
+            const family::Rect button = game.option_rects()[static_cast<std::size_t>(chosen)];
+            game.press_at({button.x, button.bottom() + 1});  // in the gap below: nothing
+            EXPECT_EQ(game.keyboard_focus_index(), 0);
+            if (by_press) {
+                game.press_at({button.right() - 1, button.y});
+            } else {
+                game.answer(chosen);
+            }
+            EXPECT_EQ(game.state(), GameState::FEEDBACK);
+            EXPECT_EQ(game.keyboard_focus_index(), chosen);
+            pass_frames(game.config().feedback_duration);
+            if (game.state() == GameState::LEVEL_COMPLETE) game.next_level();
+            if (game.study_phase()) game.press();
+        }
+    }
 }
 
 // Which questions are answered right, level by level, and what the summaries and the log say.
@@ -307,6 +335,35 @@ TEST_F(RulesTest, TheGuideOpensOnlyFromTheMenuAndScrollsWithinRange) {
     game.start_new_game();
     game.open_guide();
     EXPECT_EQ(game.state(), GameState::PLAYING);
+}
+
+// On the menu a click or tap on the guide line opens the guide; anywhere else it starts a game.
+TEST_F(RulesTest, APressOnTheMenusGuideLineOpensTheGuide) {
+    const family::Rect area = family::menu_guide_area(game.config());
+    struct Case {
+        const char* where;
+        family::Point at;
+        GameState after;
+    };
+    const Case cases[] = {
+        {"the line's middle", {area.centerx(), area.centery()}, GameState::LICENSE},
+        {"its top left corner", {area.x, area.y}, GameState::LICENSE},
+        {"its bottom right corner", {area.right() - 1, area.bottom() - 1}, GameState::LICENSE},
+        {"just above it", {area.centerx(), area.y - 1}, GameState::PLAYING},
+        {"just left of it", {area.x - 1, area.centery()}, GameState::PLAYING},
+        {"just right of it", {area.right(), area.centery()}, GameState::PLAYING},
+        {"the screen's middle",
+         {game.config().screen_width / 2, game.config().screen_height / 2},
+         GameState::PLAYING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(game.state(), GameState::MENU);
+        game.press_at(c.at);
+        EXPECT_EQ(game.state(), c.after);
+        if (game.state() == GameState::LICENSE) game.leave_guide();
+        if (game.state() == GameState::PLAYING) game.leave_game();
+    }
 }
 
 // The internal names of the six states, written out so that a renamed state shows up here.

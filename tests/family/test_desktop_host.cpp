@@ -95,6 +95,69 @@ TEST_F(DesktopHostTest, EscapeDuringTheFeedbackStopsTheGame) {
     EXPECT_EQ(split_fields(rows()[1])[7], "1");
 }
 
+// A window of another size (maximised, resized) shows the whole picture scaled to fit, centred,
+// with bars in the background colour; clicks and taps on it answer the button shown under them.
+TEST_F(DesktopHostTest, AResizedWindowShowsTheWholePictureScaledAndPressesAnswerWhatTheyHit) {
+    start_past_study_screens();
+    struct Case {
+        int w, h;
+        bool by_finger;
+    };
+    // Wider than the picture, taller, the same shape smaller, and one a finger taps.
+    const Case cases[] = {
+        {1920, 1080, false}, {1000, 900, false}, {640, 400, false}, {1366, 700, true}};
+    const family::Color background = game->config().colors.background;
+    int option = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        SDL_SetWindowSize(host->window(), c.w, c.h);
+        frame();
+        SDL_Surface* window = SDL_GetWindowSurface(host->window());
+        ASSERT_EQ(window->w, c.w);
+        ASSERT_EQ(host->screen()->w, W) << "the picture keeps the game's size";
+        ASSERT_EQ(host->screen()->h, H);
+        // Where the picture shows: as large as fits, its shape kept, centred.
+        const double scale = std::min(static_cast<double>(c.w) / W, static_cast<double>(c.h) / H);
+        const int shown_w = static_cast<int>(W * scale);
+        const int shown_h = static_cast<int>(H * scale);
+        const int left = (c.w - shown_w) / 2;
+        const int top = (c.h - shown_h) / 2;
+        EXPECT_LE(std::abs(shown_w - c.w) * std::abs(shown_h - c.h), 1) << "one side fills";
+        const auto in_window = [&](family::Point p) {
+            return family::Point{left + static_cast<int>(p.x * scale),
+                                 top + static_cast<int>(p.y * scale)};
+        };
+        if (left > 0) {
+            EXPECT_EQ(pixel(window, left / 2, c.h / 2), background);
+        }
+        if (top > 0) {
+            EXPECT_EQ(pixel(window, c.w / 2, top / 2), background);
+        }
+        // Well inside the white board, the scaled board is white too.
+        const family::Rect board = game->board_rect();
+        const family::Point board_inside = in_window({board.x + 20, board.centery()});
+        EXPECT_EQ(pixel(window, board_inside.x, board_inside.y), game->config().colors.white);
+
+        option = (option + 1) % 4;
+        const family::Rect button = game->option_rects()[static_cast<std::size_t>(option)];
+        const family::Point at = in_window({button.x + button.w / 4, button.centery()});
+        if (c.by_finger) {
+            push_finger((static_cast<float>(at.x) + 0.5f) / static_cast<float>(c.w),
+                        (static_cast<float>(at.y) + 0.5f) / static_cast<float>(c.h));
+        } else {
+            push_click(at.x, at.y);
+        }
+        frame();
+        ASSERT_EQ(game->state(), GameState::FEEDBACK);
+        EXPECT_EQ(game->keyboard_focus_index(), option) << "the button under the press";
+        while (game->state() == GameState::FEEDBACK) frame();
+    }
+    // Back at the picture's size, the window shows the picture itself again.
+    SDL_SetWindowSize(host->window(), W, H);
+    frame();
+    EXPECT_EQ(SDL_GetWindowSurface(host->window()), host->screen());
+}
+
 // What the window shows: the study screens' pictures, the question's picture, the pictures on
 // level 2's buttons, each in its own colour and only on its own screen.
 TEST_F(DesktopHostTest, PaintsTheStudyScreensAndPictureQuestions) {

@@ -48,7 +48,7 @@ protected:
     }
     // One browser frame: events, the overlay's update, its draw; the payload sent.
     OverlayPayload frame() {
-        family::handle_sdl_events(*game, window->window(), window->screen(), &page);
+        family::handle_sdl_events(*game, *window, &page);
         overlay->update();
         overlay->draw();
         return overlay->build_payload();

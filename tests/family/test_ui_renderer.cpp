@@ -14,6 +14,7 @@
 
 #include "core/rect.h"
 #include "family/drawing/text_cache.h"
+#include "family/engine/board_layout.h"
 #include "family/ui/ui_renderer.h"
 #include "platform/ui_font.h"
 #include "sibling_game/colour_quiz_settings.h"
@@ -27,6 +28,8 @@ using family::Rect;
 
 constexpr int W = 1440;
 constexpr int H = 900;
+// The question board at 1440 x 900, which the feedback message is centred over.
+constexpr Rect BOARD{160, 130, 1120, 172};
 
 using test_support::contains_color;
 using test_support::ink_box;
@@ -248,21 +251,21 @@ TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
 TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
     const auto& c = m_config.colors;
     const std::string text = "맞았습니다.";
-    m_renderer->draw_feedback(text, c.error);
+    m_renderer->draw_feedback(text, c.error, BOARD);
 
     SDL_Surface* image =
         TTF_RenderUTF8_Blended(m_renderer->sized_font(m_config.font_sizes.medium), text.c_str(),
                                {c.error.r, c.error.g, c.error.b, 255});
-    const Rect backing = Rect::with_center(720, 848, image->w, image->h).inflate(36, 20);
+    const Rect backing = Rect::with_center(720, 216, image->w, image->h).inflate(36, 20);
     SDL_FreeSurface(image);
     EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), backing);
     EXPECT_EQ(backing.centerx(), 720);
-    EXPECT_EQ(backing.centery(), 848);
-    EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, 848), c.error);
-    EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, 848), c.white);
+    EXPECT_EQ(backing.centery(), 216);
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, 216), c.error);
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, 216), c.white);
     EXPECT_EQ(ink_box(m_screen.get(), c.white, backing.inflate(-12, -12)),
               expected_ink(m_renderer->sized_font(m_config.font_sizes.medium), text, c.error,
-                           c.white, At::CENTER, 720, 848));
+                           c.white, At::CENTER, 720, 216));
 }
 
 // Every byte of a surface from a simple generator, so that no pixel is likely to equal what is
@@ -294,13 +297,13 @@ TEST_F(UIRendererTest, AKeptFeedbackBoxCoversOnlyItsRoundedShapeOverAnyPicture) 
         const Surface first_under = noise(1);
         Surface first = noise(1);
         m_renderer->set_screen(first.get());
-        m_renderer->draw_feedback("맞았습니다.", c.success);
+        m_renderer->draw_feedback("맞았습니다.", c.success, BOARD);
         const Rect backing = m_renderer->take_moving_areas().at(0);
 
         const Surface second_under = noise(2);
         Surface second = noise(2);
         m_renderer->set_screen(second.get());
-        m_renderer->draw_feedback("맞았습니다.", c.success);
+        m_renderer->draw_feedback("맞았습니다.", c.success, BOARD);
         m_renderer->take_moving_areas();
         int covered = 0;
         auto byte_at = [](const Surface& surface, int x, int y) {
@@ -332,7 +335,7 @@ TEST_F(UIRendererTest, AKeptFeedbackBoxCoversOnlyItsRoundedShapeOverAnyPicture) 
 
         Surface other = noise(2);
         m_renderer->set_screen(other.get());
-        m_renderer->draw_feedback("틀렸습니다.", c.success);
+        m_renderer->draw_feedback("틀렸습니다.", c.success, BOARD);
         m_renderer->take_moving_areas();
         EXPECT_NE(std::memcmp(other->pixels, second->pixels, bytes), 0) << "a new message";
         m_renderer->set_screen(m_screen.get());
@@ -467,6 +470,45 @@ TEST(UIRendererNoticeTest, EveryLineStaysInsideItsPanel) {
     }
 }
 
+// The menu's guide line lies inside the area where a press opens the guide, and the lines above
+// it lie outside, at the smallest and largest screens the game opens and the sizes between.
+TEST(UIRendererMenuTest, OnlyTheGuideLineLiesInTheGuideArea) {
+    struct Case {
+        int w, h;
+        family::FontSizes sizes;
+    };
+    const Case cases[] = {{1100, 740, {55, 40, 28}},
+                          {1306, 740, {55, 40, 28}},
+                          {1220, 820, {61, 45, 31}},
+                          {1440, 900, {67, 49, 34}}};
+    const family::EngineTexts all = colour_quiz::engine_texts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        family::EngineConfig config = test_config(c.w, c.h);
+        config.font_sizes = c.sizes;
+        const Rect area = family::menu_guide_area(config);
+        const auto ink_of = [&](family::RequiredText family::EngineTexts::*field) {
+            family::EngineTexts texts = blank_texts();
+            (texts.*field).value = (all.*field).value;
+            Surface screen = make_surface(c.w, c.h, config.colors.background);
+            family::UIRenderer renderer(screen.get(), texts, config);
+            renderer.draw_menu();
+            return ink_box(screen.get(), config.colors.background).value();
+        };
+        const Rect guide = ink_of(&family::EngineTexts::press_i);
+        EXPECT_TRUE(guide.x >= area.x && guide.y >= area.y && guide.right() <= area.right() &&
+                    guide.bottom() <= area.bottom())
+            << "the guide line's ink inside the area";
+        for (auto field : {&family::EngineTexts::controls, &family::EngineTexts::press_space,
+                           &family::EngineTexts::subtitle, &family::EngineTexts::title}) {
+            const Rect ink = ink_of(field);
+            EXPECT_FALSE(test_support::overlaps(ink, area))
+                << "ink " << ink.x << "," << ink.y << " " << ink.w << "x" << ink.h << ", area top "
+                << area.y << ", guide line ink " << guide.y << " to " << guide.bottom();
+        }
+    }
+}
+
 TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     const auto config = test_config();
     family::EngineTexts texts = blank_texts();
@@ -506,7 +548,7 @@ TEST(UIRendererCacheTest, CachedAndUncachedDrawingsAreIdentical) {
             renderer.draw_top_bar({"단계 1", "문항 1 / 5"}, "속담의 속뜻을 골라 주세요.",
                                   {"점수 0"});
         },
-        [&] { renderer.draw_feedback("맞았습니다.", config.colors.success); },
+        [&] { renderer.draw_feedback("맞았습니다.", config.colors.success, BOARD); },
         [&] { renderer.draw_level_complete({"이번 단계 점수 3 / 5"}, false); },
         [&] { renderer.draw_game_complete({"전체 점수 87 / 100"}); },
         [&] { renderer.draw_license(0); },

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "karubin/display_settings.h"
+#include "platform/window_fit.h"
 
 namespace karubin {
 namespace {
@@ -71,6 +72,67 @@ TEST(EngineConfig, CarriesTheVariantAndTheComputedSettings) {
     EXPECT_EQ(config.feedback_duration, 72);
     EXPECT_EQ(config.colors.accent, COLORS.accent);
     SDL_Quit();
+}
+
+// The desktop window: the picture's size from the display as ever, the window fitted into the
+// display's usable area with its frame. Where the whole display is usable and the frame fits,
+// the window is today's; a taskbar or a frame that would push it off the screen shrinks it,
+// keeping the picture's shape.
+TEST(WindowPlacement, FromTheUsableAreaWithTheFrame) {
+    struct Case {
+        const char* name;
+        ScreenSize display;
+        family::Rect usable;
+        platform::FrameBorders frame;
+        family::Rect window;
+    };
+    const Case cases[] = {
+        {"1920 x 1080, all usable", {1920, 1080}, {0, 0, 1920, 1080}, {}, {240, 90, 1440, 900}},
+        {"1366 x 768, all usable", {1366, 768}, {0, 0, 1366, 768}, {}, {30, 14, 1306, 740}},
+        {"1280 x 1024, all usable", {1280, 1024}, {0, 0, 1280, 1024}, {}, {30, 62, 1220, 900}},
+        {"1280 x 800, all usable", {1280, 800}, {0, 0, 1280, 800}, {}, {30, 30, 1220, 740}},
+        {"1920 x 1080, a frame that fits",
+         {1920, 1080},
+         {0, 0, 1920, 1080},
+         {22, 1, 1, 1},
+         {240, 100, 1440, 900}},
+        {"1920 x 1080, a top panel and a title bar",
+         {1920, 1080},
+         {0, 40, 1920, 1040},
+         {30, 0, 0, 0},
+         {240, 125, 1440, 900}},
+        {"1366 x 768, a title bar",
+         {1366, 768},
+         {0, 0, 1366, 768},
+         {30, 0, 0, 0},
+         {32, 30, 1302, 738}},
+        {"1366 x 768, a taskbar and a frame",
+         {1366, 768},
+         {0, 0, 1366, 728},
+         {30, 1, 1, 1},
+         {68, 30, 1230, 697}},
+        {"1280 x 800 tablet, a taskbar",
+         {1280, 800},
+         {0, 0, 1280, 752},
+         {31, 8, 8, 8},
+         {52, 31, 1175, 713}},
+        {"1024 x 768, narrower than the least picture",
+         {1024, 768},
+         {0, 0, 1024, 768},
+         {},
+         {0, 40, 1024, 688}},
+        {"a second display to the right",
+         {1920, 1080},
+         {1920, 0, 1920, 1080},
+         {},
+         {2160, 90, 1440, 900}},
+        {"no usable area known", {1920, 1080}, {0, 0, 0, 0}, {}, {0, 0, 1440, 900}},
+    };
+    for (const Case& c : cases) {
+        const ScreenSize picture = screen_size_for_display(c.display);
+        EXPECT_EQ(platform::fit_window(picture.width, picture.height, c.usable, c.frame), c.window)
+            << c.name;
+    }
 }
 
 }  // namespace

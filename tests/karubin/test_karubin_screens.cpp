@@ -3,6 +3,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "family/ui/game_screen.h"
 #include "family/ui/ui_renderer.h"
 #include "karubin/content.h"
@@ -129,6 +133,63 @@ TEST(BoardLayoutInvariants, ButtonsEndAboveTheBottomMarginAndResizingChangesNoth
         ASSERT_EQ(game.level_info().question, 2);
         EXPECT_EQ(game.option_rects(), before);
     }
+}
+
+// The message after an answer covers no answer, on every window size the game opens (1100 to
+// 1440 wide, 740 to 900 high): inside each button the frame with the message is the frame
+// without it (the still picture and the focus ring), pixel for pixel, and the message is drawn.
+TEST(FeedbackPlaceTest, TheMessageCoversNoAnswerAtAnySize) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    TempDir logs;
+    std::vector<std::pair<int, int>> sizes;
+    for (const int w : {1100, 1306, 1440}) {
+        for (int h = 740; h < 900; h += 16) sizes.emplace_back(w, h);
+        sizes.emplace_back(w, 900);
+    }
+    for (const auto& [w, h] : sizes) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << (right ? ", right" : ", wrong"));
+            family::ChoiceGame game(test_config(logs.path(), w, h), karubin::game_content());
+            game.start_new_game();
+            const int correct = game.current_trial().correct_index;
+            game.answer(right ? correct : (correct + 1) % 4);
+            ASSERT_EQ(game.state(), GameState::FEEDBACK);
+            const auto surface = [&] {
+                return family::SurfacePtr(
+                    SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+            };
+            const family::SurfacePtr without = surface();
+            const family::SurfacePtr with = surface();
+            family::UIRenderer renderer(without.get(), karubin::engine_texts(), game.config());
+            // The frame without the message: the still picture and the focus ring.
+            family::paint_still_layer(game, renderer);
+            renderer.draw_focus_ring(
+                game.option_rects()[static_cast<std::size_t>(game.keyboard_focus_index())]);
+            renderer.set_screen(with.get());
+            family::paint_game_screen(game, renderer);
+            const auto row = [](const SDL_Surface* s, int y) {
+                return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                       y * s->pitch);
+            };
+            for (const family::Rect& button : game.option_rects()) {
+                for (int y = button.y; y < button.bottom(); ++y) {
+                    ASSERT_EQ(
+                        std::memcmp(row(without.get(), y) + button.x, row(with.get(), y) + button.x,
+                                    sizeof(Uint32) * static_cast<std::size_t>(button.w)),
+                        0)
+                        << "the button at y " << button.y << " is covered in row " << y;
+                }
+            }
+            const family::Rect board = game.board_rect();
+            bool drawn = false;
+            for (int y = board.y; y < board.bottom() && !drawn; ++y) {
+                drawn = std::memcmp(row(without.get(), y), row(with.get(), y),
+                                    sizeof(Uint32) * static_cast<std::size_t>(w)) != 0;
+            }
+            EXPECT_TRUE(drawn) << "the message shows over the question board";
+        }
+    }
+    SDL_Quit();
 }
 
 // The whole guide shows at offset 0 on every window the game opens, its lines' letters never

@@ -49,7 +49,7 @@ protected:
 
     // One browser frame without the tick: events, the overlay's update, its draw.
     void frame() {
-        family::handle_sdl_events(*game, window->window(), window->screen(), &page);
+        family::handle_sdl_events(*game, *window, &page);
         overlay->update();
         overlay->draw();
     }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/pointer_mapping.h"
+#include "platform/window_fit.h"
 
 using platform::CanvasMetrics;
 
@@ -108,6 +109,51 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"NaN width falls back", finger(0.25f, 0.5f), true, box(460, 275, NaN),
                     family::Point{360, 450}},
         MappingCase{"NaN finger gives nothing", finger(NAN, 0.5f), false, {}, std::nullopt}));
+
+// A desktop window that shows the 1440 x 900 picture scaled: where it shows, and where a click
+// or a finger on the window lands on the picture (the bars clamp to the picture's edges).
+TEST(ScaledWindowTest, PicturesFitAndPressesMapThroughTheScale) {
+    struct FitCase {
+        int window_w, window_h;
+        family::Rect shown;
+    };
+    const FitCase fits[] = {
+        {1440, 900, {0, 0, 1440, 900}},
+        {1920, 1080, {96, 0, 1728, 1080}},
+        {1440, 1200, {0, 150, 1440, 900}},
+        {720, 450, {0, 0, 720, 450}},
+        {1000, 1000, {0, 187, 1000, 625}},
+        {3, 2000, {0, 999, 3, 1}},
+        {1, 1, {0, 0, 1, 1}},
+    };
+    for (const FitCase& c : fits) {
+        EXPECT_EQ(platform::fit_picture(1440, 900, c.window_w, c.window_h), c.shown)
+            << c.window_w << " x " << c.window_h;
+    }
+
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888);
+    const platform::WindowView maximised{1920, 1080, {96, 0, 1728, 1080}};
+    struct PressCase {
+        const char* name;
+        SDL_Event event;
+        family::Point expected;
+    };
+    const PressCase presses[] = {
+        {"the picture's top left", mouse(96, 0), {0, 0}},
+        {"its middle", mouse(960, 540), {720, 450}},
+        {"its last pixel", mouse(1823, 1079), {1439, 899}},
+        {"the left bar", mouse(10, 300), {0, 250}},
+        {"the right bar", mouse(1900, 300), {1440, 250}},
+        {"a finger in the middle", finger(0.5f, 0.5f), {720, 450}},
+        {"a finger on the right bar", finger(0.99f, 0.25f), {1440, 225}},
+    };
+    for (const PressCase& c : presses) {
+        EXPECT_EQ(platform::get_touch_pos(c.event, screen, nullptr, &maximised), c.expected)
+            << c.name;
+    }
+    SDL_FreeSurface(screen);
+}
 
 TEST(PointerMappingTest, EventsWithoutAPositionGiveNothing) {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888);

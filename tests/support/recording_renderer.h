@@ -21,7 +21,7 @@ public:
         top_center = center;
         top_right = right;
     }
-    void draw_feedback(const std::string& text, family::Color) override {
+    void draw_feedback(const std::string& text, family::Color, family::Rect) override {
         calls.push_back("feedback:" + text);
     }
     void draw_level_complete(const std::vector<std::string>& lines, bool last) override {

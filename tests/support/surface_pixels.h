@@ -60,6 +60,11 @@ inline std::optional<family::Rect> ink_box(const SDL_Surface* surface, family::C
     return ink_box(surface, background, {0, 0, surface->w, surface->h});
 }
 
+// Whether two rectangles share a pixel.
+inline bool overlaps(family::Rect a, family::Rect b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
 inline bool contains_color(const SDL_Surface* surface, family::Rect area, family::Color color) {
     for (int y = area.y; y < area.bottom(); ++y) {
         for (int x = area.x; x < area.right(); ++x) {
