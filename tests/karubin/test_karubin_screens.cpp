@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 #include "family/ui/ui_renderer.h"
 #include "karubin/content.h"
 #include "karubin/language.h"
@@ -32,12 +32,12 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     RecordingRenderer recorder;
 
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"menu"});
 
     game.start_new_game();
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"top_bar"});
     EXPECT_EQ(recorder.top_left, (std::vector<std::string>{"단계 1", "문항 1 / 5"}));
     EXPECT_EQ(recorder.top_center, "속담의 속뜻을 골라 주세요.");
@@ -45,7 +45,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
 
     game.answer(game.current_trial().correct_index);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"top_bar", "feedback:맞았습니다."}));
     EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 1"});
 
@@ -54,7 +54,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     for (const bool right : {true, false, true, false}) answer_and_wait(game, right);
     ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"level_complete:이번 단계 점수 3 / 5"});
 
     // The other 95 questions with 11 more wrong: 87 of 100.
@@ -65,14 +65,14 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
         answer_and_wait(game, wrong_left-- <= 0);
     }
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"game_complete:전체 점수 87 / 100"});
 
     game.back_to_menu();
     game.open_guide();
     game.scroll_guide(-2);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"license:2"});
 }
 
