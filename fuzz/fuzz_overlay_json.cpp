@@ -193,14 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool()) b.borderColor = input.ConsumeRandomLengthString(16);
     }
     p.toastText = input.ConsumeRandomLengthString(48);
-    p.modalKicker = input.ConsumeRandomLengthString(48);
-    p.modalTitle = input.ConsumeRandomLengthString(48);
-    p.modalBody = input.ConsumeRandomLengthString(96);
-    p.modalLines = consume_lines(input);
-    p.primaryAction = input.ConsumeRandomLengthString(16);
-    p.primaryLabel = input.ConsumeRandomLengthString(16);
-    p.secondaryAction = input.ConsumeRandomLengthString(16);
-    p.secondaryLabel = input.ConsumeRandomLengthString(16);
+    p.modal.modalKicker = input.ConsumeRandomLengthString(48);
+    p.modal.modalTitle = input.ConsumeRandomLengthString(48);
+    p.modal.modalBody = input.ConsumeRandomLengthString(96);
+    p.modal.modalLines = consume_lines(input);
+    p.modal.primaryAction = input.ConsumeRandomLengthString(16);
+    p.modal.primaryLabel = input.ConsumeRandomLengthString(16);
+    p.modal.secondaryAction = input.ConsumeRandomLengthString(16);
+    p.modal.secondaryLabel = input.ConsumeRandomLengthString(16);
 
     const std::string text = family::encode_payload(p);
     for (const char c : text) {
@@ -231,14 +231,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_strings(root.at("rightLines"), p.rightLines, "rightLines");
     check_string(root.at("centerLine"), p.centerLine, "centerLine");
     check_string(root.at("toastText"), p.toastText, "toastText");
-    check_string(root.at("modalKicker"), p.modalKicker, "modalKicker");
-    check_string(root.at("modalTitle"), p.modalTitle, "modalTitle");
-    check_string(root.at("modalBody"), p.modalBody, "modalBody");
-    check_strings(root.at("modalLines"), p.modalLines, "modalLines");
-    check_string(root.at("primaryAction"), p.primaryAction, "primaryAction");
-    check_string(root.at("primaryLabel"), p.primaryLabel, "primaryLabel");
-    check_string(root.at("secondaryAction"), p.secondaryAction, "secondaryAction");
-    check_string(root.at("secondaryLabel"), p.secondaryLabel, "secondaryLabel");
+    check_string(root.at("modalKicker"), p.modal.modalKicker, "modalKicker");
+    check_string(root.at("modalTitle"), p.modal.modalTitle, "modalTitle");
+    check_string(root.at("modalBody"), p.modal.modalBody, "modalBody");
+    check_strings(root.at("modalLines"), p.modal.modalLines, "modalLines");
+    check_string(root.at("primaryAction"), p.modal.primaryAction, "primaryAction");
+    check_string(root.at("primaryLabel"), p.modal.primaryLabel, "primaryLabel");
+    check_string(root.at("secondaryAction"), p.modal.secondaryAction, "secondaryAction");
+    check_string(root.at("secondaryLabel"), p.modal.secondaryLabel, "secondaryLabel");
 
     const Json& blocks = root.at("contentBlocks");
     if (!blocks.is_array() || blocks.size() != p.contentBlocks.size()) fail("contentBlocks");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/rect.h"
-#include "family/drawing/focus_movement.h"
+#include "family/engine/focus_movement.h"
 
 namespace family {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "family/drawing/grid_rects.h"
+#include "family/engine/grid_rects.h"
 
 namespace family {
 

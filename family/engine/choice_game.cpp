@@ -331,7 +331,7 @@ void ChoiceGame::ensure_session_started() {
         m_record_failure = std::move(failure);
     }
     // Open exactly when the logger opened one: a session that could not open is not finished.
-    m_session_active = m_session_logger.active;
+    m_session_active = m_session_logger.active();
 }
 
 void ChoiceGame::finish_session(const std::string& status) {

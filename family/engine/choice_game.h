@@ -13,8 +13,8 @@
 
 #include "core/color.h"
 #include "core/rect.h"
-#include "family/drawing/focus_movement.h"
 #include "family/engine/engine_config.h"
+#include "family/engine/focus_movement.h"
 #include "family/engine/game_state.h"
 #include "family/engine/level_source.h"
 #include "family/logging/answer_logger.h"

@@ -7,7 +7,7 @@
 
 #include "family/drawing/text_cache.h"
 #include "family/hosts/sdl_input.h"
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 
 namespace family {
 
@@ -45,14 +45,14 @@ bool DesktopHost::run_frame() {
 
 void DesktopHost::paint() {
     m_window.refresh_screen_surface();
-    paint_game_screen(m_game, m_window.renderer());
+    paint_frame(describe_frame(m_game), m_game.config(), m_window.renderer());
     m_window.renderer().take_moving_areas();
     // The window surface no longer shows what the host last drew on it.
-    m_shown_still_signature.clear();
+    m_shown.reset();
 }
 
 void DesktopHost::repaint_whole() {
-    m_shown_still_signature.clear();
+    m_shown.reset();
     draw();
 }
 
@@ -63,11 +63,10 @@ void DesktopHost::draw() {
     // An unchanged picture is neither painted nor presented again: presenting a large window
     // costs far more than the frame itself while a player thinks. A new window surface (after
     // a resize) is a change too.
-    std::string still = still_layer_signature(m_game);
-    still += std::to_string(reinterpret_cast<std::uintptr_t>(screen));
-    std::string moving = moving_parts_signature(m_game);
-    const bool still_changed = still != m_shown_still_signature;
-    const bool moving_changed = moving != m_shown_moving_signature;
+    FrameDescription frame = describe_frame(m_game);
+    const bool same_surface = m_shown && screen == m_shown_surface;
+    const bool still_changed = !same_surface || frame.screen != m_shown->screen;
+    const bool moving_changed = !same_surface || frame.moving != m_shown->moving;
     if (!still_changed && !moving_changed) {
         // The window surface still holds this picture; an exposed window only shows it again.
         if (m_needs_present) {
@@ -78,9 +77,9 @@ void DesktopHost::draw() {
         return;
     }
 
-    if (!refresh_still_layer(still)) {
+    if (!refresh_still_layer(frame)) {
         // No memory for a layer: the whole picture straight on the window.
-        paint_game_screen(m_game, m_window.renderer());
+        paint_frame(frame, m_game.config(), m_window.renderer());
         m_window.renderer().take_moving_areas();
         m_moving_areas.clear();
         present({});
@@ -88,38 +87,38 @@ void DesktopHost::draw() {
         // The still layer, then the moving parts, and the whole window presented.
         copy_surface(*m_still_layer, *screen);
         m_moving_areas.clear();
-        repaint_moving_parts();
+        repaint_moving_parts(frame);
         present({});
     } else {
         // Only the focus ring or the feedback message changed: just their areas, old and new.
-        present(repaint_moving_parts());
+        present(repaint_moving_parts(frame));
     }
     ++m_presented_frames;
     m_needs_present = false;
-    m_shown_still_signature = std::move(still);
-    m_shown_moving_signature = std::move(moving);
+    m_shown = std::move(frame);
+    m_shown_surface = screen;
 }
 
-bool DesktopHost::refresh_still_layer(const std::string& signature) {
+bool DesktopHost::refresh_still_layer(const FrameDescription& frame) {
     SDL_Surface* screen = m_window.screen();
     if (!m_still_layer || m_still_layer->w != screen->w || m_still_layer->h != screen->h ||
         m_still_layer->format->format != screen->format->format) {
         m_still_layer.reset(SDL_CreateRGBSurfaceWithFormat(
             0, screen->w, screen->h, screen->format->BitsPerPixel, screen->format->format));
-        m_still_signature.clear();
+        m_layer_screen.reset();
         if (!m_still_layer) return false;
         SDL_SetSurfaceBlendMode(m_still_layer.get(), SDL_BLENDMODE_NONE);
     }
-    if (signature == m_still_signature) return true;
+    if (m_layer_screen == frame.screen) return true;
     UIRenderer& renderer = m_window.renderer();
     renderer.set_screen(m_still_layer.get());
-    paint_still_layer(m_game, renderer);
+    paint_still_layer(frame, m_game.config(), renderer);
     renderer.set_screen(screen);
-    m_still_signature = signature;
+    m_layer_screen = frame.screen;
     return true;
 }
 
-std::vector<Rect> DesktopHost::repaint_moving_parts() {
+std::vector<Rect> DesktopHost::repaint_moving_parts(const FrameDescription& frame) {
     SDL_Surface* screen = m_window.screen();
     std::vector<Rect> areas = std::move(m_moving_areas);
     for (const Rect& area : areas) {
@@ -129,7 +128,7 @@ std::vector<Rect> DesktopHost::repaint_moving_parts() {
     }
     UIRenderer& renderer = m_window.renderer();
     renderer.take_moving_areas();
-    paint_moving_parts(m_game, renderer);
+    paint_moving_parts(frame, renderer);
     m_moving_areas = renderer.take_moving_areas();
     areas.insert(areas.end(), m_moving_areas.begin(), m_moving_areas.end());
     return areas;

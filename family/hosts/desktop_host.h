@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "family/drawing/text_cache.h"
 #include "family/engine/choice_game.h"
+#include "family/engine/frame_description.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
 #include "family/hosts/session_endings.h"
@@ -43,10 +45,10 @@ public:
 private:
     void draw();
     // Paints the still layer again when it changed; false when no layer surface can be had.
-    bool refresh_still_layer(const std::string& signature);
+    bool refresh_still_layer(const FrameDescription& frame);
     // The moving parts over the still layer on the window surface: the areas the previous ones
     // covered are restored from the layer first. Returns the areas both covered.
-    std::vector<Rect> repaint_moving_parts();
+    std::vector<Rect> repaint_moving_parts(const FrameDescription& frame);
     void present(const std::vector<Rect>& areas);
 
     ChoiceGame& m_game;
@@ -55,12 +57,13 @@ private:
     int m_presented_frames = 0;
     long long m_presented_pixels = 0;
     bool m_needs_present = true;
-    // The still layer as last painted, and what it shows.
+    // The still layer as last painted, and the screen it shows (none when it must be painted).
     SurfacePtr m_still_layer;
-    std::string m_still_signature;
-    // What the window shows: its still layer and moving parts, and the areas of those parts.
-    std::string m_shown_still_signature;
-    std::string m_shown_moving_signature;
+    std::optional<ScreenView> m_layer_screen;
+    // What the window shows (none when it must be painted whole), on which surface, and the
+    // areas of its moving parts.
+    std::optional<FrameDescription> m_shown;
+    SDL_Surface* m_shown_surface = nullptr;
     std::vector<Rect> m_moving_areas;
 };
 

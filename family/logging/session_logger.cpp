@@ -54,42 +54,40 @@ SessionLogFailure failure_of_current_exception(const std::filesystem::path& file
 }
 
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir, NowFunction now)
-    : game_key(std::move(game_key)),
-      log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
+    : m_game_key(std::move(game_key)),
+      m_log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
       m_now(now ? std::move(now) : NowFunction(Clock::now)) {}
 
 std::optional<SessionLogFailure> SessionLogger::start(const std::string& language) {
     try {
         // A folder that cannot be made is not fatal: the session runs, its row is dropped.
         std::error_code ignored;
-        std::filesystem::create_directories(log_dir, ignored);
+        std::filesystem::create_directories(m_log_dir, ignored);
 
         const Clock::time_point now = m_now();
-        metrics.clear();
-        metadata.clear();
+        m_metrics.clear();
         for (const std::string& key : COUNTER_COLUMNS) {
-            metrics[key] = 0;
+            m_metrics[key] = 0;
         }
-        metadata["language"] = language;
-        started_at = now;
-        active = true;
+        m_language = language;
+        m_started_at = now;
+        m_active = true;
         return std::nullopt;
     } catch (...) {
-        active = false;
-        started_at.reset();
-        metrics.clear();
-        metadata.clear();
+        m_active = false;
+        m_started_at.reset();
+        m_metrics.clear();
         return failure_of_current_exception(log_file_path());
     }
 }
 
 void SessionLogger::increment(const std::string& key, int amount) {
-    if (!active) {
+    if (!m_active) {
         return;
     }
     try {
         // Saturates instead of overflowing.
-        int& counter = metrics[key];
+        int& counter = m_metrics[key];
         const long long sum = static_cast<long long>(counter) + amount;
         counter = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
                                                          std::numeric_limits<int>::max()));
@@ -98,27 +96,17 @@ void SessionLogger::increment(const std::string& key, int amount) {
 }
 
 void SessionLogger::set_metric(const std::string& key, int value) {
-    if (!active) {
+    if (!m_active) {
         return;
     }
     try {
-        metrics[key] = value;
-    } catch (...) {
-    }
-}
-
-void SessionLogger::set_metadata(const std::string& key, const std::string& value) {
-    if (!active) {
-        return;
-    }
-    try {
-        metadata[key] = value;
+        m_metrics[key] = value;
     } catch (...) {
     }
 }
 
 std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status) {
-    if (!active || !started_at) {
+    if (!m_active || !m_started_at) {
         return std::nullopt;
     }
     std::optional<SessionLogFailure> failure;
@@ -126,24 +114,23 @@ std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status
         const Clock::time_point ended_at = m_now();
         // Truncated toward zero from the full readings; a clock set back gives a negative value.
         const auto duration =
-            std::chrono::duration_cast<std::chrono::seconds>(ended_at - *started_at).count();
-        const auto language = metadata.find("language");
+            std::chrono::duration_cast<std::chrono::seconds>(ended_at - *m_started_at).count();
 
         std::vector<std::string> fields{
-            game_key,
+            m_game_key,
             status,
-            log_date_time(*started_at),
+            log_date_time(*m_started_at),
             log_date_time(ended_at),
             std::to_string(duration),
-            language == metadata.end() ? std::string("ko") : language->second,
+            m_language,
         };
         for (const std::string& key : COUNTER_COLUMNS) {
-            fields.push_back(std::to_string(counter_or_zero(metrics, key)));
+            fields.push_back(std::to_string(counter_or_zero(m_metrics, key)));
         }
         // The folder may have been removed while the session was open; the row is the player's
         // record, so the folder is made again rather than the row dropped.
         std::error_code ignored;
-        std::filesystem::create_directories(log_dir, ignored);
+        std::filesystem::create_directories(m_log_dir, ignored);
         const std::filesystem::path file = log_file_path();
         if (const std::error_code error =
                 log_file::append_row(file, header_row(), format_row(fields))) {
@@ -157,10 +144,9 @@ std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status
             failure = SessionLogFailure{};
         }
     }
-    active = false;
-    started_at.reset();
-    metrics.clear();
-    metadata.clear();
+    m_active = false;
+    m_started_at.reset();
+    m_metrics.clear();
     return failure;
 }
 
@@ -227,7 +213,7 @@ SessionLogFailure classify_log_failure(const std::filesystem::path& file,
 }
 
 std::filesystem::path SessionLogger::log_file_path() const {
-    return log_dir / session_log_file_name(game_key);
+    return m_log_dir / session_log_file_name(m_game_key);
 }
 
 }  // namespace family

@@ -54,21 +54,26 @@ public:
     std::optional<SessionLogFailure> start(const std::string& language = "ko");
     void increment(const std::string& key, int amount = 1);
     void set_metric(const std::string& key, int value);
-    void set_metadata(const std::string& key, const std::string& value);
     // Appends the session's row and closes it. Never throws; a row that cannot be written is
     // dropped whole and the reason given back. Outside a session: nothing, and no failure.
     std::optional<SessionLogFailure> finish(const std::string& status);
 
     std::filesystem::path log_file_path() const;
 
-    std::string game_key;
-    std::filesystem::path log_dir;
-    bool active = false;
-    std::optional<Clock::time_point> started_at;
-    std::map<std::string, int> metrics;
-    std::map<std::string, std::string> metadata;
+    const std::string& game_key() const { return m_game_key; }
+    const std::filesystem::path& log_dir() const { return m_log_dir; }
+    // Whether a session is open, when it started and its counters so far.
+    bool active() const { return m_active; }
+    const std::optional<Clock::time_point>& started_at() const { return m_started_at; }
+    const std::map<std::string, int>& metrics() const { return m_metrics; }
 
 private:
+    std::string m_game_key;
+    std::filesystem::path m_log_dir;
+    bool m_active = false;
+    std::optional<Clock::time_point> m_started_at;
+    std::map<std::string, int> m_metrics;
+    std::string m_language;
     NowFunction m_now;
 };
 

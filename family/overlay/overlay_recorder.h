@@ -1,11 +1,12 @@
 // The browser build's screen renderer. The page draws the menu, the top bar, the feedback toast,
-// the summaries and the guide, and lays every text of the play screen over the canvas; so this
-// renderer records those for the state object, and hands only the shapes and pictures to the
-// canvas renderer.
+// the summaries and the guide from the frame description, and lays every text of the play
+// screen over the canvas; so this renderer draws none of those, records the play screen's texts
+// as content blocks, and hands only the shapes and pictures to the canvas renderer.
 #pragma once
 
-#include "family/engine/engine_texts.h"
-#include "family/overlay/overlay_payload.h"
+#include <vector>
+
+#include "family/overlay/content_block.h"
 #include "family/ui/screen_renderer.h"
 #include "family/ui/ui_renderer.h"
 
@@ -13,26 +14,23 @@ namespace family {
 
 class OverlayRecorder final : public ScreenRenderer {
 public:
-    // `canvas` and `texts` must outlive the recorder.
-    OverlayRecorder(UIRenderer& canvas, const EngineTexts& texts)
-        : m_canvas(canvas), m_texts(texts) {}
+    // `canvas` must outlive the recorder.
+    explicit OverlayRecorder(UIRenderer& canvas) : m_canvas(canvas) {}
 
-    // Starts a new, empty capture (once per frame, before the engine draws).
-    void reset() { m_capture = OverlayCapture{}; }
-    const OverlayCapture& capture() const { return m_capture; }
+    // Forgets the last frame's blocks (once per frame, before the frame is painted).
+    void reset() { m_content_blocks.clear(); }
+    // The texts laid over the canvas, in the order they were drawn.
+    const std::vector<ContentBlock>& content_blocks() const { return m_content_blocks; }
 
     void clear_screen() override { m_canvas.clear_screen(); }
-    // The page shows its own menu, so there is nothing to record.
+    // The page shows these from the frame description (the guide's long text not at all).
     void draw_menu() override {}
-    void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
-                      const std::vector<std::string>& right_lines) override;
-    // The page colours the toast itself; only the text is kept.
-    void draw_feedback(const std::string& text, Color color, Rect over) override;
-    void draw_level_complete(const std::vector<std::string>& summary_lines,
-                             bool is_last_level) override;
-    void draw_game_complete(const std::vector<std::string>& summary_lines) override;
-    // The guide's long text is not sent; the page shows only the guide modal.
-    void draw_license(int scroll_offset = 0) override;
+    void draw_top_bar(const std::vector<std::string>&, const std::string&,
+                      const std::vector<std::string>&) override {}
+    void draw_feedback(const std::string&, Color, Rect) override {}
+    void draw_level_complete(const std::vector<std::string>&, bool) override {}
+    void draw_game_complete(const std::vector<std::string>&) override {}
+    void draw_license(int = 0) override {}
 
     void draw_panel(Rect rect, Color fill, int radius, int border_width) override {
         m_canvas.draw_panel(rect, fill, radius, border_width);
@@ -53,8 +51,7 @@ private:
     void add_block(Rect rect, const std::string& text, ContentBlock style);
 
     UIRenderer& m_canvas;
-    const EngineTexts& m_texts;
-    OverlayCapture m_capture;
+    std::vector<ContentBlock> m_content_blocks;
 };
 
 }  // namespace family

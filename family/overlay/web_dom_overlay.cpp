@@ -2,68 +2,35 @@
 // object.
 #include "family/overlay/web_dom_overlay.h"
 
-#include <utility>
+#include <variant>
 
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 
 namespace family {
 
-namespace {
-
-bool is_question_state(GameState state) {
-    return state == GameState::PLAYING || state == GameState::FEEDBACK;
-}
-
-// The modal a summary state shows when its screen operation recorded none.
-std::optional<ModalSpec> default_modal(GameState state, const EngineTexts& texts) {
-    switch (state) {
-        case GameState::LICENSE:
-            return guide_modal(texts);
-        case GameState::GAME_COMPLETE:
-            return game_complete_modal(texts, {});
-        case GameState::LEVEL_COMPLETE:
-            return level_complete_modal(texts, {});
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
-OverlayPayload build_overlay_payload(GameState state, const OverlayCapture& capture,
-                                     const EngineTexts& texts) {
-    const bool active = is_question_state(state);
-    std::optional<ModalSpec> modal = capture.modal ? capture.modal : default_modal(state, texts);
-    static const HudCapture EMPTY_HUD;
-    const HudCapture& hud = capture.hud ? *capture.hud : EMPTY_HUD;
+OverlayPayload build_overlay_payload(const FrameDescription& frame,
+                                     const std::vector<ContentBlock>& content_blocks) {
+    const TopBar* top_bar = frame.top_bar();
+    const bool menu = std::holds_alternative<MenuScreen>(frame.screen);
 
     OverlayPayload payload;
-    payload.menuVisible = state == GameState::MENU;
-    payload.hudVisible = active;
-    payload.modalVisible = modal.has_value();
-    payload.blockPointer = state == GameState::MENU || modal.has_value();
-    payload.leftLines = hud.left_lines;
-    payload.rightLines = hud.right_lines;
-    payload.centerLine = hud.center_line;
-    if (active) {
-        payload.contentBlocks = capture.content_blocks;
-        payload.toastText = capture.toast;
+    payload.menuVisible = menu;
+    payload.hudVisible = top_bar != nullptr;
+    payload.modalVisible = frame.dialog.has_value();
+    payload.blockPointer = menu || frame.dialog.has_value();
+    if (top_bar != nullptr) {
+        payload.leftLines = top_bar->left_lines;
+        payload.rightLines = top_bar->right_lines;
+        payload.centerLine = top_bar->center_line;
+        payload.contentBlocks = content_blocks;
+        if (frame.moving.message) payload.toastText = frame.moving.message->text;
     }
-    if (modal) {
-        payload.modalKicker = std::move(modal->modalKicker);
-        payload.modalTitle = std::move(modal->modalTitle);
-        payload.modalBody = std::move(modal->modalBody);
-        payload.modalLines = std::move(modal->modalLines);
-        payload.primaryAction = std::move(modal->primaryAction);
-        payload.primaryLabel = std::move(modal->primaryLabel);
-        payload.secondaryAction = std::move(modal->secondaryAction);
-        payload.secondaryLabel = std::move(modal->secondaryLabel);
-    }
+    if (frame.dialog) payload.modal = *frame.dialog;
     return payload;
 }
 
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, platform::HostPage* page)
-    : m_game(game), m_recorder(canvas, game.texts()), m_bridge(page) {}
+    : m_game(game), m_recorder(canvas), m_bridge(page) {}
 
 void WebDomOverlay::update() {
     if (const std::optional<std::string> action = m_bridge.consume_action()) {
@@ -73,8 +40,9 @@ void WebDomOverlay::update() {
 }
 
 void WebDomOverlay::draw() {
+    m_frame = describe_frame(m_game);
     m_recorder.reset();
-    paint_game_screen(m_game, m_recorder);
+    paint_frame(m_frame, m_game.config(), m_recorder);
     m_bridge.sync(build_payload());
 }
 
@@ -97,7 +65,7 @@ bool WebDomOverlay::handle_action(const std::string& action) {
 }
 
 OverlayPayload WebDomOverlay::build_payload() const {
-    return build_overlay_payload(m_game.state(), m_recorder.capture(), m_game.texts());
+    return build_overlay_payload(m_frame, m_recorder.content_blocks());
 }
 
 std::unique_ptr<WebDomOverlay> apply_web_dom_overlay(ChoiceGame& game, UIRenderer& canvas,

@@ -9,6 +9,7 @@
 
 #include "core/host_page.h"
 #include "family/engine/choice_game.h"
+#include "family/engine/frame_description.h"
 #include "family/overlay/browser_overlay_bridge.h"
 #include "family/overlay/overlay_payload.h"
 #include "family/overlay/overlay_recorder.h"
@@ -16,10 +17,10 @@
 
 namespace family {
 
-// The state object for a state and a frame's capture (whose content blocks count only in the
-// question states); `texts` give a summary state its modal when the frame recorded none.
-OverlayPayload build_overlay_payload(GameState state, const OverlayCapture& capture,
-                                     const EngineTexts& texts);
+// The state object for a frame and the texts its painting laid over the canvas (which count
+// only while a question or study screen shows).
+OverlayPayload build_overlay_payload(const FrameDescription& frame,
+                                     const std::vector<ContentBlock>& content_blocks);
 
 class WebDomOverlay {
 public:
@@ -38,12 +39,15 @@ public:
     OverlayPayload build_payload() const;
 
     BrowserOverlayBridge& bridge() { return m_bridge; }
-    const OverlayCapture& capture() const { return m_recorder.capture(); }
+    // The last frame drawn, and the texts it laid over the canvas.
+    const FrameDescription& frame() const { return m_frame; }
+    const std::vector<ContentBlock>& content_blocks() const { return m_recorder.content_blocks(); }
 
 private:
     ChoiceGame& m_game;
     OverlayRecorder m_recorder;
     BrowserOverlayBridge m_bridge;
+    FrameDescription m_frame;
 };
 
 // The adapter for `game`; the browser's frame loop calls its update() and draw() from then on.

@@ -451,7 +451,7 @@ TEST(FixtureRulesTest, ASessionThatCannotOpenIsNotOpenAndIsTold) {
                             });
     game.start_new_game();
     EXPECT_FALSE(game.session_active());
-    EXPECT_FALSE(game.session_logger().active);
+    EXPECT_FALSE(game.session_logger().active());
     ASSERT_TRUE(game.record_failure().has_value());
     EXPECT_EQ(game.record_failure()->detail, "no clock");
     EXPECT_EQ(game.state(), GameState::PLAYING) << "play goes on";

@@ -110,7 +110,7 @@ protected:
         EXPECT_EQ(game->state(), GameState::FEEDBACK);
         EXPECT_EQ(game->total_trials(), 1);
         EXPECT_LE(game->total_score(), 1);
-        const auto& metrics = game->session_logger().metrics;
+        const auto& metrics = game->session_logger().metrics();
         EXPECT_EQ(metrics.at("correct_actions") + metrics.at("wrong_actions"), 1);
         EXPECT_EQ(metrics.at("score"), game->total_score());
     }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "family/drawing/focus_movement.h"
+#include "family/engine/focus_movement.h"
 
 using family::FocusDirection;
 using family::Rect;

@@ -7,7 +7,7 @@
 
 #include "family/hosts/desktop_host.h"
 #include "family/overlay/overlay_recorder.h"
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 #include "family/ui/icon_loader.h"
 #include "platform/resource_paths.h"
 #include "platform/utf8_path.h"
@@ -109,23 +109,24 @@ TEST_F(PictureTest, StudyScreensCountInTheHeaderAndTheThirdPressShowsTheQuestion
     Surface canvas_surface =
         make_surface(settings.screen_width, settings.screen_height, settings.colors.background);
     family::UIRenderer canvas(canvas_surface.get(), game.texts(), settings);
-    family::OverlayRecorder recorder(canvas, game.texts());
+    family::OverlayRecorder recorder(canvas);
     auto paint = [&] {
         recorder.reset();
-        family::paint_game_screen(game, recorder);
-        return recorder.capture();
+        const family::FrameDescription frame = family::describe_frame(game);
+        family::paint_frame(frame, game.config(), recorder);
+        return frame;
     };
     game.start_new_game();
     for (int screen = 1; screen <= 3; ++screen) {
-        const family::OverlayCapture capture = paint();
-        ASSERT_TRUE(capture.hud.has_value());
-        EXPECT_EQ(capture.hud->right_lines,
-                  std::vector<std::string>{std::to_string(screen) + " / 3"});
-        EXPECT_EQ(capture.hud->left_lines, std::vector<std::string>{"단계 1"});
-        EXPECT_EQ(capture.hud->center_line, "천천히 살펴보세요.");
+        const family::FrameDescription frame = paint();
+        const family::TopBar* bar = frame.top_bar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->right_lines, std::vector<std::string>{std::to_string(screen) + " / 3"});
+        EXPECT_EQ(bar->left_lines, std::vector<std::string>{"단계 1"});
+        EXPECT_EQ(bar->center_line, "천천히 살펴보세요.");
         if (screen == 1) {
             // Title, three lines and the hint become text blocks; the hint is lighter.
-            const auto& blocks = capture.content_blocks;
+            const auto& blocks = recorder.content_blocks();
             ASSERT_EQ(blocks.size(), 5u);
             EXPECT_EQ(blocks[0].text, "제목");
             EXPECT_EQ(blocks[0].fontWeight, 800);
@@ -137,7 +138,7 @@ TEST_F(PictureTest, StudyScreensCountInTheHeaderAndTheThirdPressShowsTheQuestion
         game.press();
     }
     EXPECT_FALSE(game.level_study_active());
-    EXPECT_EQ(paint().hud->center_line, "알맞은 답을 고르세요.");
+    EXPECT_EQ(paint().top_bar()->center_line, "알맞은 답을 고르세요.");
 }
 
 TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {

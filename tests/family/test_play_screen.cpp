@@ -6,7 +6,7 @@
 
 #include "family/drawing/text_wrap.h"
 #include "family/overlay/overlay_recorder.h"
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 #include "sibling_game/colour_quiz_texts.h"
 #include "tests/support/browser_config.h"
 #include "tests/support/colour_quiz_harness.h"
@@ -25,14 +25,14 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     family::ChoiceGame game(quiz_config(logs.path()), colour_quiz::game_content());
     RecordingRenderer recorder;
 
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"menu"});
 
     // A study screen: its count in the header, its title, picture and line.
     game.start_new_game();
     game.press();
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"top_bar"});
     EXPECT_EQ(recorder.top_left, std::vector<std::string>{"단계 1"});
     EXPECT_EQ(recorder.top_center, "천천히 살펴보세요.");
@@ -44,7 +44,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     // The first question: its picture instead of a prompt, four named buttons and the focus.
     for (int i = 0; i < 3; ++i) game.press();
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.top_left, (std::vector<std::string>{"단계 1", "문제 1 / 4"}));
     EXPECT_EQ(recorder.top_center, "알맞은 답을 고르세요.");
     EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 0"});
@@ -54,7 +54,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
 
     game.answer(0);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"top_bar", "feedback:잘하셨습니다!"}));
     EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 1"});
 
@@ -66,13 +66,13 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     for (int i = 0; i < game.config().feedback_duration; ++i) game.frame_passed();
     ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"level_complete:이 단계 점수 2 / 4"});
 
     // Level 2 asks for pictures: each button shows one, its name not drawn as a label.
     game.next_level();
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.parts.front(), "prompt:노랑을 고르세요");
     EXPECT_NE(std::find(recorder.parts.begin(), recorder.parts.end(), "picture:blue.png"),
               recorder.parts.end());
@@ -81,7 +81,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     game.open_guide();
     game.scroll_guide(-2);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"license:2"});
 }
 
@@ -163,11 +163,11 @@ TEST(PromptFittingTest, TheChosenSizeIsTheLargestThatFits) {
 // The browser build's frame through the recorder over a canvas.
 struct Recorded {
     explicit Recorded(const family::ChoiceGame& game)
-        : canvas(game.config()), recorder(canvas.renderer, game.texts()) {}
+        : canvas(game.config()), recorder(canvas.renderer) {}
     const std::vector<family::ContentBlock>& paint(const family::ChoiceGame& game) {
         recorder.reset();
-        family::paint_game_screen(game, recorder);
-        return recorder.capture().content_blocks;
+        family::paint_frame(family::describe_frame(game), game.config(), recorder);
+        return recorder.content_blocks();
     }
     Canvas canvas;
     family::OverlayRecorder recorder;
@@ -230,7 +230,8 @@ TEST(CanvasButtonsTest, CarryTheirTextOnlyOnTheDesktop) {
         if (web) {
             frame.paint(*game);
         } else {
-            family::paint_game_screen(*game, frame.canvas.renderer);
+            family::paint_frame(family::describe_frame(*game), game->config(),
+                                frame.canvas.renderer);
         }
         const family::Rect inner = game->option_rects()[1].inflate(-40, -30);
         const SDL_Surface* s = frame.canvas.screen.get();

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "family/drawing/focus_ring.h"
-#include "family/drawing/grid_rects.h"
 #include "family/drawing/keyboard_nav.h"
 #include "family/drawing/rounded_shapes.h"
 #include "family/drawing/text_cache.h"
 #include "family/drawing/text_wrap.h"
+#include "family/engine/grid_rects.h"
 #include "platform/ui_font.h"
 #include "tests/support/surface_pixels.h"
 

@@ -81,7 +81,7 @@ std::optional<SessionLogFailure> play_session(SessionLogger& logger, int correct
     logger.set_metric("score", correct);
     std::optional<SessionLogFailure> failure;
     EXPECT_NO_THROW(failure = logger.finish(status));
-    EXPECT_FALSE(logger.active) << "the session closes even when its row cannot be written";
+    EXPECT_FALSE(logger.active()) << "the session closes even when its row cannot be written";
     return failure;
 }
 
@@ -136,7 +136,7 @@ TEST_F(SessionLogFaultTest, FolderRemovedWhileASessionIsOpen) {
     logger.increment("correct_actions", 2);
     fs::remove_all(dir);
     ASSERT_NO_THROW(logger.finish("stopped"));
-    EXPECT_FALSE(logger.active);
+    EXPECT_FALSE(logger.active());
     const std::vector<std::string> kept = whole_rows(read_file(log_file()));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(kept.front().find(",stopped,"), std::string::npos);

@@ -66,9 +66,9 @@ TEST_F(SessionLoggerTest, CompletedGameAppendsTheExampleRow) {
               HEADER + GAME +
                   ",completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
                   "0,0,87\r\n");
-    EXPECT_FALSE(logger.active);
-    EXPECT_FALSE(logger.started_at.has_value());
-    EXPECT_TRUE(logger.metrics.empty());
+    EXPECT_FALSE(logger.active());
+    EXPECT_FALSE(logger.started_at().has_value());
+    EXPECT_TRUE(logger.metrics().empty());
     EXPECT_TRUE(logger.metadata.empty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(SessionLoggerTest, OnlyAnOpenSessionCountsOrWrites) {
     logger.set_metadata("language", "en");
     logger.finish("completed");
     EXPECT_FALSE(fs::exists(log_file())) << "no session, no file";
-    EXPECT_TRUE(logger.metrics.empty());
+    EXPECT_TRUE(logger.metrics().empty());
     EXPECT_TRUE(logger.metadata.empty());
 
     logger.start();
@@ -148,18 +148,18 @@ TEST_F(SessionLoggerTest, OnlyAnOpenSessionCountsOrWrites) {
     logger.increment("bonus", 4);  // kept in memory, never written
     logger.set_metadata("mood", "fine");
     logger.set_metric("score", 2);
-    EXPECT_EQ(logger.metrics.at("bonus"), 4);
+    EXPECT_EQ(logger.metrics().at("bonus"), 4);
     logger.finish("completed");
     logger.finish("completed");  // closed already: nothing more
     logger.increment("correct_actions");
 
     logger.start("ko");  // begins from zeros
-    EXPECT_EQ(logger.metrics, (std::map<std::string, int>{{"levels_cleared", 0},
-                                                          {"correct_actions", 0},
-                                                          {"wrong_actions", 0},
-                                                          {"hints_used", 0},
-                                                          {"restarts", 0},
-                                                          {"score", 0}}));
+    EXPECT_EQ(logger.metrics(), (std::map<std::string, int>{{"levels_cleared", 0},
+                                                            {"correct_actions", 0},
+                                                            {"wrong_actions", 0},
+                                                            {"hints_used", 0},
+                                                            {"restarts", 0},
+                                                            {"score", 0}}));
     EXPECT_EQ(logger.metadata, (std::map<std::string, std::string>{{"language", "ko"}}));
     logger.finish("stopped");
 
@@ -262,7 +262,7 @@ TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
     std::ofstream(dir / "not_a_folder") << "x";
     SessionLogger blocked(GAME, dir / "not_a_folder" / "logs", readings({t, t}));
     EXPECT_NO_THROW(blocked.start());
-    EXPECT_TRUE(blocked.active) << "play goes on with a session that cannot be written";
+    EXPECT_TRUE(blocked.active()) << "play goes on with a session that cannot be written";
     EXPECT_NO_THROW(blocked.increment("correct_actions"));
     std::optional<SessionLogFailure> failure;
     EXPECT_NO_THROW(failure = blocked.finish("stopped"));
@@ -270,7 +270,7 @@ TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
     EXPECT_EQ(failure->file, blocked.log_file_path());
     EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FOLDER_IS_FILE);
     EXPECT_EQ(failure->reason(), "기록 폴더 자리에 같은 이름의 파일이 있습니다");
-    EXPECT_FALSE(blocked.active);
+    EXPECT_FALSE(blocked.active());
     EXPECT_EQ(blocked.finish("stopped"), std::nullopt) << "no session, nothing to fail";
 
     // A full disk: the log file is a link to /dev/full, so the write fails with ENOSPC.
@@ -283,7 +283,7 @@ TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->cause, SessionLogFailure::Cause::NO_SPACE);
         EXPECT_EQ(failure->reason(), "저장 공간이 가득 찼습니다");
-        EXPECT_FALSE(full.active);
+        EXPECT_FALSE(full.active());
         fs::remove(log_file());
 
         // The next good write is whole, header included.
@@ -301,7 +301,7 @@ TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
     EXPECT_NO_THROW(failure = shadowed.finish("stopped"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FILE_IS_FOLDER);
-    EXPECT_FALSE(shadowed.active);
+    EXPECT_FALSE(shadowed.active());
     EXPECT_TRUE(fs::is_directory(log_file()));
     fs::remove(log_file());
 

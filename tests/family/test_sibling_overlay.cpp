@@ -132,14 +132,14 @@ TEST_F(SiblingOverlayTest, SummariesAndTheGuideAreModalsWithTheGamesTexts) {
     ASSERT_EQ(game->state(), GameState::LEVEL_COMPLETE);
     EXPECT_TRUE(p.modalVisible);
     EXPECT_TRUE(p.contentBlocks.empty());
-    EXPECT_EQ(p.modalKicker, "ROUND CLEAR");
-    EXPECT_EQ(p.modalTitle, "한 단계를 마쳤습니다");
-    EXPECT_EQ(p.modalBody, "다음 단계 버튼으로 이어서 할 수 있습니다.");
-    EXPECT_EQ(p.modalLines, std::vector<std::string>{"이 단계 점수 3 / 4"});
-    EXPECT_EQ(p.primaryAction, "next");
-    EXPECT_EQ(p.primaryLabel, "다음 단계");
-    EXPECT_EQ(p.secondaryAction, "menu");
-    EXPECT_EQ(p.secondaryLabel, "처음으로");
+    EXPECT_EQ(p.modal.modalKicker, "ROUND CLEAR");
+    EXPECT_EQ(p.modal.modalTitle, "한 단계를 마쳤습니다");
+    EXPECT_EQ(p.modal.modalBody, "다음 단계 버튼으로 이어서 할 수 있습니다.");
+    EXPECT_EQ(p.modal.modalLines, std::vector<std::string>{"이 단계 점수 3 / 4"});
+    EXPECT_EQ(p.modal.primaryAction, "next");
+    EXPECT_EQ(p.modal.primaryLabel, "다음 단계");
+    EXPECT_EQ(p.modal.secondaryAction, "menu");
+    EXPECT_EQ(p.modal.secondaryLabel, "처음으로");
 
     // Level 3's questions open with their hint, sent as a text block.
     act("next");
@@ -153,20 +153,20 @@ TEST_F(SiblingOverlayTest, SummariesAndTheGuideAreModalsWithTheGamesTexts) {
     for (int q = 0; q < 4; ++q) answer_and_wait(true);
     p = frame();
     ASSERT_EQ(game->state(), GameState::GAME_COMPLETE);
-    EXPECT_EQ(p.modalKicker, "COMPLETE");
-    EXPECT_EQ(p.modalTitle, "모두 마쳤습니다");
-    EXPECT_EQ(p.modalBody, "처음으로 돌아가면 다시 할 수 있습니다.");
-    EXPECT_EQ(p.modalLines, std::vector<std::string>{"모든 단계 점수 11 / 12"});
-    EXPECT_EQ(p.primaryLabel, "처음으로");
-    EXPECT_EQ(p.secondaryAction, "");
+    EXPECT_EQ(p.modal.modalKicker, "COMPLETE");
+    EXPECT_EQ(p.modal.modalTitle, "모두 마쳤습니다");
+    EXPECT_EQ(p.modal.modalBody, "처음으로 돌아가면 다시 할 수 있습니다.");
+    EXPECT_EQ(p.modal.modalLines, std::vector<std::string>{"모든 단계 점수 11 / 12"});
+    EXPECT_EQ(p.modal.primaryLabel, "처음으로");
+    EXPECT_EQ(p.modal.secondaryAction, "");
 
     p = act("menu");
     EXPECT_TRUE(p.menuVisible);
     push_key(SDLK_i);
     p = frame();
-    EXPECT_EQ(p.modalKicker, "GUIDE");
-    EXPECT_EQ(p.modalTitle, "색깔 찾기 안내");
-    EXPECT_EQ(p.modalBody, "처음으로 버튼이나 Esc 키로 돌아갑니다.");
+    EXPECT_EQ(p.modal.modalKicker, "GUIDE");
+    EXPECT_EQ(p.modal.modalTitle, "색깔 찾기 안내");
+    EXPECT_EQ(p.modal.modalBody, "처음으로 버튼이나 Esc 키로 돌아갑니다.");
     const auto rows = read_rows(logs.path() / COLOUR_QUIZ_LOG);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(split_fields(rows[1])[1], "completed");

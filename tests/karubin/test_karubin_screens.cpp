@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "family/ui/game_screen.h"
+#include "family/screens/frame_painter.h"
 #include "family/ui/ui_renderer.h"
 #include "karubin/content.h"
 #include "karubin/language.h"
@@ -36,12 +36,12 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     family::ChoiceGame game(test_config(logs.path()), karubin::game_content());
     RecordingRenderer recorder;
 
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"menu"});
 
     game.start_new_game();
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"top_bar"});
     EXPECT_EQ(recorder.top_left, (std::vector<std::string>{"단계 1", "문항 1 / 5"}));
     EXPECT_EQ(recorder.top_center, "속담의 속뜻을 골라 주세요.");
@@ -49,7 +49,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
 
     game.answer(game.current_trial().correct_index);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"top_bar", "feedback:맞았습니다."}));
     EXPECT_EQ(recorder.top_right, std::vector<std::string>{"점수 1"});
 
@@ -58,7 +58,7 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
     for (const bool right : {true, false, true, false}) answer_and_wait(game, right);
     ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"level_complete:이번 단계 점수 3 / 5"});
 
     // The other 95 questions with 11 more wrong: 87 of 100.
@@ -69,14 +69,14 @@ TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {
         answer_and_wait(game, wrong_left-- <= 0);
     }
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"game_complete:전체 점수 87 / 100"});
 
     game.back_to_menu();
     game.open_guide();
     game.scroll_guide(-2);
     recorder.clear();
-    family::paint_game_screen(game, recorder);
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"license:2"});
 }
 
@@ -162,11 +162,12 @@ TEST(FeedbackPlaceTest, TheMessageCoversNoAnswerAtAnySize) {
             const family::SurfacePtr with = surface();
             family::UIRenderer renderer(without.get(), karubin::engine_texts(), game.config());
             // The frame without the message: the still picture and the focus ring.
-            family::paint_still_layer(game, renderer);
+            const family::FrameDescription frame = family::describe_frame(game);
+            family::paint_still_layer(frame, game.config(), renderer);
             renderer.draw_focus_ring(
                 game.option_rects()[static_cast<std::size_t>(game.keyboard_focus_index())]);
             renderer.set_screen(with.get());
-            family::paint_game_screen(game, renderer);
+            family::paint_frame(frame, game.config(), renderer);
             const auto row = [](const SDL_Surface* s, int y) {
                 return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                        y * s->pitch);

@@ -141,8 +141,8 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
     EXPECT_EQ(p.rightLines, (std::vector<std::string>{"점수 0"}));
     EXPECT_EQ(p.centerLine, "속담의 속뜻을 골라 주세요.");
     EXPECT_EQ(p.toastText, "");
-    EXPECT_EQ(p.modalTitle, "");
-    EXPECT_TRUE(p.modalLines.empty());
+    EXPECT_EQ(p.modal.modalTitle, "");
+    EXPECT_TRUE(p.modal.modalLines.empty());
 
     const family::Trial& trial = game->current_trial();
     ASSERT_EQ(p.contentBlocks.size(), 1 + trial.options.size());
@@ -218,14 +218,14 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
     EXPECT_TRUE(p.modalVisible);
     EXPECT_TRUE(p.blockPointer);
     EXPECT_FALSE(p.hudVisible);
-    EXPECT_EQ(p.modalKicker, "COMPLETE");
-    EXPECT_EQ(p.modalTitle, "모든 단계를 마쳤습니다");
-    EXPECT_EQ(p.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
-    EXPECT_EQ(p.modalLines, (std::vector<std::string>{"전체 점수 100 / 100"}));
-    EXPECT_EQ(p.primaryAction, "menu");
-    EXPECT_EQ(p.primaryLabel, "메인으로");
-    EXPECT_EQ(p.secondaryAction, "");
-    EXPECT_EQ(p.secondaryLabel, "");
+    EXPECT_EQ(p.modal.modalKicker, "COMPLETE");
+    EXPECT_EQ(p.modal.modalTitle, "모든 단계를 마쳤습니다");
+    EXPECT_EQ(p.modal.modalBody, "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.");
+    EXPECT_EQ(p.modal.modalLines, (std::vector<std::string>{"전체 점수 100 / 100"}));
+    EXPECT_EQ(p.modal.primaryAction, "menu");
+    EXPECT_EQ(p.modal.primaryLabel, "메인으로");
+    EXPECT_EQ(p.modal.secondaryAction, "");
+    EXPECT_EQ(p.modal.secondaryLabel, "");
     EXPECT_TRUE(p.leftLines.empty());
     EXPECT_TRUE(p.contentBlocks.empty());
 
@@ -235,34 +235,23 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
     EXPECT_TRUE(p.modalVisible);
     EXPECT_TRUE(p.blockPointer);
     EXPECT_FALSE(p.menuVisible);
-    EXPECT_EQ(p.modalKicker, "GUIDE");
-    EXPECT_EQ(p.modalTitle, "게임 안내");
-    EXPECT_EQ(p.modalBody, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.");
-    EXPECT_TRUE(p.modalLines.empty());
-    EXPECT_EQ(p.primaryAction, "menu");
-    EXPECT_EQ(p.secondaryAction, "");
+    EXPECT_EQ(p.modal.modalKicker, "GUIDE");
+    EXPECT_EQ(p.modal.modalTitle, "게임 안내");
+    EXPECT_EQ(p.modal.modalBody, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.");
+    EXPECT_TRUE(p.modal.modalLines.empty());
+    EXPECT_EQ(p.modal.primaryAction, "menu");
+    EXPECT_EQ(p.modal.secondaryAction, "");
 }
 
-TEST(OverlayPayload, SummaryStatesSupplyTheirModalWhenNoneWasRecorded) {
-    const family::EngineTexts& texts = karubin::engine_texts();
-    const family::OverlayCapture nothing;
-    EXPECT_EQ(family::build_overlay_payload(GameState::LICENSE, nothing, texts).modalKicker,
-              "GUIDE");
-    EXPECT_EQ(family::build_overlay_payload(GameState::GAME_COMPLETE, nothing, texts).modalKicker,
-              "COMPLETE");
-    const OverlayPayload level =
-        family::build_overlay_payload(GameState::LEVEL_COMPLETE, nothing, texts);
-    EXPECT_EQ(level.primaryAction, "next");
-    EXPECT_TRUE(level.modalLines.empty());
-    EXPECT_FALSE(family::build_overlay_payload(GameState::PLAYING, nothing, texts).modalVisible);
-    // Blocks and toast belong to the question states only.
-    family::OverlayCapture toast;
-    toast.toast = "stale";
-    toast.content_blocks = {
+TEST(OverlayPayload, BlocksAndToastBelongToQuestionScreensOnly) {
+    family::FrameDescription menu;
+    menu.moving.message = family::Message{"stale", {}};
+    const std::vector<family::ContentBlock> blocks = {
         family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}};
-    const OverlayPayload menu = family::build_overlay_payload(GameState::MENU, toast, texts);
-    EXPECT_EQ(menu.toastText, "");
-    EXPECT_TRUE(menu.contentBlocks.empty());
+    const OverlayPayload payload = family::build_overlay_payload(menu, blocks);
+    EXPECT_TRUE(payload.menuVisible);
+    EXPECT_EQ(payload.toastText, "");
+    EXPECT_TRUE(payload.contentBlocks.empty());
 }
 
 // Every action in every state, each on a fresh game: what the state becomes and whether the
@@ -397,16 +386,7 @@ TEST(OverlayJson, LevelCompleteModalEncodesByteForByte) {
     OverlayPayload payload;
     payload.modalVisible = true;
     payload.blockPointer = true;
-    const family::ModalSpec modal =
-        family::level_complete_modal(karubin::engine_texts(), {"이번 단계 점수 4 / 5"});
-    payload.modalKicker = modal.modalKicker;
-    payload.modalTitle = modal.modalTitle;
-    payload.modalBody = modal.modalBody;
-    payload.modalLines = modal.modalLines;
-    payload.primaryAction = modal.primaryAction;
-    payload.primaryLabel = modal.primaryLabel;
-    payload.secondaryAction = modal.secondaryAction;
-    payload.secondaryLabel = modal.secondaryLabel;
+    payload.modal = family::level_complete_modal(karubin::engine_texts(), {"이번 단계 점수 4 / 5"});
 
     const std::string expected =
         R"({"menuVisible": false, "hudVisible": false, "modalVisible": true, "blockPointer": true, )"

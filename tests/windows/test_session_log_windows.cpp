@@ -162,12 +162,12 @@ TEST_F(SessionLogWindowsTest, FailuresAreToldAndLoseOnlyTheirRow) {
     std::ofstream(dir / "not_a_folder") << "x";
     SessionLogger blocked(GAME, dir / "not_a_folder" / "logs", readings({t, t}));
     blocked.start();
-    EXPECT_TRUE(blocked.active) << "play goes on with a session that cannot be written";
+    EXPECT_TRUE(blocked.active()) << "play goes on with a session that cannot be written";
     std::optional<SessionLogFailure> failure;
     EXPECT_NO_THROW(failure = blocked.finish("stopped"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->cause, SessionLogFailure::Cause::FOLDER_IS_FILE);
-    EXPECT_FALSE(blocked.active);
+    EXPECT_FALSE(blocked.active());
 
     // Another program holds the file without sharing writes (as a spreadsheet does): that
     // row is lost, the next one after it lets go is written.
@@ -181,7 +181,7 @@ TEST_F(SessionLogWindowsTest, FailuresAreToldAndLoseOnlyTheirRow) {
     EXPECT_NO_THROW(failure = logger.finish("stopped"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->cause, SessionLogFailure::Cause::IN_USE);
-    EXPECT_FALSE(logger.active);
+    EXPECT_FALSE(logger.active());
     CloseHandle(held);
     logger.start();
     EXPECT_EQ(logger.finish("stopped"), std::nullopt);

@@ -1,5 +1,5 @@
 // Equal cells in rows, for sibling games that lay out their own buttons.
-#include "family/drawing/grid_rects.h"
+#include "family/engine/grid_rects.h"
 
 #include <algorithm>
 

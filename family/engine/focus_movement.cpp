@@ -1,7 +1,7 @@
 // Focus movement by button centres. Two candidates with the same distance along the key's axis
 // and the same offset across it are also equally far in a straight line, so the score needs no
 // straight-line distance before the index.
-#include "family/drawing/focus_movement.h"
+#include "family/engine/focus_movement.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,192 @@
+// The frame description of each state, and the page's three dialogs.
+#include "family/engine/frame_description.h"
+
+#include <utility>
+
+#include "family/engine/choice_game.h"
+#include "platform/utf8_path.h"
+
+namespace family {
+
+namespace {
+
+bool is_question_state(GameState state) {
+    return state == GameState::PLAYING || state == GameState::FEEDBACK;
+}
+
+MenuScreen describe_menu(const ChoiceGame& game) {
+    MenuScreen menu;
+    // Only after a row could not be written: the carer learns it on the next menu.
+    if (const auto& failure = game.record_failure()) {
+        menu.notice =
+            MenuNotice{std::string(RECORD_NOT_SAVED),
+                       {failure->reason() + ".", "기록 파일: " + platform::utf8_of(failure->file)}};
+    }
+    return menu;
+}
+
+StudyScreenView describe_study_screen(const ChoiceGame& game) {
+    const int index = game.study_index();
+    const StudyScreen& study = game.study_screens()[static_cast<std::size_t>(index)];
+    const EngineConfig& config = game.config();
+    const EngineTexts& texts = game.texts();
+
+    StudyScreenView view;
+    view.top_bar = {
+        {texts.level.value + " " + std::to_string(game.level_info().level)},
+        texts.study_now.value,
+        {std::to_string(index + 1) + " / " + std::to_string(game.study_screens().size())}};
+    const Rect board = game.board_rect();
+    // The study screen's board reaches further down than a question's: it has no buttons.
+    view.board = {board.x, board.y, board.w, config.screen_height - board.y - 110};
+    view.title = study.title;
+    view.image = study.image;
+    view.lines = study.lines;
+    view.hint = {{view.board.x, view.board.bottom() + 16, view.board.w,
+                  static_cast<int>(config.font_sizes.small * 1.8)},
+                 texts.study_continue.value,
+                 config.font_sizes.small,
+                 700};
+    return view;
+}
+
+QuestionScreen describe_question(const ChoiceGame& game) {
+    const Trial& trial = game.current_trial();
+    const LevelInfo info = game.level_info();
+    const EngineTexts& texts = game.texts();
+    const FontSizes& sizes = game.config().font_sizes;
+
+    QuestionScreen view;
+    view.top_bar = {{texts.level.value + " " + std::to_string(info.level),
+                     texts.question.value + " " + std::to_string(info.question) + " / " +
+                         std::to_string(info.total_questions)},
+                    (game.study_phase() ? texts.study_now : texts.pick_answer).value,
+                    {texts.score.value + " " + std::to_string(info.score)}};
+    view.board = game.board_rect();
+    view.prompt_rect = game.prompt_rect();
+    view.prompt = trial.prompt;
+    if (!trial.images.empty()) {
+        view.prompt_look = PromptLook::PICTURE_ROW;
+        view.images = trial.images;
+    } else if (!trial.image.empty()) {
+        view.prompt_look = PromptLook::PICTURE;
+        view.images = {trial.image};
+    }
+
+    if (game.study_phase()) {
+        const Rect board = view.board;
+        const Rect panel{board.x, board.bottom() + 26, board.w,
+                         static_cast<int>(sizes.medium * 2.2)};
+        view.study_panel = panel;
+        view.study_texts = {
+            {panel, trial.study_text, sizes.medium, 800},
+            {{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.small * 1.8)},
+             texts.study_continue.value,
+             sizes.small,
+             700}};
+        return view;
+    }
+
+    const std::vector<Rect>& buttons = game.option_rects();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        OptionBox box{buttons[i], BoxLook::TEXT, {}, {}};
+        if (!trial.option_images.empty()) {
+            box.look = BoxLook::PICTURE;
+            if (i < trial.option_images.size()) box.image = trial.option_images[i];
+        } else if (i < trial.options.size()) {
+            box.text = trial.options[i];
+        }
+        view.options.push_back(std::move(box));
+    }
+    return view;
+}
+
+MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& screen) {
+    MovingParts moving;
+    if (!is_question_state(game.state())) return moving;
+    // The ring shows on a question's answer buttons, not on study screens or study phases.
+    const auto* question = std::get_if<QuestionScreen>(&screen);
+    const int focus = game.keyboard_focus_index();
+    if (question != nullptr && !question->study_panel && focus >= 0 &&
+        focus < static_cast<int>(game.option_rects().size())) {
+        moving.focus_ring = game.option_rects()[static_cast<std::size_t>(focus)];
+    }
+    if (game.feedback_timer() > 0)
+        moving.message = Message{game.feedback_text(), game.feedback_color(), game.board_rect()};
+    return moving;
+}
+
+}  // namespace
+
+const TopBar* FrameDescription::top_bar() const {
+    if (const auto* question = std::get_if<QuestionScreen>(&screen)) return &question->top_bar;
+    if (const auto* study = std::get_if<StudyScreenView>(&screen)) return &study->top_bar;
+    return nullptr;
+}
+
+FrameDescription describe_frame(const ChoiceGame& game) {
+    FrameDescription frame;
+    const EngineTexts& texts = game.texts();
+    switch (game.state()) {
+        case GameState::MENU:
+            frame.screen = describe_menu(game);
+            break;
+        case GameState::PLAYING:
+        case GameState::FEEDBACK:
+            if (game.level_study_active()) {
+                frame.screen = describe_study_screen(game);
+            } else {
+                frame.screen = describe_question(game);
+            }
+            break;
+        case GameState::LEVEL_COMPLETE:
+            frame.screen = LevelCompleteScreen{game.summary_lines()};
+            frame.dialog = level_complete_modal(texts, game.summary_lines());
+            break;
+        case GameState::GAME_COMPLETE:
+            frame.screen = GameCompleteScreen{{game.total_summary_line()}};
+            frame.dialog = game_complete_modal(texts, {game.total_summary_line()});
+            break;
+        case GameState::LICENSE:
+            frame.screen = GuideScreen{game.license_scroll_offset()};
+            frame.dialog = guide_modal(texts);
+            break;
+    }
+    frame.moving = describe_moving_parts(game, frame.screen);
+    return frame;
+}
+
+ModalSpec level_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.level_modal_kicker.value,
+            .modalTitle = texts.level_modal_title.value,
+            .modalBody = texts.level_modal_body.value,
+            .modalLines = std::move(summary_lines),
+            .primaryAction = "next",
+            .primaryLabel = texts.next_button.value,
+            .secondaryAction = "menu",
+            .secondaryLabel = texts.menu_button.value};
+}
+
+ModalSpec game_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines) {
+    return {.modalKicker = texts.game_modal_kicker.value,
+            .modalTitle = texts.game_modal_title.value,
+            .modalBody = texts.game_modal_body.value,
+            .modalLines = std::move(summary_lines),
+            .primaryAction = "menu",
+            .primaryLabel = texts.menu_button.value,
+            .secondaryAction = "",
+            .secondaryLabel = ""};
+}
+
+ModalSpec guide_modal(const EngineTexts& texts) {
+    return {.modalKicker = texts.guide_modal_kicker.value,
+            .modalTitle = texts.guide_modal_title.value,
+            .modalBody = texts.guide_modal_body.value,
+            .modalLines = {},
+            .primaryAction = "menu",
+            .primaryLabel = texts.menu_button.value,
+            .secondaryAction = "",
+            .secondaryLabel = ""};
+}
+
+}  // namespace family

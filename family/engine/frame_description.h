@@ -1,0 +1,153 @@
+// What one frame shows, as a plain value made from the engine's state alone: the screen with
+// its texts, boxes and pictures, the moving parts over it (focus ring, message) and the dialog
+// the page shows. The canvas paints it, the page overlay serialises it, and the desktop host
+// compares two of them to know what changed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/color.h"
+#include "core/rect.h"
+
+namespace family {
+
+class ChoiceGame;
+struct EngineTexts;
+
+struct TopBar {
+    std::vector<std::string> left_lines;
+    std::string center_line;
+    std::vector<std::string> right_lines;
+    friend bool operator==(const TopBar&, const TopBar&) = default;
+};
+
+// The carer's notice on the menu after a row could not be written.
+struct MenuNotice {
+    std::string heading;
+    std::vector<std::string> lines;
+    friend bool operator==(const MenuNotice&, const MenuNotice&) = default;
+};
+
+// Wrapped text centred in a box, at a font size and weight.
+struct TextBox {
+    Rect rect;
+    std::string text;
+    int font_size = 0;
+    int weight = 800;
+    friend bool operator==(const TextBox&, const TextBox&) = default;
+};
+
+enum class BoxLook { TEXT, PICTURE };
+
+// One answer button: its text, or its picture (none when the question names fewer pictures
+// than it has buttons).
+struct OptionBox {
+    Rect rect;
+    BoxLook look = BoxLook::TEXT;
+    std::string text;
+    std::string image;
+    friend bool operator==(const OptionBox&, const OptionBox&) = default;
+};
+
+enum class PromptLook { TEXT, PICTURE, PICTURE_ROW };
+
+// A question on the board: its prompt (text, one picture with the text standing in when it is
+// missing, or a row of pictures), and either its answer buttons or, in its study phase, the
+// study panel with its hint.
+struct QuestionScreen {
+    TopBar top_bar;
+    Rect board;
+    Rect prompt_rect;
+    PromptLook prompt_look = PromptLook::TEXT;
+    std::string prompt;
+    std::vector<std::string> images;  // one for PICTURE, the row for PICTURE_ROW
+    std::optional<Rect> study_panel;
+    std::vector<TextBox> study_texts;  // the study text and the hint under it
+    std::vector<OptionBox> options;
+    friend bool operator==(const QuestionScreen&, const QuestionScreen&) = default;
+};
+
+// One of the screens a level opens with. Where its lines go depends on its picture's size,
+// which only the painter knows.
+struct StudyScreenView {
+    TopBar top_bar;
+    Rect board;
+    std::string title;
+    std::string image;
+    std::vector<std::string> lines;
+    TextBox hint;
+    friend bool operator==(const StudyScreenView&, const StudyScreenView&) = default;
+};
+
+struct MenuScreen {
+    std::optional<MenuNotice> notice;
+    friend bool operator==(const MenuScreen&, const MenuScreen&) = default;
+};
+
+struct LevelCompleteScreen {
+    std::vector<std::string> summary_lines;
+    friend bool operator==(const LevelCompleteScreen&, const LevelCompleteScreen&) = default;
+};
+
+struct GameCompleteScreen {
+    std::vector<std::string> summary_lines;
+    friend bool operator==(const GameCompleteScreen&, const GameCompleteScreen&) = default;
+};
+
+struct GuideScreen {
+    int scroll_offset = 0;
+    friend bool operator==(const GuideScreen&, const GuideScreen&) = default;
+};
+
+using ScreenView = std::variant<MenuScreen, QuestionScreen, StudyScreenView, LevelCompleteScreen,
+                                GameCompleteScreen, GuideScreen>;
+
+struct Message {
+    std::string text;
+    Color color;
+    Rect over;  // centred over this: the question board, which no answer button overlaps
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// What changes over a still question from frame to frame.
+struct MovingParts {
+    std::optional<Rect> focus_ring;  // around the focused answer button
+    std::optional<Message> message;  // the right/wrong message while it shows
+    friend bool operator==(const MovingParts&, const MovingParts&) = default;
+};
+
+// One modal dialog of the page, field for field as the page receives it.
+struct ModalSpec {
+    std::string modalKicker;
+    std::string modalTitle;
+    std::string modalBody;
+    std::vector<std::string> modalLines;
+    std::string primaryAction;
+    std::string primaryLabel;
+    std::string secondaryAction;  // empty when the modal has one button
+    std::string secondaryLabel;
+    friend bool operator==(const ModalSpec&, const ModalSpec&) = default;
+};
+
+struct FrameDescription {
+    ScreenView screen;
+    MovingParts moving;
+    // The page's dialog on a summary or the guide; the canvas draws those screens itself.
+    std::optional<ModalSpec> dialog;
+    friend bool operator==(const FrameDescription&, const FrameDescription&) = default;
+
+    // The top bar of a question or study screen; nullptr elsewhere.
+    const TopBar* top_bar() const;
+};
+
+FrameDescription describe_frame(const ChoiceGame& game);
+
+// The three dialogs the summaries and the guide turn into on the page, with the game's texts.
+ModalSpec level_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
+ModalSpec game_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
+ModalSpec guide_modal(const EngineTexts& texts);
+
+}  // namespace family

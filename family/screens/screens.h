@@ -1,0 +1,19 @@
+// The painters of the single screens, which frame_painter.cpp chooses between.
+#pragma once
+
+#include "family/engine/engine_config.h"
+#include "family/engine/frame_description.h"
+#include "family/ui/screen_renderer.h"
+
+namespace family {
+
+void paint_menu(const MenuScreen& menu, ScreenRenderer& renderer);
+void paint_question(const QuestionScreen& question, const EngineConfig& config,
+                    ScreenRenderer& renderer);
+void paint_study_screen(const StudyScreenView& study, const EngineConfig& config,
+                        ScreenRenderer& renderer);
+void paint_level_complete(const LevelCompleteScreen& summary, ScreenRenderer& renderer);
+void paint_game_complete(const GameCompleteScreen& summary, ScreenRenderer& renderer);
+void paint_guide(const GuideScreen& guide, ScreenRenderer& renderer);
+
+}  // namespace family
