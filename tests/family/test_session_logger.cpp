@@ -69,7 +69,6 @@ TEST_F(SessionLoggerTest, CompletedGameAppendsTheExampleRow) {
     EXPECT_FALSE(logger.active());
     EXPECT_FALSE(logger.started_at().has_value());
     EXPECT_TRUE(logger.metrics().empty());
-    EXPECT_TRUE(logger.metadata.empty());
 }
 
 // A new log gets the mode the user's file creation mask gives any new file, so a player who
@@ -136,17 +135,14 @@ TEST_F(SessionLoggerTest, OnlyAnOpenSessionCountsOrWrites) {
     SessionLogger logger(GAME, dir, readings({t, t, t, t}));
     logger.increment("correct_actions", 5);
     logger.set_metric("score", 9);
-    logger.set_metadata("language", "en");
     logger.finish("completed");
     EXPECT_FALSE(fs::exists(log_file())) << "no session, no file";
     EXPECT_TRUE(logger.metrics().empty());
-    EXPECT_TRUE(logger.metadata.empty());
 
     logger.start();
     logger.increment("correct_actions", 2);
     logger.increment("wrong_actions");
     logger.increment("bonus", 4);  // kept in memory, never written
-    logger.set_metadata("mood", "fine");
     logger.set_metric("score", 2);
     EXPECT_EQ(logger.metrics().at("bonus"), 4);
     logger.finish("completed");
@@ -160,7 +156,6 @@ TEST_F(SessionLoggerTest, OnlyAnOpenSessionCountsOrWrites) {
                                                             {"hints_used", 0},
                                                             {"restarts", 0},
                                                             {"score", 0}}));
-    EXPECT_EQ(logger.metadata, (std::map<std::string, std::string>{{"language", "ko"}}));
     logger.finish("stopped");
 
     const std::vector<std::string> lines = crlf_lines(read_file(log_file()));
@@ -319,7 +314,7 @@ TEST_F(SessionLoggerTest, FileSystemFailuresAreToldAndLoseOnlyTheirRow) {
 // Without a folder the log goes to "session_logs" in the working folder. From a build tree
 // (not an installed copy) a game's folder is the checkout folder it names, made canonical.
 TEST(SessionLoggerDefaults, FoldersOfAnUnnamedLogAndOfACheckout) {
-    EXPECT_EQ(SessionLogger("g").log_dir, fs::path("session_logs"));
+    EXPECT_EQ(SessionLogger("g").log_dir(), fs::path("session_logs"));
     EXPECT_EQ(SessionLogger("g").log_file_path(), fs::path("session_logs") / "g_sessions.csv");
 
     test_support::TempDir checkout;
