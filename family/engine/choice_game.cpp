@@ -32,7 +32,7 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
       m_now(now ? std::move(now) : SessionLogger::NowFunction(SessionLogger::Clock::now)),
       m_monotonic(monotonic ? std::move(monotonic) : MonotonicNow(MonotonicClock::now)),
       m_session_logger(m_config.session_name, m_config.session_log_dir, m_now),
-      m_answer_logger(m_config.session_name, m_session_logger.log_dir),
+      m_answer_logger(m_config.session_name, m_session_logger.log_dir()),
       m_feedback_color(m_config.colors.success) {
     if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
@@ -274,7 +274,7 @@ void ChoiceGame::log_answer(int option_index, bool is_correct) {
         const Trial& trial = current_trial();
         const LevelInfo info = level_info();
         AnswerRecord record;
-        record.session_started_at = m_session_logger.started_at;
+        record.session_started_at = m_session_logger.started_at();
         record.answered_at = m_now();
         record.level = info.level;
         record.question = info.question;
