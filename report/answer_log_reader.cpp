@@ -49,12 +49,6 @@ std::optional<long long> parse_number(const std::string& text, long long low, lo
 
 }  // namespace
 
-std::string answer_log_file_name(std::string_view game_key) {
-    std::string name(game_key);
-    name += "_answers.csv";
-    return name;
-}
-
 AnswerLogReader::AnswerLogReader(const LocalDateTime& now, std::string correct_kind,
                                  AnswerSink& sink)
     : m_now(now),

@@ -8,19 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "family/logging/answer_log_format.h"
 #include "report/csv_lines.h"
 #include "report/local_date_time.h"
 
 namespace karubin::report {
 
-// The columns every game writes, in the order it writes them. A file without a header row is
-// read in this order.
-inline constexpr std::array<std::string_view, 12> ANSWER_LOG_COLUMNS{
-    "game", "player", "session_started_at", "answered_at", "level",      "question", "kind",
-    "item", "chosen", "chosen_kind",        "correct",     "response_ms"};
-
-// "<game key>_answers.csv", beside the game's session log.
-std::string answer_log_file_name(std::string_view game_key);
+// The columns every game writes, in the order it writes them (a file without a header row is
+// read in this order), and the file's name beside the session log.
+using family::ANSWER_LOG_COLUMNS;
+using family::answer_log_file_name;
 
 // Bounds no game comes near: the four answer buttons, and levels and questions numbered in a
 // way the report can pack (a game has tens of levels of a few questions).

@@ -106,8 +106,8 @@ TEST_F(FrameDescriptionTest, EachStateDescribesItsFrame) {
              ASSERT_TRUE(frame.moving.message);
              EXPECT_EQ(frame.moving.message->text, "다시 한번 살펴보세요.");
              EXPECT_EQ(frame.moving.message->color, game.config().colors.error);
-             // The ring stays on the focused button while the message shows.
-             EXPECT_EQ(frame.moving.focus_ring, game.option_rects()[0]);
+             // The ring frames the answer given while the message shows.
+             EXPECT_EQ(frame.moving.focus_ring, game.option_rects()[2]);
          }},
         {"picture question, one picture short",
          [](ChoiceGame& game) {
@@ -214,11 +214,12 @@ TEST_F(FrameDescriptionTest, FocusAndMessageLeaveTheScreenAlone) {
     EXPECT_EQ(moved.screen, before.screen);
     EXPECT_NE(moved.moving, before.moving);
 
-    game->answer(game->current_trial().correct_index);
+    const int correct = game->current_trial().correct_index;
+    game->answer(correct);
     const FrameDescription answered = family::describe_frame(*game);
     // The score in the top bar changed with a right answer.
     EXPECT_NE(answered.screen, before.screen);
-    EXPECT_EQ(answered.moving.focus_ring, moved.moving.focus_ring);
+    EXPECT_EQ(answered.moving.focus_ring, game->option_rects()[static_cast<std::size_t>(correct)]);
     EXPECT_TRUE(answered.moving.message);
 
     game->frame_passed();
