@@ -18,13 +18,13 @@
 namespace {
 
 // A page that is always there and accepts everything, so that sync() runs to the end.
-class AcceptingPage final : public platform::HostPage {
+class AcceptingPage final : public core::HostPage {
 public:
     bool has_bridge() override { return true; }
     void focus_canvas() override {}
-    platform::PageValue consume_action() override { return std::monostate{}; }
+    core::PageValue consume_action() override { return std::monostate{}; }
     void set_state(const std::string& json) override { benchmark::DoNotOptimize(json.size()); }
-    std::optional<platform::CanvasMetrics> canvas_metrics() override { return std::nullopt; }
+    std::optional<core::CanvasMetrics> canvas_metrics() override { return std::nullopt; }
 };
 
 struct QuestionFrame {

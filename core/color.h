@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace family {
+namespace core {
 
 struct Color {
     std::uint8_t r = 0;
@@ -13,4 +13,4 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-}  // namespace family
+}  // namespace core

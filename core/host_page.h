@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace platform {
+namespace core {
 
 // The page's canvas box and last pointer position, in CSS pixels; absent properties are empty.
 struct CanvasMetrics {
@@ -32,4 +32,4 @@ public:
     virtual std::optional<CanvasMetrics> canvas_metrics() = 0;
 };
 
-}  // namespace platform
+}  // namespace core

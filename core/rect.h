@@ -2,7 +2,7 @@
 // integer-half centring that every layout and hit test of the family relies on.
 #pragma once
 
-namespace family {
+namespace core {
 
 struct Point {
     int x = 0;
@@ -47,4 +47,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-}  // namespace family
+}  // namespace core

@@ -19,17 +19,17 @@
 namespace {
 
 // A page whose metrics object the input describes; every other call is harmless.
-class FuzzedPage final : public platform::HostPage {
+class FuzzedPage final : public core::HostPage {
 public:
-    explicit FuzzedPage(std::optional<platform::CanvasMetrics> metrics) : m_metrics(metrics) {}
+    explicit FuzzedPage(std::optional<core::CanvasMetrics> metrics) : m_metrics(metrics) {}
     bool has_bridge() override { return true; }
     void focus_canvas() override {}
-    platform::PageValue consume_action() override { return std::monostate{}; }
+    core::PageValue consume_action() override { return std::monostate{}; }
     void set_state(const std::string&) override {}
-    std::optional<platform::CanvasMetrics> canvas_metrics() override { return m_metrics; }
+    std::optional<core::CanvasMetrics> canvas_metrics() override { return m_metrics; }
 
 private:
-    std::optional<platform::CanvasMetrics> m_metrics;
+    std::optional<core::CanvasMetrics> m_metrics;
 };
 
 template <class Real>
@@ -70,7 +70,7 @@ std::optional<double> consume_property(FuzzedDataProvider& input) {
     return consume_real<double>(input);
 }
 
-void check_range(const std::optional<family::Point>& pos, const SDL_Surface* screen,
+void check_range(const std::optional<core::Point>& pos, const SDL_Surface* screen,
                  const char* where) {
     if (!pos) return;
     if (pos->x < 0 || pos->x > screen->w || pos->y < 0 || pos->y > screen->h) {
@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                              SDL_PIXELFORMAT_RGB332);
     if (screen == nullptr) return 0;
 
-    std::optional<platform::CanvasMetrics> metrics;
+    std::optional<core::CanvasMetrics> metrics;
     if (input.ConsumeIntegralInRange(0, 7) != 0) {
-        platform::CanvasMetrics m;
+        core::CanvasMetrics m;
         m.left = consume_property(input);
         m.top = consume_property(input);
         m.width = consume_property(input);
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         metrics = m;
     }
     FuzzedPage page(metrics);
-    platform::HostPage* host = input.ConsumeBool() ? &page : nullptr;
+    core::HostPage* host = input.ConsumeBool() ? &page : nullptr;
 
     SDL_Event event{};
     const Uint32 TYPES[] = {SDL_FINGERDOWN,      SDL_FINGERUP,      SDL_FINGERMOTION,

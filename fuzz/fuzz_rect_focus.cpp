@@ -20,10 +20,10 @@ namespace {
 }
 
 // A centre as the rectangle's own integer halves define it, without the int's range limit.
-long long centre_x(const family::Rect& r) {
+long long centre_x(const core::Rect& r) {
     return static_cast<long long>(r.x) + r.w / 2;
 }
-long long centre_y(const family::Rect& r) {
+long long centre_y(const core::Rect& r) {
     return static_cast<long long>(r.y) + r.h / 2;
 }
 
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.ConsumeBool() ? input.PickValueInArray(KEYS) : input.ConsumeIntegral<SDL_Keycode>();
     std::optional<int> current_index;
     if (input.ConsumeBool()) current_index = input.ConsumeIntegral<int>();
-    std::vector<family::Rect> rects;
+    std::vector<core::Rect> rects;
     while (input.remaining_bytes() > 0 && rects.size() < 64) {
-        family::Rect r;
+        core::Rect r;
         r.x = input.ConsumeIntegral<int>();
         r.y = input.ConsumeIntegral<int>();
         r.w = input.ConsumeIntegral<int>();
@@ -70,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Distance along the key's direction from the current centre; positive means "that way".
     const bool towards_lower = key == SDLK_LEFT || key == SDLK_UP;
-    auto ahead = [&](const family::Rect& r) {
-        const family::Rect& from = rects[static_cast<std::size_t>(current)];
+    auto ahead = [&](const core::Rect& r) {
+        const core::Rect& from = rects[static_cast<std::size_t>(current)];
         const long long along =
             horizontal ? centre_x(r) - centre_x(from) : centre_y(r) - centre_y(from);
         return towards_lower ? -along : along;
     };
     std::optional<long long> nearest;
-    for (const family::Rect& r : rects) {
+    for (const core::Rect& r : rects) {
         const long long distance = ahead(r);
         if (distance > 0 && (!nearest || distance < *nearest)) nearest = distance;
     }

@@ -42,7 +42,7 @@ const family::Palette COLORS{
     .panel_border = {203, 179, 140},
     .success = {73, 171, 112},
     .error = {215, 95, 95},
-    .accent = family::Color{250, 191, 96},
+    .accent = core::Color{250, 191, 96},
     .header = {163, 128, 74},
     // Despite its name, a warm cream.
     .soft_blue = {248, 241, 229},

@@ -17,11 +17,11 @@ double clamp_unit(double value, double minimum, double maximum) {
 
 // A fraction of the surface cut to whole pixels; a value that is not finite gives nothing
 // rather than an undefined conversion.
-std::optional<family::Point> scale_to_surface(const SDL_Surface* screen, double rx, double ry) {
+std::optional<core::Point> scale_to_surface(const SDL_Surface* screen, double rx, double ry) {
     if (!std::isfinite(rx) || !std::isfinite(ry)) return std::nullopt;
     rx = clamp_unit(rx, 0.0, 1.0);
     ry = clamp_unit(ry, 0.0, 1.0);
-    return family::Point{static_cast<int>(rx * screen->w), static_cast<int>(ry * screen->h)};
+    return core::Point{static_cast<int>(rx * screen->w), static_cast<int>(ry * screen->h)};
 }
 
 bool usable(const std::optional<double>& value) {
@@ -30,10 +30,10 @@ bool usable(const std::optional<double>& value) {
 
 }  // namespace
 
-std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
-                                                      double client_y, HostPage* page) {
+std::optional<core::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                    double client_y, core::HostPage* page) {
     if (page == nullptr || screen == nullptr) return std::nullopt;
-    const std::optional<CanvasMetrics> metrics = page->canvas_metrics();
+    const std::optional<core::CanvasMetrics> metrics = page->canvas_metrics();
     if (!metrics) return std::nullopt;
     if (!usable(metrics->width) || !usable(metrics->height)) return std::nullopt;
     // A page built for this game always gives the box's corner with its size.
@@ -43,10 +43,10 @@ std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen,
                             (client_y - top) / *metrics->height);
 }
 
-std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
-                                           HostPage* page, const WindowView* view) {
+std::optional<core::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
+                                         core::HostPage* page, const WindowView* view) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        const family::Point at{event.button.x, event.button.y};
+        const core::Point at{event.button.x, event.button.y};
         if (view == nullptr || screen == nullptr) return at;
         return window_to_picture(at, view->shown, screen->w, screen->h);
     }
@@ -58,7 +58,7 @@ std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Sur
     const double finger_x = event.tfinger.x;
     const double finger_y = event.tfinger.y;
     if (page != nullptr) {
-        if (const std::optional<CanvasMetrics> metrics = page->canvas_metrics()) {
+        if (const std::optional<core::CanvasMetrics> metrics = page->canvas_metrics()) {
             if (metrics->clientX && metrics->clientY) {
                 if (auto pos = map_web_client_to_screen(screen, *metrics->clientX,
                                                         *metrics->clientY, page)) {
@@ -77,8 +77,8 @@ std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Sur
     if (view != nullptr) {
         // A finger's coordinates are fractions of the window, bars included.
         if (!std::isfinite(finger_x) || !std::isfinite(finger_y)) return std::nullopt;
-        const family::Point at{static_cast<int>(clamp_unit(finger_x, 0.0, 1.0) * view->window_w),
-                               static_cast<int>(clamp_unit(finger_y, 0.0, 1.0) * view->window_h)};
+        const core::Point at{static_cast<int>(clamp_unit(finger_x, 0.0, 1.0) * view->window_w),
+                             static_cast<int>(clamp_unit(finger_y, 0.0, 1.0) * view->window_h)};
         return window_to_picture(at, view->shown, screen->w, screen->h);
     }
     return scale_to_surface(screen, finger_x, finger_y);

@@ -15,18 +15,18 @@ namespace platform {
 struct WindowView {
     int window_w = 0;
     int window_h = 0;
-    family::Rect shown;
+    core::Rect shown;
 };
 
 // The event's position in screen-surface pixels, or nothing. `page` is the host page in the
 // browser build and nullptr on the desktop; `view`, on the desktop, maps a position in a window
 // that shows the picture scaled (nullptr when the window is the picture's size).
-std::optional<family::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
-                                           HostPage* page = nullptr,
-                                           const WindowView* view = nullptr);
+std::optional<core::Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
+                                         core::HostPage* page = nullptr,
+                                         const WindowView* view = nullptr);
 
 // A page position (CSS pixels, from the page's canvas metrics) in screen-surface pixels.
-std::optional<family::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
-                                                      double client_y, HostPage* page);
+std::optional<core::Point> map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                    double client_y, core::HostPage* page);
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace {
 
 // The largest size of the picture's shape within `room_w` x `room_h`, never larger than the
 // picture; widened so that no product overflows.
-family::Rect shrink_to(int picture_w, int picture_h, int room_w, int room_h) {
+core::Rect shrink_to(int picture_w, int picture_h, int room_w, int room_h) {
     const std::int64_t pw = picture_w;
     const std::int64_t ph = picture_h;
     if (room_w >= picture_w && room_h >= picture_h) return {0, 0, picture_w, picture_h};
@@ -23,25 +23,25 @@ family::Rect shrink_to(int picture_w, int picture_h, int room_w, int room_h) {
 
 }  // namespace
 
-family::Rect fit_window(int picture_w, int picture_h, family::Rect usable, FrameBorders frame) {
+core::Rect fit_window(int picture_w, int picture_h, core::Rect usable, FrameBorders frame) {
     const int room_w = usable.w - frame.left - frame.right;
     const int room_h = usable.h - frame.top - frame.bottom;
     if (usable.w <= 0 || usable.h <= 0 || room_w <= 0 || room_h <= 0) {
         return {usable.x + frame.left, usable.y + frame.top, picture_w, picture_h};
     }
-    family::Rect size = shrink_to(picture_w, picture_h, room_w, room_h);
+    core::Rect size = shrink_to(picture_w, picture_h, room_w, room_h);
     size.x = usable.x + frame.left + (room_w - size.w) / 2;
     size.y = usable.y + frame.top + (room_h - size.h) / 2;
     return size;
 }
 
-family::Rect fit_picture(int picture_w, int picture_h, int window_w, int window_h) {
+core::Rect fit_picture(int picture_w, int picture_h, int window_w, int window_h) {
     if (picture_w <= 0 || picture_h <= 0 || window_w <= 0 || window_h <= 0) {
         return {0, 0, std::max(window_w, 0), std::max(window_h, 0)};
     }
     const std::int64_t pw = picture_w;
     const std::int64_t ph = picture_h;
-    family::Rect shown;
+    core::Rect shown;
     if (static_cast<std::int64_t>(window_w) * ph < static_cast<std::int64_t>(window_h) * pw) {
         shown.w = window_w;
         shown.h = std::max(1, static_cast<int>(ph * window_w / pw));
@@ -54,8 +54,8 @@ family::Rect fit_picture(int picture_w, int picture_h, int window_w, int window_
     return shown;
 }
 
-family::Point window_to_picture(family::Point position, family::Rect shown, int picture_w,
-                                int picture_h) {
+core::Point window_to_picture(core::Point position, core::Rect shown, int picture_w,
+                              int picture_h) {
     if (shown.w <= 0 || shown.h <= 0) return position;
     const auto map = [](int at, int start, int length, int picture) {
         const std::int64_t offset = std::clamp<std::int64_t>(at - start, 0, length);

@@ -19,15 +19,14 @@ struct FrameBorders {
 // the picture's own size where it fits inside `usable` with its frame, else the picture's shape
 // shrunk until it does; centred in the usable area, frame included. An empty usable area (the
 // display could not tell) gives the picture's size at `usable`'s corner.
-family::Rect fit_window(int picture_w, int picture_h, family::Rect usable, FrameBorders frame);
+core::Rect fit_window(int picture_w, int picture_h, core::Rect usable, FrameBorders frame);
 
 // Where a picture of `picture_w` x `picture_h` is shown in a window of `window_w` x `window_h`:
 // scaled to fit its shape, centred, bars on the two sides left over.
-family::Rect fit_picture(int picture_w, int picture_h, int window_w, int window_h);
+core::Rect fit_picture(int picture_w, int picture_h, int window_w, int window_h);
 
 // A window position as a position on the picture shown at `shown`: the bars clamp to the
 // picture's edges (or one past its last pixel on the right and bottom, where nothing lies).
-family::Point window_to_picture(family::Point position, family::Rect shown, int picture_w,
-                                int picture_h);
+core::Point window_to_picture(core::Point position, core::Rect shown, int picture_w, int picture_h);
 
 }  // namespace platform

@@ -26,7 +26,7 @@ family::EngineConfig engine_config(int screen_width, int screen_height,
                      .panel_border = {150, 140, 120},
                      .success = {30, 120, 60},
                      .error = {170, 50, 40},
-                     .accent = family::Color{20, 90, 170},
+                     .accent = core::Color{20, 90, 170},
                      .header = {60, 50, 40},
                      .soft_blue = {222, 234, 248}};
     config.session_log_dir = std::move(log_dir);

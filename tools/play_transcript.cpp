@@ -52,18 +52,18 @@ family::SessionLogger::NowFunction fixed_clock() {
 }
 
 // A page that queues actions and keeps what was sent; it has its bridge object throughout.
-class ScriptPage final : public platform::HostPage {
+class ScriptPage final : public core::HostPage {
 public:
     bool has_bridge() override { return true; }
     void focus_canvas() override { ++focus_calls; }
-    platform::PageValue consume_action() override {
+    core::PageValue consume_action() override {
         if (actions.empty()) return std::monostate{};
         std::string action = std::move(actions.front());
         actions.pop_front();
         return action;
     }
     void set_state(const std::string& json) override { sent.push_back(json); }
-    std::optional<platform::CanvasMetrics> canvas_metrics() override { return std::nullopt; }
+    std::optional<core::CanvasMetrics> canvas_metrics() override { return std::nullopt; }
 
     std::deque<std::string> actions;
     std::vector<std::string> sent;
@@ -107,7 +107,7 @@ std::string engine_line(const ChoiceGame& game) {
         << " focus=" << game.keyboard_focus_index()
         << " fb=" << (game.feedback_timer() > 0 ? game.feedback_text() : std::string("-"));
     if (game.feedback_timer() > 0) {
-        const family::Color c = game.feedback_color();
+        const core::Color c = game.feedback_color();
         out << " fbcolor=" << int{c.r} << "," << int{c.g} << "," << int{c.b};
     }
     out << " summary=" << join(game.summary_lines()) << " guide=" << game.license_scroll_offset()
@@ -322,7 +322,7 @@ void desktop_script(Player& p) {
         "answer focused", [](ChoiceGame& g) { g.press(); }, 3);
     p.until_question_or_summary();
     p.act("click second button", [](ChoiceGame& g) {
-        const family::Rect r = g.option_rects().size() > 1 ? g.option_rects()[1] : family::Rect{};
+        const core::Rect r = g.option_rects().size() > 1 ? g.option_rects()[1] : core::Rect{};
         g.press_at({r.centerx(), r.centery()});
     });
     p.until_question_or_summary();

@@ -126,7 +126,7 @@ void proverb_screens(int width, int height, const std::filesystem::path& out,
 void picture_screens(const std::filesystem::path& out, const std::filesystem::path& logs) {
     const std::filesystem::path base = logs / "resources";
     std::filesystem::create_directories(base / "assets" / "icons");
-    const family::Color colours[] = {{215, 95, 95}, {73, 171, 112}, {250, 191, 96}, {90, 120, 200}};
+    const core::Color colours[] = {{215, 95, 95}, {73, 171, 112}, {250, 191, 96}, {90, 120, 200}};
     for (int i = 0; i < 4; ++i) {
         SDL_Surface* icon =
             SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);

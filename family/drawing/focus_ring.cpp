@@ -14,7 +14,7 @@ namespace family {
 namespace {
 
 // Spans of the ellipse inscribed in a rectangle, by pixel centres; none when the row misses it.
-std::optional<std::pair<int, int>> ellipse_span(Rect rect, int y) {
+std::optional<std::pair<int, int>> ellipse_span(core::Rect rect, int y) {
     if (rect.w <= 0 || rect.h <= 0) return std::nullopt;
     const double a = rect.w / 2.0;
     const double b = rect.h / 2.0;
@@ -29,10 +29,10 @@ std::optional<std::pair<int, int>> ellipse_span(Rect rect, int y) {
     return std::make_pair(x0, x1);
 }
 
-void outline_ellipse(SDL_Surface* target, Rect rect, Color color, int width) {
+void outline_ellipse(SDL_Surface* target, core::Rect rect, core::Color color, int width) {
     if (!target || rect.w <= 0 || rect.h <= 0 || width <= 0) return;
     const Uint32 pixel = map_color(target, color);
-    const Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
+    const core::Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
     for (int y = rect.y; y < rect.bottom(); ++y) {
         const auto outer = ellipse_span(rect, y);
         if (!outer) continue;
@@ -48,9 +48,9 @@ void outline_ellipse(SDL_Surface* target, Rect rect, Color color, int width) {
 
 }  // namespace
 
-void draw_focus_outline(SDL_Surface* target, Rect rect, Color color, int padding, int border_width,
-                        int border_radius, bool ellipse) {
-    const Rect grown = rect.inflate(2 * padding, 2 * padding);
+void draw_focus_outline(SDL_Surface* target, core::Rect rect, core::Color color, int padding,
+                        int border_width, int border_radius, bool ellipse) {
+    const core::Rect grown = rect.inflate(2 * padding, 2 * padding);
     if (ellipse) {
         outline_ellipse(target, grown, color, border_width);
     } else {
@@ -58,17 +58,17 @@ void draw_focus_outline(SDL_Surface* target, Rect rect, Color color, int padding
     }
 }
 
-Rect focus_ring_rect(Rect button, int padding) {
+core::Rect focus_ring_rect(core::Rect button, int padding) {
     return button.inflate(2 * padding, 2 * padding);
 }
 
-int focus_ring_radius(Rect ring, int radius) {
+int focus_ring_radius(core::Rect ring, int radius) {
     return std::max(8, std::min({radius, ring.w / 2, ring.h / 2}));
 }
 
-void draw_rect_focus(SDL_Surface* screen, Rect rect, Color color, int padding, int width,
-                     int radius) {
-    const Rect ring = focus_ring_rect(rect, padding);
+void draw_rect_focus(SDL_Surface* screen, core::Rect rect, core::Color color, int padding,
+                     int width, int radius) {
+    const core::Rect ring = focus_ring_rect(rect, padding);
     draw_focus_outline(screen, rect, color, padding, width, focus_ring_radius(ring, radius));
 }
 

@@ -20,7 +20,7 @@ std::optional<FocusDirection> focus_direction(SDL_Keycode key) {
     }
 }
 
-int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
+int move_rect_focus(const std::vector<core::Rect>& rects, std::optional<int> current_index,
                     SDL_Keycode key) {
     if (const std::optional<FocusDirection> direction = focus_direction(key)) {
         return move_rect_focus(rects, current_index, *direction);
@@ -30,7 +30,8 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     return current < 0 || current >= static_cast<int>(rects.size()) ? 0 : current;
 }
 
-int move_selection_by_rects(int current_index, const std::vector<Rect>& rects, SDL_Keycode key) {
+int move_selection_by_rects(int current_index, const std::vector<core::Rect>& rects,
+                            SDL_Keycode key) {
     if (rects.empty()) return 0;
     const int current = std::clamp(current_index, 0, static_cast<int>(rects.size()) - 1);
     const std::optional<FocusDirection> direction = focus_direction(key);

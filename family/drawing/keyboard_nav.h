@@ -17,10 +17,11 @@ std::optional<FocusDirection> focus_direction(SDL_Keycode key);
 
 // The engine's mover: 0 for an empty list; an absent, negative or too large current index
 // counts as 0; a key that is no arrow leaves that index.
-int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
+int move_rect_focus(const std::vector<core::Rect>& rects, std::optional<int> current_index,
                     SDL_Keycode key);
 
 // The sibling games' mover: the same movement, but the current index is clamped into range.
-int move_selection_by_rects(int current_index, const std::vector<Rect>& rects, SDL_Keycode key);
+int move_selection_by_rects(int current_index, const std::vector<core::Rect>& rects,
+                            SDL_Keycode key);
 
 }  // namespace family

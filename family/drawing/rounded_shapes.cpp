@@ -13,7 +13,7 @@ namespace family {
 
 namespace {
 
-int clamp_radius(Rect rect, int radius) {
+int clamp_radius(core::Rect rect, int radius) {
     if (rect.w <= 0 || rect.h <= 0) return 0;
     return std::clamp(radius, 0, std::min(rect.w, rect.h) / 2);
 }
@@ -41,10 +41,10 @@ std::vector<int> corner_insets(int radius) {
 // The columns a rounded rectangle covers on each of its rows.
 class RoundedShape {
 public:
-    RoundedShape(Rect rect, int radius)
+    RoundedShape(core::Rect rect, int radius)
         : m_rect(rect), m_radius(clamp_radius(rect, radius)), m_insets(corner_insets(m_radius)) {}
 
-    const Rect& rect() const { return m_rect; }
+    const core::Rect& rect() const { return m_rect; }
     int radius() const { return m_radius; }
     bool empty() const { return m_rect.w <= 0 || m_rect.h <= 0; }
     bool covers_row(int y) const { return y >= m_rect.y && y < m_rect.bottom(); }
@@ -73,15 +73,15 @@ public:
     }
 
 private:
-    Rect m_rect;
+    core::Rect m_rect;
     int m_radius;
     std::vector<int> m_insets;
 };
 
 // What a freshly drawn panel certainly shows in its fill colour: clear of the border band and
 // of the rounded corners. Text laid on it can then be drawn without reading the target back.
-std::optional<TextImage::KnownFill> panel_interior(const SDL_Surface* target, Rect rect, Color fill,
-                                                   int radius, int border_width) {
+std::optional<TextImage::KnownFill> panel_interior(const SDL_Surface* target, core::Rect rect,
+                                                   core::Color fill, int radius, int border_width) {
     const int inset = std::max(clamp_radius(rect, radius), border_width);
     const SDL_Rect area{rect.x + inset, rect.y + border_width, rect.w - 2 * inset,
                         rect.h - 2 * border_width};
@@ -91,7 +91,7 @@ std::optional<TextImage::KnownFill> panel_interior(const SDL_Surface* target, Re
 
 }  // namespace
 
-void fill_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius) {
+void fill_rounded_rect(SDL_Surface* target, core::Rect rect, core::Color color, int radius) {
     if (!target) return;
     const RoundedShape shape(rect, radius);
     if (shape.empty()) return;
@@ -100,13 +100,15 @@ void fill_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius) 
         [&](int x0, int x1, int y, int rows) { fill_block(target, x0, x1, y, rows, pixel); });
 }
 
-void outline_rounded_rect(SDL_Surface* target, Rect rect, Color color, int radius, int width) {
+void outline_rounded_rect(SDL_Surface* target, core::Rect rect, core::Color color, int radius,
+                          int width) {
     if (!target || width <= 0) return;
     const RoundedShape outer(rect, radius);
     if (outer.empty()) return;
     // The band between the shape and the same shape shrunk by `width` on every side; the
     // inner corners share the outer corners' centres, so the band is `width` wide all round.
-    const Rect inner_rect{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
+    const core::Rect inner_rect{rect.x + width, rect.y + width, rect.w - 2 * width,
+                                rect.h - 2 * width};
     const RoundedShape inner(inner_rect, std::max(0, outer.radius() - width));
     if (inner.empty()) {
         fill_rounded_rect(target, rect, color, outer.radius());
@@ -149,20 +151,21 @@ void copy_rounded_rect(SDL_Surface* from, SDL_Surface* to, int x, int y, int rad
     });
 }
 
-void draw_panel(SDL_Surface* target, Rect rect, Color fill_color, Color border_color, int radius,
-                int border_width) {
+void draw_panel(SDL_Surface* target, core::Rect rect, core::Color fill_color,
+                core::Color border_color, int radius, int border_width) {
     fill_rounded_rect(target, rect, fill_color, radius);
     outline_rounded_rect(target, rect, border_color, radius, border_width);
 }
 
-void draw_button(SDL_Surface* target, Rect rect, std::string_view label, TTF_Font* font,
-                 Color fill_color, Color border_color, Color text_color) {
+void draw_button(SDL_Surface* target, core::Rect rect, std::string_view label, TTF_Font* font,
+                 core::Color fill_color, core::Color border_color, core::Color text_color) {
     constexpr int BUTTON_RADIUS = 18;
     constexpr int BUTTON_BORDER = 3;
     draw_panel(target, rect, fill_color, border_color, BUTTON_RADIUS, BUTTON_BORDER);
     if (!target) return;
     if (auto image = text_cache().image(font, label, text_color)) {
-        const Rect at = Rect::with_center(rect.centerx(), rect.centery(), image->w(), image->h());
+        const core::Rect at =
+            core::Rect::with_center(rect.centerx(), rect.centery(), image->w(), image->h());
         image->draw(target, at.x, at.y,
                     panel_interior(target, rect, fill_color, BUTTON_RADIUS, BUTTON_BORDER));
     }

@@ -8,7 +8,7 @@
 
 namespace family {
 
-inline Uint32 map_color(const SDL_Surface* target, Color color) {
+inline Uint32 map_color(const SDL_Surface* target, core::Color color) {
     return SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
 }
 

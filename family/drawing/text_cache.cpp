@@ -23,7 +23,7 @@ TextCache::FontState font_state(TTF_Font* font) {
             platform::font_size(font)};
 }
 
-std::uint32_t pack(Color color) {
+std::uint32_t pack(core::Color color) {
     return (std::uint32_t{color.r} << 24) | (std::uint32_t{color.g} << 16) |
            (std::uint32_t{color.b} << 8) | color.a;
 }
@@ -267,7 +267,8 @@ void TextCache::on_font_closed(void* owner, TTF_Font* font) {
     static_cast<TextCache*>(owner)->forget_font(font);
 }
 
-std::shared_ptr<TextImage> TextCache::image(TTF_Font* font, std::string_view text, Color color) {
+std::shared_ptr<TextImage> TextCache::image(TTF_Font* font, std::string_view text,
+                                            core::Color color) {
     // SDL_ttf returns no surface for an empty text; that is "nothing drawn", not an error.
     if (!font || text.empty()) return nullptr;
     const SDL_Color fg{color.r, color.g, color.b, color.a};
@@ -290,7 +291,7 @@ std::shared_ptr<TextImage> TextCache::image(TTF_Font* font, std::string_view tex
     return made;
 }
 
-SurfacePtr TextCache::render(TTF_Font* font, std::string_view text, Color color) {
+SurfacePtr TextCache::render(TTF_Font* font, std::string_view text, core::Color color) {
     auto made = image(font, text, color);
     return made ? share(made->surface()) : nullptr;
 }

@@ -106,9 +106,9 @@ public:
     // `text` rendered blended (antialiased, transparent background) in `color`; nullptr for an
     // empty text or when SDL_ttf renders nothing. The image stays valid while held, also when
     // the cache drops it meanwhile.
-    std::shared_ptr<TextImage> image(TTF_Font* font, std::string_view text, Color color);
+    std::shared_ptr<TextImage> image(TTF_Font* font, std::string_view text, core::Color color);
     // The same image's surface alone.
-    SurfacePtr render(TTF_Font* font, std::string_view text, Color color);
+    SurfacePtr render(TTF_Font* font, std::string_view text, core::Color color);
 
     // Wrapped line lists, keyed like the texts by font, text and width.
     std::optional<std::vector<std::string>> find_wrap(TTF_Font* font, std::string_view text,

@@ -73,8 +73,8 @@ std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int ma
     return lines;
 }
 
-void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* font, Color color,
-                       Rect rect, int line_gap, std::string_view align) {
+void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* font,
+                       core::Color color, core::Rect rect, int line_gap, std::string_view align) {
     if (!target || !font) return;
     const auto lines = wrap_text(text, font, rect.w);
     const int line_height = TTF_FontLineSkip(font) + line_gap;
@@ -82,8 +82,9 @@ void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* fon
     int y = rect.y + std::max(0, (rect.h - total_height) / 2);
     for (const auto& line : lines) {
         if (auto image = text_cache().image(font, line, color)) {
-            const Rect at = align == "left" ? Rect::with_topleft(rect.x, y, image->w(), image->h())
-                                            : Rect::with_center(rect.centerx(), y + image->h() / 2,
+            const core::Rect at = align == "left"
+                                      ? core::Rect::with_topleft(rect.x, y, image->w(), image->h())
+                                      : core::Rect::with_center(rect.centerx(), y + image->h() / 2,
                                                                 image->w(), image->h());
             image->draw(target, at.x, at.y);
         }

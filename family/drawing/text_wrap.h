@@ -16,7 +16,8 @@ namespace family {
 // Greedy fill of paragraphs (split at "\n") by measured width; never returns an empty list.
 std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int max_width);
 
-void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* font, Color color,
-                       Rect rect, int line_gap = 8, std::string_view align = "center");
+void draw_wrapped_text(SDL_Surface* target, std::string_view text, TTF_Font* font,
+                       core::Color color, core::Rect rect, int line_gap = 8,
+                       std::string_view align = "center");
 
 }  // namespace family

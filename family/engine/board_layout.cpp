@@ -40,16 +40,17 @@ BoardLayout layout_board(const EngineConfig& config, int option_count, int promp
     const int board_h = std::max(MIN_BOARD_HEIGHT, std::min(max_board_h, space - block_h));
 
     BoardLayout layout;
-    layout.board_rect = Rect{board_x, TOP_MARGIN, board_w, board_h};
+    layout.board_rect = core::Rect{board_x, TOP_MARGIN, board_w, board_h};
     layout.prompt_rect = layout.board_rect.inflate(-56, -40);
 
     // The buttons: a grid of equal cells under the board, as wide as the board.
-    const Rect buttons{board_x, layout.board_rect.bottom() + BOARD_BUTTON_GAP, board_w, block_h};
+    const core::Rect buttons{board_x, layout.board_rect.bottom() + BOARD_BUTTON_GAP, board_w,
+                             block_h};
     layout.option_rects = get_grid_rects(buttons, option_count, columns, button_h, GAP);
     return layout;
 }
 
-Rect menu_guide_area(const EngineConfig& config) {
+core::Rect menu_guide_area(const EngineConfig& config) {
     // The line above ends just above this at the game's largest small font (34 pixels).
     constexpr int TOP_ABOVE_BOTTOM = 100;
     const int top = config.screen_height - TOP_ABOVE_BOTTOM;

@@ -11,9 +11,9 @@
 namespace family {
 
 struct BoardLayout {
-    Rect board_rect;
-    Rect prompt_rect;
-    std::vector<Rect> option_rects;
+    core::Rect board_rect;
+    core::Rect prompt_rect;
+    std::vector<core::Rect> option_rects;
 };
 
 // `prompt_lines` counts the prompt's lines as its line feeds give them.
@@ -22,7 +22,7 @@ BoardLayout layout_board(const EngineConfig& config, int option_count, int promp
 // The menu's guide line, where a click or tap opens the guide instead of starting a game: the
 // middle half of the screen's width, from where the line above it ends (the guide line is drawn
 // centred 85 pixels above the bottom, the line above it 120) down to the bottom.
-Rect menu_guide_area(const EngineConfig& config);
+core::Rect menu_guide_area(const EngineConfig& config);
 
 // How a level study screen shares its board between title, picture and lines.
 struct StudyScreenLayout {

@@ -103,7 +103,7 @@ void ChoiceGame::press() {
     }
 }
 
-void ChoiceGame::press_at(Point position) {
+void ChoiceGame::press_at(core::Point position) {
     if (m_state == GameState::LICENSE) {
         m_state = GameState::MENU;
         return;
@@ -294,7 +294,7 @@ void ChoiceGame::log_answer(int option_index, bool is_correct) {
     if (failure) m_record_failure = std::move(failure);
 }
 
-void ChoiceGame::set_feedback(const std::string& message, Color color) {
+void ChoiceGame::set_feedback(const std::string& message, core::Color color) {
     m_feedback_text = message;
     m_feedback_color = color;
     m_feedback_timer = m_config.feedback_duration;

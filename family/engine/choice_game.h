@@ -50,7 +50,7 @@ public:
     void press();
     // A click or tap at a screen position: like press(), but answers the button under it, opens
     // the guide from the menu's guide line, and leaves the guide.
-    void press_at(Point position);
+    void press_at(core::Point position);
     void move_focus(FocusDirection direction);
     // From a level's summary: the next level.
     void next_level();
@@ -81,7 +81,7 @@ public:
     GameState state() const { return m_state; }
     int feedback_timer() const { return m_feedback_timer; }
     const std::string& feedback_text() const { return m_feedback_text; }
-    Color feedback_color() const { return m_feedback_color; }
+    core::Color feedback_color() const { return m_feedback_color; }
     const std::vector<std::string>& summary_lines() const { return m_summary_lines; }
     // The game-complete screen's line with the totals.
     std::string total_summary_line() const;
@@ -93,9 +93,9 @@ public:
     const Trial& current_trial() const;
     LevelInfo level_info() const;
     int level_count() const { return m_levels->level_count(); }
-    Rect board_rect() const { return m_board_rect; }
-    Rect prompt_rect() const { return m_prompt_rect; }
-    const std::vector<Rect>& option_rects() const { return m_option_rects; }
+    core::Rect board_rect() const { return m_board_rect; }
+    core::Rect prompt_rect() const { return m_prompt_rect; }
+    const std::vector<core::Rect>& option_rects() const { return m_option_rects; }
     int keyboard_focus_index() const { return m_keyboard_focus_index; }
 
     // A question with a study text opens in its study phase; a level may open with study screens.
@@ -120,7 +120,7 @@ public:
 private:
     void start_level(int level_index);
     void prepare_trial();
-    void set_feedback(const std::string& message, Color color);
+    void set_feedback(const std::string& message, core::Color color);
     void advance_after_feedback();
     void ensure_session_started();
     void finish_session(const std::string& status);
@@ -142,7 +142,7 @@ private:
     GameState m_state = GameState::MENU;
     int m_feedback_timer = 0;
     std::string m_feedback_text;
-    Color m_feedback_color;
+    core::Color m_feedback_color;
     std::vector<std::string> m_summary_lines;
     int m_license_scroll_offset = 0;
     int m_total_score = 0;
@@ -155,9 +155,9 @@ private:
     int m_level_score = 0;
     bool m_pending_advance = false;
 
-    Rect m_board_rect;
-    Rect m_prompt_rect;
-    std::vector<Rect> m_option_rects;
+    core::Rect m_board_rect;
+    core::Rect m_prompt_rect;
+    std::vector<core::Rect> m_option_rects;
     int m_keyboard_focus_index = 0;
 
     bool m_study_phase = false;

@@ -14,21 +14,22 @@ namespace family {
 
 // The colours the engine and its renderer draw with, by their palette names.
 struct Palette {
-    Color white;
-    Color black;
-    Color dark_gray;
-    Color light_gray;
-    Color background;
-    Color panel;
-    Color panel_border;
-    Color success;
-    Color error;
-    std::optional<Color> accent;  // the focus ring; a palette without one gets the default blue
-    Color header;
-    Color soft_blue;
+    core::Color white;
+    core::Color black;
+    core::Color dark_gray;
+    core::Color light_gray;
+    core::Color background;
+    core::Color panel;
+    core::Color panel_border;
+    core::Color success;
+    core::Color error;
+    std::optional<core::Color>
+        accent;  // the focus ring; a palette without one gets the default blue
+    core::Color header;
+    core::Color soft_blue;
 };
 
-inline constexpr Color DEFAULT_FOCUS_COLOR{59, 130, 246};
+inline constexpr core::Color DEFAULT_FOCUS_COLOR{59, 130, 246};
 
 struct FontSizes {
     int large = 67;

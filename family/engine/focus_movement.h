@@ -13,11 +13,11 @@ namespace family {
 enum class FocusDirection { LEFT, RIGHT, UP, DOWN };
 
 // The index the focus moves to from `current`, which must be a valid index of `rects`.
-int move_focus(const std::vector<Rect>& rects, int current, FocusDirection direction);
+int move_focus(const std::vector<core::Rect>& rects, int current, FocusDirection direction);
 
 // The engine's mover: 0 for an empty list; an absent, negative or too large current index
 // counts as 0.
-int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
+int move_rect_focus(const std::vector<core::Rect>& rects, std::optional<int> current_index,
                     FocusDirection direction);
 
 }  // namespace family

@@ -36,7 +36,7 @@ StudyScreenView describe_study_screen(const ChoiceGame& game) {
         {texts.level.value + " " + std::to_string(game.level_info().level)},
         texts.study_now.value,
         {std::to_string(index + 1) + " / " + std::to_string(game.study_screens().size())}};
-    const Rect board = game.board_rect();
+    const core::Rect board = game.board_rect();
     // The study screen's board reaches further down than a question's: it has no buttons.
     view.board = {board.x, board.y, board.w, config.screen_height - board.y - 110};
     view.title = study.title;
@@ -74,9 +74,9 @@ QuestionScreen describe_question(const ChoiceGame& game) {
     }
 
     if (game.study_phase()) {
-        const Rect board = view.board;
-        const Rect panel{board.x, board.bottom() + 26, board.w,
-                         static_cast<int>(sizes.medium * 2.2)};
+        const core::Rect board = view.board;
+        const core::Rect panel{board.x, board.bottom() + 26, board.w,
+                               static_cast<int>(sizes.medium * 2.2)};
         view.study_panel = panel;
         view.study_texts = {
             {panel, trial.study_text, sizes.medium, 800},
@@ -87,7 +87,7 @@ QuestionScreen describe_question(const ChoiceGame& game) {
         return view;
     }
 
-    const std::vector<Rect>& buttons = game.option_rects();
+    const std::vector<core::Rect>& buttons = game.option_rects();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         OptionBox box{buttons[i], BoxLook::TEXT, {}, {}};
         if (!trial.option_images.empty()) {

@@ -33,7 +33,7 @@ struct MenuNotice {
 
 // Wrapped text centred in a box, at a font size and weight.
 struct TextBox {
-    Rect rect;
+    core::Rect rect;
     std::string text;
     int font_size = 0;
     int weight = 800;
@@ -45,7 +45,7 @@ enum class BoxLook { TEXT, PICTURE };
 // One answer button: its text, or its picture (none when the question names fewer pictures
 // than it has buttons).
 struct OptionBox {
-    Rect rect;
+    core::Rect rect;
     BoxLook look = BoxLook::TEXT;
     std::string text;
     std::string image;
@@ -59,12 +59,12 @@ enum class PromptLook { TEXT, PICTURE, PICTURE_ROW };
 // study panel with its hint.
 struct QuestionScreen {
     TopBar top_bar;
-    Rect board;
-    Rect prompt_rect;
+    core::Rect board;
+    core::Rect prompt_rect;
     PromptLook prompt_look = PromptLook::TEXT;
     std::string prompt;
     std::vector<std::string> images;  // one for PICTURE, the row for PICTURE_ROW
-    std::optional<Rect> study_panel;
+    std::optional<core::Rect> study_panel;
     std::vector<TextBox> study_texts;  // the study text and the hint under it
     std::vector<OptionBox> options;
     friend bool operator==(const QuestionScreen&, const QuestionScreen&) = default;
@@ -74,7 +74,7 @@ struct QuestionScreen {
 // which only the painter knows.
 struct StudyScreenView {
     TopBar top_bar;
-    Rect board;
+    core::Rect board;
     std::string title;
     std::string image;
     std::vector<std::string> lines;
@@ -107,15 +107,15 @@ using ScreenView = std::variant<MenuScreen, QuestionScreen, StudyScreenView, Lev
 
 struct Message {
     std::string text;
-    Color color;
-    Rect over;  // centred over this: the question board, which no answer button overlaps
+    core::Color color;
+    core::Rect over;  // centred over this: the question board, which no answer button overlaps
     friend bool operator==(const Message&, const Message&) = default;
 };
 
 // What changes over a still question from frame to frame.
 struct MovingParts {
-    std::optional<Rect> focus_ring;  // around the focused answer button
-    std::optional<Message> message;  // the right/wrong message while it shows
+    std::optional<core::Rect> focus_ring;  // around the focused answer button
+    std::optional<Message> message;        // the right/wrong message while it shows
     friend bool operator==(const MovingParts&, const MovingParts&) = default;
 };
 

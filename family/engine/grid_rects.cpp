@@ -5,9 +5,9 @@
 
 namespace family {
 
-std::vector<Rect> get_grid_rects(Rect area_rect, int count, int columns,
-                                 std::optional<int> item_height, int gap) {
-    std::vector<Rect> rects;
+std::vector<core::Rect> get_grid_rects(core::Rect area_rect, int count, int columns,
+                                       std::optional<int> item_height, int gap) {
+    std::vector<core::Rect> rects;
     if (count <= 0) return rects;
     columns = std::max(1, columns);
     const int rows = std::max(1, (count + columns - 1) / columns);

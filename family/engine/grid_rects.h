@@ -9,7 +9,7 @@
 namespace family {
 
 // `count` cells in rows of `columns` from the area's top-left; sizes truncate towards zero.
-std::vector<Rect> get_grid_rects(Rect area_rect, int count, int columns,
-                                 std::optional<int> item_height = std::nullopt, int gap = 16);
+std::vector<core::Rect> get_grid_rects(core::Rect area_rect, int count, int columns,
+                                       std::optional<int> item_height = std::nullopt, int gap = 16);
 
 }  // namespace family

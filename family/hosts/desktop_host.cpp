@@ -118,10 +118,10 @@ bool DesktopHost::refresh_still_layer(const FrameDescription& frame) {
     return true;
 }
 
-std::vector<Rect> DesktopHost::repaint_moving_parts(const FrameDescription& frame) {
+std::vector<core::Rect> DesktopHost::repaint_moving_parts(const FrameDescription& frame) {
     SDL_Surface* screen = m_window.screen();
-    std::vector<Rect> areas = std::move(m_moving_areas);
-    for (const Rect& area : areas) {
+    std::vector<core::Rect> areas = std::move(m_moving_areas);
+    for (const core::Rect& area : areas) {
         SDL_Rect part{area.x, area.y, area.w, area.h};
         SDL_Rect at = part;
         SDL_BlitSurface(m_still_layer.get(), &part, screen, &at);
@@ -134,7 +134,7 @@ std::vector<Rect> DesktopHost::repaint_moving_parts(const FrameDescription& fram
     return areas;
 }
 
-void DesktopHost::present(const std::vector<Rect>& areas) {
+void DesktopHost::present(const std::vector<core::Rect>& areas) {
     SDL_Surface* screen = m_window.screen();
     // A scaled picture is shown whole.
     if (areas.empty() || m_window.view() != nullptr) {
@@ -147,7 +147,7 @@ void DesktopHost::present(const std::vector<Rect>& areas) {
     std::vector<SDL_Rect> rects;
     m_presented_pixels = 0;
     const SDL_Rect bounds{0, 0, screen->w, screen->h};
-    for (const Rect& area : areas) {
+    for (const core::Rect& area : areas) {
         const SDL_Rect wanted{area.x, area.y, area.w, area.h};
         SDL_Rect clipped;
         if (SDL_IntersectRect(&wanted, &bounds, &clipped) == SDL_TRUE) {

@@ -48,8 +48,8 @@ private:
     bool refresh_still_layer(const FrameDescription& frame);
     // The moving parts over the still layer on the window surface: the areas the previous ones
     // covered are restored from the layer first. Returns the areas both covered.
-    std::vector<Rect> repaint_moving_parts(const FrameDescription& frame);
-    void present(const std::vector<Rect>& areas);
+    std::vector<core::Rect> repaint_moving_parts(const FrameDescription& frame);
+    void present(const std::vector<core::Rect>& areas);
 
     ChoiceGame& m_game;
     GameWindow m_window;
@@ -64,7 +64,7 @@ private:
     // areas of its moving parts.
     std::optional<FrameDescription> m_shown;
     SDL_Surface* m_shown_surface = nullptr;
-    std::vector<Rect> m_moving_areas;
+    std::vector<core::Rect> m_moving_areas;
 };
 
 // Creates the game and its host and runs the frames. Whatever happens (a normal close, a

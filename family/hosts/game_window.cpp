@@ -49,7 +49,7 @@ bool has_real_display() {
 // area (taskbars and panels left out), around which the window manager puts `frame`; false
 // when the display cannot tell its usable area.
 bool desktop_placement(int picture_w, int picture_h, platform::FrameBorders frame,
-                       Rect& placement) {
+                       core::Rect& placement) {
     SDL_Rect usable{};
     if (!has_real_display() || SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
     placement =
@@ -60,14 +60,14 @@ bool desktop_placement(int picture_w, int picture_h, platform::FrameBorders fram
 // Once the window manager has put its frame around the window (its thickness is known only
 // then), the window is fitted again so that the frame, too, stays inside the usable area. False
 // while the window has no frame yet.
-bool fit_with_frame(SDL_Window* window, int picture_w, int picture_h, Rect placed) {
+bool fit_with_frame(SDL_Window* window, int picture_w, int picture_h, core::Rect placed) {
     platform::FrameBorders frame;
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
             0 ||
         (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0)) {
         return false;
     }
-    Rect fitted;
+    core::Rect fitted;
     if (desktop_placement(picture_w, picture_h, frame, fitted) && fitted != placed) {
         if (fitted.w != placed.w || fitted.h != placed.h) {
             SDL_SetWindowSize(window, fitted.w, fitted.h);
@@ -106,8 +106,9 @@ GameWindow::GameWindow(const ChoiceGame& game, bool desktop) {
     }
 
     const Uint32 flags = desktop ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u;
-    Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-               config.screen_width, config.screen_height};
+    core::Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     static_cast<int>(SDL_WINDOWPOS_CENTERED), config.screen_width,
+                     config.screen_height};
     const bool placed =
         desktop && desktop_placement(config.screen_width, config.screen_height, {}, place);
     m_window = SDL_CreateWindow(config.caption.c_str(), place.x, place.y, place.w, place.h, flags);

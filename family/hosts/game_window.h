@@ -49,9 +49,9 @@ private:
     SDL_Surface* m_screen = nullptr;
     int m_picture_w = 0;
     int m_picture_h = 0;
-    Color m_bars;
+    core::Color m_bars;
     // A desktop window placed in the usable area waits this many more frames for its frame.
-    Rect m_placed;
+    core::Rect m_placed;
     int m_frame_wait = 0;
     // Only while the window's size differs from the picture's.
     SurfacePtr m_picture;

@@ -59,7 +59,7 @@ bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, GameWin
 
 }  // namespace
 
-SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, platform::HostPage* page) {
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page) {
     SdlEventResult result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -21,6 +21,6 @@ struct SdlEventResult {
 // its scale when it shows the picture scaled (and through the page in the browser build, nullptr
 // on the desktop); a resize fetches the window's new surface at once, so that later presses in
 // the same batch map against it.
-SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, platform::HostPage* page);
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page);
 
 }  // namespace family

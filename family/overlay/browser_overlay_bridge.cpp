@@ -8,7 +8,7 @@
 
 namespace family {
 
-std::optional<std::string> action_name(const platform::PageValue& value) {
+std::optional<std::string> action_name(const core::PageValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if (text->empty()) return std::nullopt;
         return *text;
@@ -31,7 +31,7 @@ std::optional<std::string> action_name(const platform::PageValue& value) {
     return std::nullopt;
 }
 
-platform::HostPage* BrowserOverlayBridge::page_with_bridge() const {
+core::HostPage* BrowserOverlayBridge::page_with_bridge() const {
     if (m_page == nullptr) return nullptr;
     try {
         return m_page->has_bridge() ? m_page : nullptr;
@@ -41,7 +41,7 @@ platform::HostPage* BrowserOverlayBridge::page_with_bridge() const {
 }
 
 void BrowserOverlayBridge::focus() {
-    platform::HostPage* page = page_with_bridge();
+    core::HostPage* page = page_with_bridge();
     if (page == nullptr) return;
     try {
         page->focus_canvas();
@@ -50,7 +50,7 @@ void BrowserOverlayBridge::focus() {
 }
 
 std::optional<std::string> BrowserOverlayBridge::consume_action() {
-    platform::HostPage* page = page_with_bridge();
+    core::HostPage* page = page_with_bridge();
     if (page == nullptr) return std::nullopt;
     try {
         return action_name(page->consume_action());
@@ -60,7 +60,7 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
 }
 
 void BrowserOverlayBridge::sync(const OverlayPayload& payload) {
-    platform::HostPage* page = page_with_bridge();
+    core::HostPage* page = page_with_bridge();
     if (page == nullptr) return;
     std::string text = encode_payload(payload);
     if (m_cache && *m_cache == text) return;

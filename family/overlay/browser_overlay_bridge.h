@@ -14,7 +14,7 @@ namespace family {
 class BrowserOverlayBridge {
 public:
     // `page` may be nullptr (no page at all); it must outlive the bridge.
-    explicit BrowserOverlayBridge(platform::HostPage* page) : m_page(page) {}
+    explicit BrowserOverlayBridge(core::HostPage* page) : m_page(page) {}
 
     void focus();
     // One pending action's name; nothing for no value, "", false and 0.
@@ -30,14 +30,14 @@ public:
 
 private:
     // The page, when it has its bridge object installed right now; nullptr otherwise.
-    platform::HostPage* page_with_bridge() const;
+    core::HostPage* page_with_bridge() const;
 
     std::optional<std::string> m_cache;
-    platform::HostPage* m_page;
+    core::HostPage* m_page;
 };
 
 // What a consumeAction() value means as an action name: nothing for the falsy values the page
 // uses for "no action", otherwise the value as text (a number as JavaScript writes it).
-std::optional<std::string> action_name(const platform::PageValue& value);
+std::optional<std::string> action_name(const core::PageValue& value);
 
 }  // namespace family

@@ -5,7 +5,7 @@
 
 namespace family {
 
-std::string css_color(Color value) {
+std::string css_color(core::Color value) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", value.r, value.g, value.b);
     return text;

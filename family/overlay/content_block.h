@@ -29,7 +29,7 @@ struct ContentBlock {
 
 // "#rrggbb" in lower-case hexadecimal; alpha is dropped. A colour already written as text
 // comes back unchanged.
-std::string css_color(Color value);
+std::string css_color(core::Color value);
 std::string css_color(std::string_view value);
 
 }  // namespace family

@@ -5,12 +5,13 @@
 
 namespace family {
 
-void OverlayRecorder::draw_prompt(Rect rect, const std::string& text) {
+void OverlayRecorder::draw_prompt(core::Rect rect, const std::string& text) {
     // The page sets the prompt at the size the canvas would have fitted it to.
     draw_text_box(rect, text, m_canvas.fitted_prompt_size(rect, text), 800);
 }
 
-void OverlayRecorder::draw_text_box(Rect rect, const std::string& text, int font_size, int weight) {
+void OverlayRecorder::draw_text_box(core::Rect rect, const std::string& text, int font_size,
+                                    int weight) {
     ContentBlock style;
     style.fontSize = font_size;
     style.fontWeight = weight;
@@ -20,7 +21,7 @@ void OverlayRecorder::draw_text_box(Rect rect, const std::string& text, int font
     add_block(rect, text, std::move(style));
 }
 
-void OverlayRecorder::draw_answer_button(Rect rect, const std::string& label) {
+void OverlayRecorder::draw_answer_button(core::Rect rect, const std::string& label) {
     m_canvas.draw_answer_button(rect, "");
     ContentBlock style;
     style.fontSize = m_canvas.font_sizes().medium;
@@ -31,7 +32,7 @@ void OverlayRecorder::draw_answer_button(Rect rect, const std::string& label) {
     add_block(rect, label, std::move(style));
 }
 
-void OverlayRecorder::add_block(Rect rect, const std::string& text, ContentBlock style) {
+void OverlayRecorder::add_block(core::Rect rect, const std::string& text, ContentBlock style) {
     if (text.empty()) return;
     style.x = rect.x;
     style.y = rect.y;

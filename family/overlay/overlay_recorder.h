@@ -27,28 +27,29 @@ public:
     void draw_menu() override {}
     void draw_top_bar(const std::vector<std::string>&, const std::string&,
                       const std::vector<std::string>&) override {}
-    void draw_feedback(const std::string&, Color, Rect) override {}
+    void draw_feedback(const std::string&, core::Color, core::Rect) override {}
     void draw_level_complete(const std::vector<std::string>&, bool) override {}
     void draw_game_complete(const std::vector<std::string>&) override {}
     void draw_license(int = 0) override {}
 
-    void draw_panel(Rect rect, Color fill, int radius, int border_width) override {
+    void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) override {
         m_canvas.draw_panel(rect, fill, radius, border_width);
     }
-    void draw_prompt(Rect rect, const std::string& text) override;
-    void draw_text_box(Rect rect, const std::string& text, int font_size, int weight) override;
-    void draw_answer_button(Rect rect, const std::string& label) override;
-    void draw_focus_ring(Rect rect) override { m_canvas.draw_focus_ring(rect); }
+    void draw_prompt(core::Rect rect, const std::string& text) override;
+    void draw_text_box(core::Rect rect, const std::string& text, int font_size,
+                       int weight) override;
+    void draw_answer_button(core::Rect rect, const std::string& label) override;
+    void draw_focus_ring(core::Rect rect) override { m_canvas.draw_focus_ring(rect); }
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override {
         return m_canvas.picture_size(image, max_size);
     }
     void draw_picture(const std::string& image, int max_size, int x, int y) override {
         m_canvas.draw_picture(image, max_size, x, y);
     }
-    void draw_missing_picture(Rect, const std::string&) override {}
+    void draw_missing_picture(core::Rect, const std::string&) override {}
 
 private:
-    void add_block(Rect rect, const std::string& text, ContentBlock style);
+    void add_block(core::Rect rect, const std::string& text, ContentBlock style);
 
     UIRenderer& m_canvas;
     std::vector<ContentBlock> m_content_blocks;

@@ -29,7 +29,7 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     return payload;
 }
 
-WebDomOverlay::WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, platform::HostPage* page)
+WebDomOverlay::WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, core::HostPage* page)
     : m_game(game), m_recorder(canvas), m_bridge(page) {}
 
 void WebDomOverlay::update() {
@@ -69,7 +69,7 @@ OverlayPayload WebDomOverlay::build_payload() const {
 }
 
 std::unique_ptr<WebDomOverlay> apply_web_dom_overlay(ChoiceGame& game, UIRenderer& canvas,
-                                                     platform::HostPage* page) {
+                                                     core::HostPage* page) {
     return std::make_unique<WebDomOverlay>(game, canvas, page);
 }
 

@@ -25,7 +25,7 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
 class WebDomOverlay {
 public:
     // `game`, `canvas` and `page` (which may be nullptr) must outlive the adapter.
-    WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, platform::HostPage* page);
+    WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, core::HostPage* page);
     WebDomOverlay(const WebDomOverlay&) = delete;
     WebDomOverlay& operator=(const WebDomOverlay&) = delete;
 
@@ -52,6 +52,6 @@ private:
 
 // The adapter for `game`; the browser's frame loop calls its update() and draw() from then on.
 std::unique_ptr<WebDomOverlay> apply_web_dom_overlay(ChoiceGame& game, UIRenderer& canvas,
-                                                     platform::HostPage* page);
+                                                     core::HostPage* page);
 
 }  // namespace family

@@ -8,7 +8,8 @@ namespace family {
 
 namespace {
 
-void draw_image_row(ScreenRenderer& renderer, Rect board, const std::vector<std::string>& images) {
+void draw_image_row(ScreenRenderer& renderer, core::Rect board,
+                    const std::vector<std::string>& images) {
     constexpr int GAP = 12;
     const int count = std::max(1, static_cast<int>(images.size()));
     const int width_each = (board.w - 40 - GAP * (count - 1)) / count;
@@ -35,25 +36,25 @@ void draw_image_row(ScreenRenderer& renderer, Rect board, const std::vector<std:
 }
 
 void draw_single_image(const QuestionScreen& question, ScreenRenderer& renderer) {
-    const Rect board = question.board;
+    const core::Rect board = question.board;
     const std::string& image = question.images.front();
     const int max_size = std::min(300, board.h - 24);
     if (auto picture = renderer.picture_size(image, max_size)) {
-        const Rect place =
-            Rect::with_center(board.centerx(), board.centery(), picture->w, picture->h);
+        const core::Rect place =
+            core::Rect::with_center(board.centerx(), board.centery(), picture->w, picture->h);
         renderer.draw_picture(image, max_size, place.x, place.y);
     } else {
         renderer.draw_missing_picture(question.prompt_rect, question.prompt);
     }
 }
 
-void draw_picture_button(const OptionBox& box, Color fill, ScreenRenderer& renderer) {
+void draw_picture_button(const OptionBox& box, core::Color fill, ScreenRenderer& renderer) {
     renderer.draw_panel(box.rect, fill, 18, 3);
     if (box.image.empty()) return;
     const int max_size = std::min(box.rect.w, box.rect.h) - 16;
     if (auto picture = renderer.picture_size(box.image, max_size)) {
-        const Rect place =
-            Rect::with_center(box.rect.centerx(), box.rect.centery(), picture->w, picture->h);
+        const core::Rect place =
+            core::Rect::with_center(box.rect.centerx(), box.rect.centery(), picture->w, picture->h);
         renderer.draw_picture(box.image, max_size, place.x, place.y);
     }
 }

@@ -13,7 +13,7 @@ void paint_study_screen(const StudyScreenView& study, const EngineConfig& config
     const TopBar& bar = study.top_bar;
     renderer.draw_top_bar(bar.left_lines, bar.center_line, bar.right_lines);
 
-    const Rect board = study.board;
+    const core::Rect board = study.board;
     renderer.draw_panel(board, config.colors.white, 24, 2);
 
     constexpr int PICTURE_SIZE = 260;
@@ -25,17 +25,18 @@ void paint_study_screen(const StudyScreenView& study, const EngineConfig& config
 
     int y = board.y + 26;
     if (!study.title.empty()) {
-        const Rect title{board.x + 24, y, board.w - 48, layout.text_line};
+        const core::Rect title{board.x + 24, y, board.w - 48, layout.text_line};
         renderer.draw_text_box(title, study.title, sizes.medium, 800);
         y = title.bottom() + 10;
     }
     if (picture) {
-        const Rect place = Rect::with_midtop(board.centerx(), y, picture->w, picture->h);
+        const core::Rect place =
+            core::Rect::with_midtop(board.centerx(), y, picture->w, picture->h);
         renderer.draw_picture(study.image, PICTURE_SIZE, place.x, place.y);
         y = place.bottom() + 14;
     }
     for (const auto& line : study.lines) {
-        renderer.draw_text_box(Rect{board.x + 30, y, board.w - 60, layout.line_step}, line,
+        renderer.draw_text_box(core::Rect{board.x + 30, y, board.w - 60, layout.line_step}, line,
                                layout.line_size, 800);
         y += layout.line_step;
     }

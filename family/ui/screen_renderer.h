@@ -31,7 +31,7 @@ public:
                               const std::vector<std::string>& right_lines) = 0;
     // The message after an answer, centred over `over` (the question board, which no answer
     // button overlaps).
-    virtual void draw_feedback(const std::string& text, Color color, Rect over) = 0;
+    virtual void draw_feedback(const std::string& text, core::Color color, core::Rect over) = 0;
     virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
@@ -43,19 +43,20 @@ public:
 
     // The play screen's parts.
     // A rounded panel with the palette's panel border.
-    virtual void draw_panel(Rect rect, Color fill, int radius, int border_width) = 0;
+    virtual void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) = 0;
     // The question's text at the largest size that fits the rectangle.
-    virtual void draw_prompt(Rect rect, const std::string& text) = 0;
+    virtual void draw_prompt(core::Rect rect, const std::string& text) = 0;
     // Wrapped text centred in the rectangle at a font size and weight.
-    virtual void draw_text_box(Rect rect, const std::string& text, int font_size, int weight) = 0;
-    virtual void draw_answer_button(Rect rect, const std::string& label) = 0;
-    virtual void draw_focus_ring(Rect rect) = 0;
+    virtual void draw_text_box(core::Rect rect, const std::string& text, int font_size,
+                               int weight) = 0;
+    virtual void draw_answer_button(core::Rect rect, const std::string& label) = 0;
+    virtual void draw_focus_ring(core::Rect rect) = 0;
     // A picture shrunk to fit `max_size`; nothing when it cannot be loaded.
     virtual std::optional<PictureSize> picture_size(const std::string& image, int max_size) = 0;
     virtual void draw_picture(const std::string& image, int max_size, int x, int y) = 0;
     // What stands in for a question's picture that could not be loaded: on the canvas its
     // prompt; the page shows nothing there.
-    virtual void draw_missing_picture(Rect rect, const std::string& prompt) = 0;
+    virtual void draw_missing_picture(core::Rect rect, const std::string& prompt) = 0;
 };
 
 }  // namespace family

@@ -39,7 +39,7 @@ std::vector<std::string> split_lines(std::string_view text) {
     return lines;
 }
 
-void blit(SDL_Surface* target, TextImage& image, Rect at) {
+void blit(SDL_Surface* target, TextImage& image, core::Rect at) {
     image.draw(target, at.x, at.y);
 }
 
@@ -55,21 +55,21 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const EngineTexts& language_
       m_small_height(TTF_FontHeight(m_font.get())),
       m_small_line_skip(TTF_FontLineSkip(m_font.get())) {}
 
-void UIRenderer::draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor,
-                           int x, int y) {
+void UIRenderer::draw_text(TTF_Font* font, const std::string& text, core::Color color,
+                           Anchor anchor, int x, int y) {
     auto image = text_cache().image(font, text, color);
     if (!image || !m_screen) return;
     const int w = image->w();
     const int h = image->h();
     switch (anchor) {
         case Anchor::CENTER:
-            blit(m_screen, *image, Rect::with_center(x, y, w, h));
+            blit(m_screen, *image, core::Rect::with_center(x, y, w, h));
             break;
         case Anchor::TOP_LEFT:
-            blit(m_screen, *image, Rect::with_topleft(x, y, w, h));
+            blit(m_screen, *image, core::Rect::with_topleft(x, y, w, h));
             break;
         case Anchor::TOP_RIGHT:
-            blit(m_screen, *image, Rect::with_topright(x, y, w, h));
+            blit(m_screen, *image, core::Rect::with_topright(x, y, w, h));
             break;
     }
 }
@@ -223,7 +223,7 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
     const int heading_skip = TTF_FontLineSkip(heading_font);
     const int panel_h = lines_h + heading_skip;
     const int top = room_top + std::max(0, (room_bottom - room_top - panel_h) / 2);
-    const Rect panel{(width() - panel_w) / 2, top, panel_w, panel_h};
+    const core::Rect panel{(width() - panel_w) / 2, top, panel_w, panel_h};
     fill_rounded_rect(m_screen, panel, colors.white, 18);
     outline_rounded_rect(m_screen, panel, colors.error, 18, 3);
     const int cx = panel.centerx();
@@ -240,7 +240,7 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {
     const auto& colors = m_config.colors;
-    const Rect header{20, 16, width() - 40, 96};
+    const core::Rect header{20, 16, width() - 40, 96};
     fill_rounded_rect(m_screen, header, colors.white, 18);
     outline_rounded_rect(m_screen, header, colors.panel_border, 18, 2);
 
@@ -259,14 +259,14 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
     }
 }
 
-void UIRenderer::draw_feedback(const std::string& text, Color color, Rect over) {
+void UIRenderer::draw_feedback(const std::string& text, core::Color color, core::Rect over) {
     TTF_Font* font = medium_font();
     auto image = text_cache().image(font, text, color);
     // An empty message renders as an empty image of the font's height, framed all the same.
     const int w = image ? image->w() : 0;
     const int h = image ? image->h() : TTF_FontHeight(font);
-    const Rect text_rect = Rect::with_center(over.centerx(), over.centery(), w, h);
-    const Rect backing = text_rect.inflate(36, 20);
+    const core::Rect text_rect = core::Rect::with_center(over.centerx(), over.centery(), w, h);
+    const core::Rect backing = text_rect.inflate(36, 20);
     m_moving_areas.push_back(backing);
     if (!m_screen) return;
     const Uint32 format = m_screen->format->format;
@@ -297,8 +297,8 @@ void UIRenderer::draw_feedback(const std::string& text, Color color, Rect over) 
     copy_rounded_rect(box.picture.get(), m_screen, backing.x, backing.y, FEEDBACK_RADIUS);
 }
 
-void UIRenderer::paint_feedback_box(SDL_Surface* target, Rect backing, Rect text_rect,
-                                    TextImage* image, Color color) const {
+void UIRenderer::paint_feedback_box(SDL_Surface* target, core::Rect backing, core::Rect text_rect,
+                                    TextImage* image, core::Color color) const {
     fill_rounded_rect(target, backing, m_config.colors.white, FEEDBACK_RADIUS);
     outline_rounded_rect(target, backing, color, FEEDBACK_RADIUS, FEEDBACK_BORDER);
     if (!image) return;
@@ -388,16 +388,16 @@ void UIRenderer::draw_license(int scroll_offset) {
 
 void UIRenderer::clear_screen() {
     if (!m_screen) return;
-    const Color& background = m_config.colors.background;
+    const core::Color& background = m_config.colors.background;
     SDL_FillRect(m_screen, nullptr,
                  SDL_MapRGB(m_screen->format, background.r, background.g, background.b));
 }
 
-void UIRenderer::draw_panel(Rect rect, Color fill, int radius, int border_width) {
+void UIRenderer::draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) {
     family::draw_panel(m_screen, rect, fill, m_config.colors.panel_border, radius, border_width);
 }
 
-int UIRenderer::fitted_prompt_size(Rect rect, const std::string& text) {
+int UIRenderer::fitted_prompt_size(core::Rect rect, const std::string& text) {
     if (m_fitted_size != 0 && rect == m_fitted_rect && text == m_fitted_text) {
         return m_fitted_size;
     }
@@ -415,25 +415,25 @@ int UIRenderer::fitted_prompt_size(Rect rect, const std::string& text) {
     return size;
 }
 
-void UIRenderer::draw_prompt(Rect rect, const std::string& text) {
+void UIRenderer::draw_prompt(core::Rect rect, const std::string& text) {
     draw_text_box(rect, text, fitted_prompt_size(rect, text), 800);
 }
 
-void UIRenderer::draw_text_box(Rect rect, const std::string& text, int font_size, int) {
+void UIRenderer::draw_text_box(core::Rect rect, const std::string& text, int font_size, int) {
     // The canvas has one weight: the UI font's.
     draw_wrapped_text(m_screen, text, sized_font(font_size), m_config.colors.black, rect);
 }
 
-void UIRenderer::draw_answer_button(Rect rect, const std::string& label) {
+void UIRenderer::draw_answer_button(core::Rect rect, const std::string& label) {
     const auto& colors = m_config.colors;
     draw_button(m_screen, rect, label, medium_font(), colors.white, colors.panel_border,
                 colors.black);
 }
 
-void UIRenderer::draw_focus_ring(Rect rect) {
+void UIRenderer::draw_focus_ring(core::Rect rect) {
     draw_rect_focus(m_screen, rect, m_config.colors.accent.value_or(DEFAULT_FOCUS_COLOR));
     // The ring is a thin band: its four sides, the top and bottom as deep as its corners.
-    const Rect ring = focus_ring_rect(rect);
+    const core::Rect ring = focus_ring_rect(rect);
     const int corner = std::min(ring.h / 2, focus_ring_radius(ring));
     const int band = std::max(corner, FOCUS_RING_WIDTH);
     m_moving_areas.push_back({ring.x, ring.y, ring.w, band});
@@ -443,7 +443,7 @@ void UIRenderer::draw_focus_ring(Rect rect) {
         {ring.right() - FOCUS_RING_WIDTH, ring.y + band, FOCUS_RING_WIDTH, ring.h - 2 * band});
 }
 
-std::vector<Rect> UIRenderer::take_moving_areas() {
+std::vector<core::Rect> UIRenderer::take_moving_areas() {
     return std::exchange(m_moving_areas, {});
 }
 
@@ -460,7 +460,7 @@ void UIRenderer::draw_picture(const std::string& image, int max_size, int x, int
     SDL_BlitSurface(picture, nullptr, m_screen, &place);
 }
 
-void UIRenderer::draw_missing_picture(Rect rect, const std::string& prompt) {
+void UIRenderer::draw_missing_picture(core::Rect rect, const std::string& prompt) {
     draw_wrapped_text(m_screen, prompt, medium_font(), m_config.colors.black, rect);
 }
 

@@ -33,26 +33,27 @@ public:
     void set_screen(SDL_Surface* surface) { m_screen = surface; }
     // The areas the focus rings and feedback messages drawn since the last call cover, so that
     // a host can present (and later restore) just those.
-    std::vector<Rect> take_moving_areas();
+    std::vector<core::Rect> take_moving_areas();
 
     void draw_menu() override;
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                       const std::vector<std::string>& right_lines) override;
-    void draw_feedback(const std::string& text, Color color, Rect over) override;
+    void draw_feedback(const std::string& text, core::Color color, core::Rect over) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines,
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
     void draw_notice(const std::string& heading, const std::vector<std::string>& lines) override;
     void clear_screen() override;
-    void draw_panel(Rect rect, Color fill, int radius, int border_width) override;
-    void draw_prompt(Rect rect, const std::string& text) override;
-    void draw_text_box(Rect rect, const std::string& text, int font_size, int weight) override;
-    void draw_answer_button(Rect rect, const std::string& label) override;
-    void draw_focus_ring(Rect rect) override;
+    void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) override;
+    void draw_prompt(core::Rect rect, const std::string& text) override;
+    void draw_text_box(core::Rect rect, const std::string& text, int font_size,
+                       int weight) override;
+    void draw_answer_button(core::Rect rect, const std::string& label) override;
+    void draw_focus_ring(core::Rect rect) override;
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override;
     void draw_picture(const std::string& image, int max_size, int x, int y) override;
-    void draw_missing_picture(Rect rect, const std::string& prompt) override;
+    void draw_missing_picture(core::Rect rect, const std::string& prompt) override;
 
     // The distance between guide lines, which is also one unit of the guide's scroll offset.
     int license_line_step() const;
@@ -60,14 +61,14 @@ public:
     int bottom_prompt_top() const;
     // The prompt size the fitting settles on for a text in a rectangle: from the medium size
     // down in steps of 2 until the wrapped lines fit, never below 90 % of the small size or 20.
-    int fitted_prompt_size(Rect rect, const std::string& text);
+    int fitted_prompt_size(core::Rect rect, const std::string& text);
     // The UI font at a pixel size. The face is shared by every size: what it draws and measures
     // is at the size of the latest call.
     TTF_Font* sized_font(int size);
     SDL_Surface* screen() const { return m_screen; }
     const FontSizes& font_sizes() const { return m_config.font_sizes; }
     // The colour of the play screen's texts.
-    Color text_color() const { return m_config.colors.black; }
+    core::Color text_color() const { return m_config.colors.black; }
 
 private:
     enum class Anchor { CENTER, TOP_LEFT, TOP_RIGHT };
@@ -78,11 +79,11 @@ private:
     int width() const { return m_config.screen_width; }
     int height() const { return m_config.screen_height; }
     // Renders one line and blits it with the given point of its image at (x, y).
-    void draw_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor, int x,
+    void draw_text(TTF_Font* font, const std::string& text, core::Color color, Anchor anchor, int x,
                    int y);
     // The feedback message's rounded box, its frame in the message's colour, and the text.
-    void paint_feedback_box(SDL_Surface* target, Rect backing, Rect text_rect, TextImage* image,
-                            Color color) const;
+    void paint_feedback_box(SDL_Surface* target, core::Rect backing, core::Rect text_rect,
+                            TextImage* image, core::Color color) const;
     // White at `alpha` blended over the whole W x H screen before a summary.
     void draw_veil(Uint8 alpha);
 
@@ -108,22 +109,22 @@ private:
     // The small size's metrics, which the guide's layout reads without drawing.
     int m_small_height;
     int m_small_line_skip;
-    std::vector<Rect> m_moving_areas;
+    std::vector<core::Rect> m_moving_areas;
     std::map<Uint8, Veil> m_veils;
     // The feedback box last painted, copied again while its message stays.
     static constexpr int FEEDBACK_RADIUS = 14;
     static constexpr int FEEDBACK_BORDER = 3;
     struct FeedbackBox {
         std::string text;
-        Color color;
-        Rect backing;
+        core::Color color;
+        core::Rect backing;
         Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
         SurfacePtr picture;
     };
     FeedbackBox m_feedback_box;
     // The last prompt fitting, so that an unchanged prompt is not measured again.
     std::string m_fitted_text;
-    Rect m_fitted_rect;
+    core::Rect m_fitted_rect;
     int m_fitted_size = 0;
 };
 

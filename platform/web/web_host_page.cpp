@@ -116,7 +116,7 @@ void WebHostPage::focus_canvas() {
     check(host_page_focus_canvas(), "focusCanvas failed");
 }
 
-PageValue WebHostPage::consume_action() {
+core::PageValue WebHostPage::consume_action() {
     double number = 0.0;
     char* text = nullptr;
     const int kind = host_page_consume_action(&number, &text);
@@ -140,11 +140,11 @@ void WebHostPage::set_state(const std::string& json) {
     check(host_page_set_state(json.c_str()), "setState failed");
 }
 
-std::optional<CanvasMetrics> WebHostPage::canvas_metrics() {
+std::optional<core::CanvasMetrics> WebHostPage::canvas_metrics() {
     double v[8];
     if (host_page_canvas_metrics(v) != 1) return std::nullopt;
-    return CanvasMetrics{present(v[0]), present(v[1]), present(v[2]), present(v[3]),
-                         present(v[4]), present(v[5]), present(v[6]), present(v[7])};
+    return core::CanvasMetrics{present(v[0]), present(v[1]), present(v[2]), present(v[3]),
+                               present(v[4]), present(v[5]), present(v[6]), present(v[7])};
 }
 
 }  // namespace platform

@@ -6,13 +6,13 @@
 
 namespace platform {
 
-class WebHostPage final : public HostPage {
+class WebHostPage final : public core::HostPage {
 public:
     bool has_bridge() override;
     void focus_canvas() override;
-    PageValue consume_action() override;
+    core::PageValue consume_action() override;
     void set_state(const std::string& json) override;
-    std::optional<CanvasMetrics> canvas_metrics() override;
+    std::optional<core::CanvasMetrics> canvas_metrics() override;
 };
 
 }  // namespace platform

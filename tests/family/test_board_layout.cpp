@@ -8,15 +8,15 @@
 
 #include "family/engine/board_layout.h"
 
-using family::Rect;
+using core::Rect;
 
 namespace {
 
 struct LayoutCase {
     int width, height, columns;
     std::string prompt;
-    Rect board, prompt_area;
-    std::vector<Rect> options;
+    core::Rect board, prompt_area;
+    std::vector<core::Rect> options;
 };
 
 class BoardLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

@@ -104,7 +104,7 @@ TEST_F(RulesTest, AnswersOutsideTheButtonsAreIgnored) {
     EXPECT_EQ(game.state(), GameState::PLAYING);
     EXPECT_EQ(game.total_trials(), 0);
     // A press beside every button answers nothing; one inside the last row of a button does.
-    const family::Rect button = game.option_rects()[3];
+    const core::Rect button = game.option_rects()[3];
     game.press_at({button.x - 1, button.centery()});
     game.press_at({button.centerx(), button.bottom()});
     EXPECT_EQ(game.total_trials(), 0);
@@ -123,7 +123,7 @@ TEST_F(RulesTest, TheFocusRingMovesToTheAnswerGiven) {
                          << "option " << chosen << (by_press ? " pressed" : " by the page"));
             ASSERT_EQ(game.state(), GameState::PLAYING);
             ASSERT_EQ(game.keyboard_focus_index(), 0);
-            const family::Rect button = game.option_rects()[static_cast<std::size_t>(chosen)];
+            const core::Rect button = game.option_rects()[static_cast<std::size_t>(chosen)];
             game.press_at({button.x, button.bottom() + 1});  // in the gap below: nothing
             EXPECT_EQ(game.keyboard_focus_index(), 0);
             if (by_press) {
@@ -339,10 +339,10 @@ TEST_F(RulesTest, TheGuideOpensOnlyFromTheMenuAndScrollsWithinRange) {
 
 // On the menu a click or tap on the guide line opens the guide; anywhere else it starts a game.
 TEST_F(RulesTest, APressOnTheMenusGuideLineOpensTheGuide) {
-    const family::Rect area = family::menu_guide_area(game.config());
+    const core::Rect area = family::menu_guide_area(game.config());
     struct Case {
         const char* where;
-        family::Point at;
+        core::Point at;
         GameState after;
     };
     const Case cases[] = {
@@ -412,7 +412,7 @@ TEST(FixtureRulesTest, StudyScreensThenStudyPhaseThenTheQuestion) {
     game.press_at({10, 10});
     EXPECT_FALSE(game.level_study_active());
     EXPECT_TRUE(game.study_phase());
-    const family::Rect first = game.option_rects()[0];
+    const core::Rect first = game.option_rects()[0];
     game.press_at({first.centerx(), first.centery()});  // ends the study phase, answers nothing
     EXPECT_FALSE(game.study_phase());
     EXPECT_EQ(game.total_trials(), 0);

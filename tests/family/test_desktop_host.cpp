@@ -106,7 +106,7 @@ TEST_F(DesktopHostTest, AResizedWindowShowsTheWholePictureScaledAndPressesAnswer
     // Wider than the picture, taller, the same shape smaller, and one a finger taps.
     const Case cases[] = {
         {1920, 1080, false}, {1000, 900, false}, {640, 400, false}, {1366, 700, true}};
-    const family::Color background = game->config().colors.background;
+    const core::Color background = game->config().colors.background;
     int option = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -123,9 +123,9 @@ TEST_F(DesktopHostTest, AResizedWindowShowsTheWholePictureScaledAndPressesAnswer
         const int left = (c.w - shown_w) / 2;
         const int top = (c.h - shown_h) / 2;
         EXPECT_LE(std::abs(shown_w - c.w) * std::abs(shown_h - c.h), 1) << "one side fills";
-        const auto in_window = [&](family::Point p) {
-            return family::Point{left + static_cast<int>(p.x * scale),
-                                 top + static_cast<int>(p.y * scale)};
+        const auto in_window = [&](core::Point p) {
+            return core::Point{left + static_cast<int>(p.x * scale),
+                               top + static_cast<int>(p.y * scale)};
         };
         if (left > 0) {
             EXPECT_EQ(pixel(window, left / 2, c.h / 2), background);
@@ -134,13 +134,13 @@ TEST_F(DesktopHostTest, AResizedWindowShowsTheWholePictureScaledAndPressesAnswer
             EXPECT_EQ(pixel(window, c.w / 2, top / 2), background);
         }
         // Well inside the white board, the scaled board is white too.
-        const family::Rect board = game->board_rect();
-        const family::Point board_inside = in_window({board.x + 20, board.centery()});
+        const core::Rect board = game->board_rect();
+        const core::Point board_inside = in_window({board.x + 20, board.centery()});
         EXPECT_EQ(pixel(window, board_inside.x, board_inside.y), game->config().colors.white);
 
         option = (option + 1) % 4;
-        const family::Rect button = game->option_rects()[static_cast<std::size_t>(option)];
-        const family::Point at = in_window({button.x + button.w / 4, button.centery()});
+        const core::Rect button = game->option_rects()[static_cast<std::size_t>(option)];
+        const core::Point at = in_window({button.x + button.w / 4, button.centery()});
         if (c.by_finger) {
             push_finger((static_cast<float>(at.x) + 0.5f) / static_cast<float>(c.w),
                         (static_cast<float>(at.y) + 0.5f) / static_cast<float>(c.h));
@@ -161,11 +161,11 @@ TEST_F(DesktopHostTest, AResizedWindowShowsTheWholePictureScaledAndPressesAnswer
 // What the window shows: the study screens' pictures, the question's picture, the pictures on
 // level 2's buttons, each in its own colour and only on its own screen.
 TEST_F(DesktopHostTest, PaintsTheStudyScreensAndPictureQuestions) {
-    const family::Color red = test_support::picture_colour("red.png");
-    const family::Color yellow = test_support::picture_colour("yellow.png");
-    const family::Color blue = test_support::picture_colour("blue.png");
+    const core::Color red = test_support::picture_colour("red.png");
+    const core::Color yellow = test_support::picture_colour("yellow.png");
+    const core::Color blue = test_support::picture_colour("blue.png");
     ASSERT_FALSE(same_rgb(red, yellow));
-    const family::Rect screen{0, 0, W, H};
+    const core::Rect screen{0, 0, W, H};
 
     push_key(SDLK_SPACE);
     frame();
@@ -185,7 +185,7 @@ TEST_F(DesktopHostTest, PaintsTheStudyScreensAndPictureQuestions) {
     ASSERT_EQ(game->current_trial().image, "red.png");
     // The picture stands in the board, above the buttons.
     EXPECT_TRUE(contains_color(host->screen(), game->board_rect(), red));
-    for (const family::Rect& button : game->option_rects()) {
+    for (const core::Rect& button : game->option_rects()) {
         EXPECT_FALSE(contains_color(host->screen(), button, red));
     }
 
@@ -285,8 +285,8 @@ std::string window_pixels(const SDL_Surface* screen) {
 TEST_F(DesktopHostTest, TheMenuTellsOfARowThatCouldNotBeWrittenAndOnlyThen) {
     frame();
     const std::string menu = window_pixels(host->screen());
-    const family::Rect notice_area{0, 240, W, 300};
-    const family::Color error = game->config().colors.error;
+    const core::Rect notice_area{0, 240, W, 300};
+    const core::Color error = game->config().colors.error;
     ASSERT_FALSE(contains_color(host->screen(), notice_area, error));
 
     // A game whose row is written: the menu comes back as it was.

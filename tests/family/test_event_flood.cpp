@@ -74,7 +74,7 @@ protected:
                     break;
                 case 2: {
                     if (!game->option_rects().empty() && pick(2) == 0) {
-                        const family::Rect& r = game->option_rects()[static_cast<std::size_t>(
+                        const core::Rect& r = game->option_rects()[static_cast<std::size_t>(
                             pick(static_cast<int>(game->option_rects().size())))];
                         push_click(r.centerx(), r.centery(),
                                    pick(3) == 0 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);

@@ -9,8 +9,8 @@
 
 #include "family/engine/focus_movement.h"
 
+using core::Rect;
 using family::FocusDirection;
-using family::Rect;
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr FocusDirection D = FocusDirection::DOWN;
 
 struct MoveCase {
     const char* name;
-    std::vector<Rect> rects;
+    std::vector<core::Rect> rects;
     int current;
     FocusDirection direction;
     int expected;
@@ -35,11 +35,11 @@ TEST_P(MoveFocusTest, PicksTheButton) {
 }
 
 // Centres near the int limits: x + w / 2 of the right-hand one does not fit an int.
-const std::vector<Rect> FAR_RIGHT{{INT_MAX - 300, 0, 100, 50}, {INT_MAX - 10, 0, 100, 50}};
-const std::vector<Rect> FAR_DOWN{{0, INT_MAX - 300, 100, 50}, {0, INT_MAX - 10, 100, 50}};
-const std::vector<Rect> FAR_LEFT{{INT_MIN, 0, 100, 50}, {INT_MIN + 200, 0, 100, 50}};
-const std::vector<Rect> FAR_APART{{INT_MIN, 0, 100, 50}, {INT_MAX - 100, 0, 100, 50}};
-const std::vector<Rect> GRID{
+const std::vector<core::Rect> FAR_RIGHT{{INT_MAX - 300, 0, 100, 50}, {INT_MAX - 10, 0, 100, 50}};
+const std::vector<core::Rect> FAR_DOWN{{0, INT_MAX - 300, 100, 50}, {0, INT_MAX - 10, 100, 50}};
+const std::vector<core::Rect> FAR_LEFT{{INT_MIN, 0, 100, 50}, {INT_MIN + 200, 0, 100, 50}};
+const std::vector<core::Rect> FAR_APART{{INT_MIN, 0, 100, 50}, {INT_MAX - 100, 0, 100, 50}};
+const std::vector<core::Rect> GRID{
     {0, 0, 100, 50}, {120, 0, 100, 50}, {0, 70, 100, 50}, {120, 70, 100, 50}};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,19 +10,19 @@
 #include "family/drawing/focus_ring.h"
 #include "family/drawing/keyboard_nav.h"
 
+using core::Rect;
 using family::move_rect_focus;
-using family::Rect;
 
 namespace {
 
 // A 100 x 50 button centred on (cx, cy).
-Rect at(int cx, int cy) {
-    return Rect::with_center(cx, cy, 100, 50);
+core::Rect at(int cx, int cy) {
+    return core::Rect::with_center(cx, cy, 100, 50);
 }
 
 struct FocusCase {
     const char* name;
-    std::vector<Rect> rects;
+    std::vector<core::Rect> rects;
     std::optional<int> current;
     SDL_Keycode key;
     int expected;
@@ -35,9 +35,9 @@ TEST_P(MoveRectFocusTest, PicksTheButton) {
     EXPECT_EQ(move_rect_focus(c.rects, c.current, c.key), c.expected) << c.name;
 }
 
-const std::vector<Rect> GRID{at(0, 0), at(200, 0), at(0, 100), at(200, 100)};
-const std::vector<Rect> ROW{at(0, 0), at(200, 0), at(400, 0), at(600, 0)};
-const std::vector<Rect> COLUMN{at(0, 0), at(0, 139), at(0, 278), at(0, 417)};
+const std::vector<core::Rect> GRID{at(0, 0), at(200, 0), at(0, 100), at(200, 100)};
+const std::vector<core::Rect> ROW{at(0, 0), at(200, 0), at(400, 0), at(600, 0)};
+const std::vector<core::Rect> COLUMN{at(0, 0), at(0, 139), at(0, 278), at(0, 417)};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveRectFocusTest,
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 // layouts and on many generated ones, overlapping and coinciding rectangles included.
 const SDL_Keycode ARROWS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
 
-void expect_movers_agree(const std::vector<Rect>& rects, const std::string& name) {
+void expect_movers_agree(const std::vector<core::Rect>& rects, const std::string& name) {
     for (int current = 0; current < static_cast<int>(rects.size()); ++current) {
         for (const SDL_Keycode key : ARROWS) {
             EXPECT_EQ(family::move_selection_by_rects(current, rects, key),
@@ -89,14 +89,14 @@ TEST(FocusMoversTest, AgreeOnEveryValidIndexAndArrow) {
     expect_movers_agree({at(0, 0), at(0, 0), at(0, 100)}, "twins");
     std::mt19937 random(20261217);
     for (int layout = 0; layout < 300; ++layout) {
-        std::vector<Rect> rects;
+        std::vector<core::Rect> rects;
         const int count = 1 + static_cast<int>(random() % 7);
         for (int i = 0; i < count; ++i) {
             // A coarse grid of positions makes equal distances and equal centres common.
-            rects.push_back(Rect{static_cast<int>(random() % 5) * 60,
-                                 static_cast<int>(random() % 5) * 40,
-                                 20 + static_cast<int>(random() % 4) * 40,
-                                 20 + static_cast<int>(random() % 3) * 30});
+            rects.push_back(core::Rect{static_cast<int>(random() % 5) * 60,
+                                       static_cast<int>(random() % 5) * 40,
+                                       20 + static_cast<int>(random() % 4) * 40,
+                                       20 + static_cast<int>(random() % 3) * 30});
         }
         expect_movers_agree(rects, "generated " + std::to_string(layout));
     }
@@ -112,8 +112,9 @@ TEST(FocusMoversTest, DifferOnlyInTheirBadIndexRules) {
 // Centres beyond an int: computed as x + w / 2 in int, the right-hand button's centre wrapped
 // round to a large negative value (and aborted under UndefinedBehaviorSanitizer).
 TEST(FocusMoversTest, ButtonsNearTheIntLimitsMoveWithoutOverflow) {
-    const std::vector<Rect> far_right{{INT_MAX - 300, 0, 100, 50}, {INT_MAX - 10, 0, 100, 50}};
-    const std::vector<Rect> far_down{{0, INT_MAX - 300, 100, 50}, {0, INT_MAX - 10, 100, 50}};
+    const std::vector<core::Rect> far_right{{INT_MAX - 300, 0, 100, 50},
+                                            {INT_MAX - 10, 0, 100, 50}};
+    const std::vector<core::Rect> far_down{{0, INT_MAX - 300, 100, 50}, {0, INT_MAX - 10, 100, 50}};
     EXPECT_EQ(family::move_selection_by_rects(0, far_right, SDLK_RIGHT), 1);
     EXPECT_EQ(family::move_selection_by_rects(1, far_right, SDLK_LEFT), 0);
     EXPECT_EQ(family::move_selection_by_rects(0, far_down, SDLK_DOWN), 1);
@@ -128,7 +129,7 @@ TEST(DrawRectFocusTest, RingOccupiesTheBandTwoToSixPixelsOutside) {
         SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, 0xff000000);
-    const Rect button{100, 60, 200, 80};
+    const core::Rect button{100, 60, 200, 80};
     family::draw_rect_focus(surface, button, {250, 191, 96});
     auto painted = [&](int x, int y) {
         const auto* row = static_cast<const Uint32*>(surface->pixels) + y * (surface->pitch / 4);

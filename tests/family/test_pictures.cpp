@@ -153,16 +153,16 @@ TEST_F(PictureTest, PictureQuestionsDrawPicturesAndTheDesktopFallsBackToText) {
     game.start_new_game();
     host.paint();
     // Each button shows the red picture, held within min(w, h) - 16 = 99 pixels.
-    const family::Rect b = game.option_rects()[0];
+    const core::Rect b = game.option_rects()[0];
     const SDL_Surface* s = host.screen();
-    const family::Color red{220, 30, 30};
+    const core::Color red{220, 30, 30};
     EXPECT_TRUE(same_rgb(pixel(s, b.centerx(), b.centery()), red));
     EXPECT_TRUE(same_rgb(pixel(s, b.centerx() + 49, b.centery()), red));
     EXPECT_FALSE(same_rgb(pixel(s, b.centerx() + 51, b.centery()), red));
     // The missing single picture gives way to the prompt text on the desktop.
     int dark = 0;
     for (int x = game.prompt_rect().x; x < game.prompt_rect().right(); ++x) {
-        const family::Color p = pixel(s, x, game.board_rect().centery());
+        const core::Color p = pixel(s, x, game.board_rect().centery());
         dark += p.r < 128 && p.g < 128;
     }
     EXPECT_GT(dark, 0);

@@ -144,7 +144,7 @@ TEST(PromptFittingTest, TheChosenSizeIsTheLargestThatFits) {
         prompt += "뜻 ";
         auto game = fixture_game(fitting_config(logs, 900), text_trial(prompt));
         Canvas canvas(game->config());
-        const family::Rect area = game->prompt_rect();
+        const core::Rect area = game->prompt_rect();
         const int size = canvas.renderer.fitted_prompt_size(area, prompt);
         auto height_at = [&](int s) {
             TTF_Font* font = canvas.renderer.sized_font(s);
@@ -181,7 +181,7 @@ TEST(WebContentBlocksTest, PromptThenAnswersOverTheirBoxes) {
     const auto blocks = frame.paint(*game);
     ASSERT_EQ(blocks.size(), 5u);
     const auto& prompt = blocks[0];
-    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
+    EXPECT_EQ((core::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
     EXPECT_EQ(prompt.text, "이런 뜻을 가진 속담은?\n작은 것도 모으면 크게 된다");
     EXPECT_EQ(prompt.fontWeight, 800);
     EXPECT_EQ(prompt.color, "#222228");  // the palette's black
@@ -193,7 +193,7 @@ TEST(WebContentBlocksTest, PromptThenAnswersOverTheirBoxes) {
     const std::vector<std::string> options{"하나", "둘", "셋", "넷"};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& block = blocks[i + 1];
-        EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
+        EXPECT_EQ((core::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
         EXPECT_EQ(block.text, options[i]);
         EXPECT_EQ(block.fontSize, 49);
         EXPECT_EQ(block.paddingX, 14);
@@ -233,7 +233,7 @@ TEST(CanvasButtonsTest, CarryTheirTextOnlyOnTheDesktop) {
             family::paint_frame(family::describe_frame(*game), game->config(),
                                 frame.canvas.renderer);
         }
-        const family::Rect inner = game->option_rects()[1].inflate(-40, -30);
+        const core::Rect inner = game->option_rects()[1].inflate(-40, -30);
         const SDL_Surface* s = frame.canvas.screen.get();
         int other = 0;
         for (int y = inner.y; y < inner.bottom(); ++y) {
@@ -250,9 +250,9 @@ TEST(CanvasButtonsTest, CarryTheirTextOnlyOnTheDesktop) {
 }
 
 TEST(CssColorTest, HexForColoursTextUnchanged) {
-    EXPECT_EQ(family::css_color(family::Color{255, 255, 255, 215}), "#ffffff");
-    EXPECT_EQ(family::css_color(family::Color{48, 50, 62}), "#30323e");
-    EXPECT_EQ(family::css_color(family::Color{0, 10, 171}), "#000aab");
+    EXPECT_EQ(family::css_color(core::Color{255, 255, 255, 215}), "#ffffff");
+    EXPECT_EQ(family::css_color(core::Color{48, 50, 62}), "#30323e");
+    EXPECT_EQ(family::css_color(core::Color{0, 10, 171}), "#000aab");
     EXPECT_EQ(family::css_color(std::string_view("#abcdef")), "#abcdef");
 }
 

@@ -21,19 +21,19 @@
 
 namespace {
 
-using family::Color;
-using family::Rect;
+using core::Color;
+using core::Rect;
 using test_support::ink_box;
 using test_support::pixel;
 using test_support::raw_pixel;
 using test_support::Surface;
 
-constexpr Color BACKGROUND{252, 249, 244};
-constexpr Color FILL{255, 255, 255};
-constexpr Color BORDER{200, 40, 40};
-constexpr Color INK{48, 50, 62};
+constexpr core::Color BACKGROUND{252, 249, 244};
+constexpr core::Color FILL{255, 255, 255};
+constexpr core::Color BORDER{200, 40, 40};
+constexpr core::Color INK{48, 50, 62};
 
-Surface make_surface(int w, int h, Color background = BACKGROUND) {
+Surface make_surface(int w, int h, core::Color background = BACKGROUND) {
     return test_support::make_surface(w, h, background);
 }
 
@@ -41,16 +41,17 @@ Surface make_surface(int w, int h, Color background = BACKGROUND) {
 // alone on the same background.
 struct LineImage {
     int w = 0, h = 0;
-    Rect ink;
+    core::Rect ink;
 };
-LineImage line_image(TTF_Font* font, const std::string& text, Color color, Color background) {
+LineImage line_image(TTF_Font* font, const std::string& text, core::Color color,
+                     core::Color background) {
     family::TextImage image(family::SurfacePtr(
         TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, 255})));
     Surface canvas = make_surface(image.w(), image.h(), background);
     image.draw(canvas.get(), 0, 0);
     return {image.w(), image.h(), ink_box(canvas.get(), background).value()};
 }
-Rect ink_at(const LineImage& line, int x, int y) {
+core::Rect ink_at(const LineImage& line, int x, int y) {
     return {line.ink.x + x, line.ink.y + y, line.ink.w, line.ink.h};
 }
 
@@ -69,7 +70,7 @@ protected:
 TTF_Font* SeniorHelpersTest::s_font = nullptr;
 
 TEST(RoundedRectTest, FillKeepsInsideTheRectangleAndCutsTheCorners) {
-    const Rect rect{10, 10, 100, 60};
+    const core::Rect rect{10, 10, 100, 60};
     for (int radius : {0, 1, 7, 18, 30}) {
         auto surface = make_surface(120, 80);
         family::fill_rounded_rect(surface.get(), rect, FILL, radius);
@@ -104,7 +105,7 @@ TEST(RoundedRectTest, FillKeepsInsideTheRectangleAndCutsTheCorners) {
 }
 
 TEST(RoundedRectTest, OutlineGrowsInwardAndLeavesTheInsideAlone) {
-    const Rect rect{10, 10, 100, 60};
+    const core::Rect rect{10, 10, 100, 60};
     for (int width : {1, 2, 3, 4}) {
         const int radius = 18;
         auto outline = make_surface(120, 80);
@@ -139,7 +140,7 @@ TEST(RoundedRectTest, OutlineGrowsInwardAndLeavesTheInsideAlone) {
     auto thick = make_surface(40, 40);
     family::outline_rounded_rect(thick.get(), {5, 5, 20, 10}, BORDER, 0, 6);
     EXPECT_EQ(pixel(thick.get(), 15, 10), BORDER);
-    EXPECT_EQ(ink_box(thick.get(), BACKGROUND), (Rect{5, 5, 20, 10}));
+    EXPECT_EQ(ink_box(thick.get(), BACKGROUND), (core::Rect{5, 5, 20, 10}));
 }
 
 TEST(RoundedRectTest, PanelBorderIsDrawnOverTheFill) {
@@ -151,11 +152,11 @@ TEST(RoundedRectTest, PanelBorderIsDrawnOverTheFill) {
     EXPECT_EQ(pixel(surface.get(), 100, 88), BORDER);
     EXPECT_EQ(pixel(surface.get(), 100, 87), FILL);
     EXPECT_EQ(pixel(surface.get(), 20, 10), BACKGROUND);
-    EXPECT_EQ(ink_box(surface.get(), BACKGROUND), (Rect{20, 10, 160, 80}));
+    EXPECT_EQ(ink_box(surface.get(), BACKGROUND), (core::Rect{20, 10, 160, 80}));
 }
 
 TEST_F(SeniorHelpersTest, ButtonIsAPanelWithItsLabelCentred) {
-    const Rect rect{40, 30, 400, 120};
+    const core::Rect rect{40, 30, 400, 120};
     auto panel_only = make_surface(480, 200);
     family::draw_panel(panel_only.get(), rect, FILL, BORDER, 18, 3);
 
@@ -171,7 +172,8 @@ TEST_F(SeniorHelpersTest, ButtonIsAPanelWithItsLabelCentred) {
     auto labelled = make_surface(480, 200);
     family::draw_button(labelled.get(), rect, label, s_font, FILL, BORDER, INK);
     const auto line = line_image(s_font, label, INK, FILL);
-    const Rect image = Rect::with_center(rect.centerx(), rect.centery(), line.w, line.h);
+    const core::Rect image =
+        core::Rect::with_center(rect.centerx(), rect.centery(), line.w, line.h);
     EXPECT_EQ(ink_box(labelled.get(), FILL, rect.inflate(-40, -8)), ink_at(line, image.x, image.y));
 
     // A label wider than the button runs past both edges.
@@ -234,7 +236,7 @@ TEST_F(SeniorHelpersTest, WrappedTextIsCentredAsABlock) {
     const auto second = line_image(s_font, "라마", INK, BACKGROUND);
     struct Case {
         std::string text;
-        Rect rect;
+        core::Rect rect;
         std::string align;
         std::vector<int> tops;  // where each non-empty line's image starts
         bool left;
@@ -274,7 +276,7 @@ TEST_F(SeniorHelpersTest, WrappedTextIsCentredAsABlock) {
         for (int i = 0; i < 2; ++i) {
             const auto& line = *lines[i];
             const int x = c.left ? c.rect.x : c.rect.centerx() - line.w / 2;
-            const Rect band{0, c.tops[static_cast<size_t>(i)], 500, skip + 8};
+            const core::Rect band{0, c.tops[static_cast<size_t>(i)], 500, skip + 8};
             EXPECT_EQ(ink_box(surface.get(), BACKGROUND, band),
                       ink_at(line, x, c.tops[static_cast<size_t>(i)]))
                 << c.text << " " << c.align << " line " << i;
@@ -284,11 +286,11 @@ TEST_F(SeniorHelpersTest, WrappedTextIsCentredAsABlock) {
 
 TEST(GridRectsTest, CellsRowByRow) {
     struct Case {
-        Rect area;
+        core::Rect area;
         int count, columns;
         std::optional<int> item_height;
         int gap;
-        std::vector<Rect> expected;
+        std::vector<core::Rect> expected;
     };
     const std::vector<Case> cases{
         {{0, 0, 100, 100}, 0, 2, std::nullopt, 16, {}},
@@ -320,17 +322,17 @@ TEST(GridRectsTest, CellsRowByRow) {
 }
 
 TEST(FocusOutlineTest, RoundedRingAndEllipseAroundTheGrownRectangle) {
-    const Rect button{100, 100, 200, 80};  // grown by 6 on every side: (94, 94, 212, 92)
+    const core::Rect button{100, 100, 200, 80};  // grown by 6 on every side: (94, 94, 212, 92)
     auto ring = make_surface(400, 300);
     family::draw_focus_outline(ring.get(), button, BORDER);
-    EXPECT_EQ(ink_box(ring.get(), BACKGROUND), (Rect{94, 94, 212, 92}));
+    EXPECT_EQ(ink_box(ring.get(), BACKGROUND), (core::Rect{94, 94, 212, 92}));
     EXPECT_EQ(pixel(ring.get(), 97, 140), BORDER);
     EXPECT_EQ(pixel(ring.get(), 98, 140), BACKGROUND);
     EXPECT_EQ(pixel(ring.get(), 94, 94), BACKGROUND);
 
     auto oval = make_surface(400, 300);
     family::draw_focus_outline(oval.get(), button, BORDER, 6, 4, 20, true);
-    EXPECT_EQ(ink_box(oval.get(), BACKGROUND), (Rect{94, 94, 212, 92}));
+    EXPECT_EQ(ink_box(oval.get(), BACKGROUND), (core::Rect{94, 94, 212, 92}));
     for (int d = 0; d < 4; ++d) {
         EXPECT_EQ(pixel(oval.get(), 94 + d, 140), BORDER);
         EXPECT_EQ(pixel(oval.get(), 200, 94 + d), BORDER);
@@ -346,11 +348,11 @@ TEST(FocusOutlineTest, RoundedRingAndEllipseAroundTheGrownRectangle) {
 TEST(MoveSelectionTest, NearestInTheKeysDirection) {
     // 0 1
     // 2 3, and 4 far right on the lower row
-    const std::vector<Rect> grid{{0, 0, 100, 50},
-                                 {120, 0, 100, 50},
-                                 {0, 70, 100, 50},
-                                 {120, 70, 100, 50},
-                                 {400, 80, 100, 50}};
+    const std::vector<core::Rect> grid{{0, 0, 100, 50},
+                                       {120, 0, 100, 50},
+                                       {0, 70, 100, 50},
+                                       {120, 70, 100, 50},
+                                       {400, 80, 100, 50}};
     struct Case {
         int current;
         SDL_Keycode key;
@@ -370,11 +372,11 @@ TEST(MoveSelectionTest, NearestInTheKeysDirection) {
     EXPECT_EQ(family::move_selection_by_rects(3, {}, SDLK_LEFT), 0);
 
     // Ties across the axis go to the better aligned, then to the lower index.
-    const std::vector<Rect> column{
+    const std::vector<core::Rect> column{
         {0, 100, 50, 50}, {100, 40, 50, 50}, {100, 130, 50, 50}, {100, 100, 50, 50}};
     EXPECT_EQ(family::move_selection_by_rects(0, column, SDLK_RIGHT), 3);
     // Nothing further left: the leftmost rectangles, and among same centres the lowest index.
-    const std::vector<Rect> twins{{10, 10, 50, 50}, {10, 10, 50, 50}, {200, 10, 50, 50}};
+    const std::vector<core::Rect> twins{{10, 10, 50, 50}, {10, 10, 50, 50}, {200, 10, 50, 50}};
     EXPECT_EQ(family::move_selection_by_rects(1, twins, SDLK_LEFT), 0);
     EXPECT_EQ(family::move_selection_by_rects(2, twins, SDLK_RIGHT), 2);
 }

@@ -63,7 +63,7 @@ protected:
         game->answer(right ? correct : (correct + 1) % 4);
         while (game->state() == GameState::FEEDBACK) overlay->update();
     }
-    bool canvas_shows(family::Rect area, family::Color colour) {
+    bool canvas_shows(core::Rect area, core::Color colour) {
         return contains_color(window->screen(), area, colour);
     }
 
@@ -86,7 +86,7 @@ TEST_F(SiblingOverlayTest, AStudyScreenSendsItsTextsAndTheCanvasShowsItsPicture)
     EXPECT_EQ(block_texts(p), (std::vector<std::string>{"오늘 배울 색깔", "이 색은 빨강입니다",
                                                         "화면을 누르면 넘어갑니다."}));
     EXPECT_EQ(page.sent.back(), family::encode_payload(p));
-    const family::Rect whole{0, 0, 1280, 800};
+    const core::Rect whole{0, 0, 1280, 800};
     EXPECT_TRUE(canvas_shows(whole, test_support::picture_colour("red.png")));
     EXPECT_FALSE(canvas_shows(whole, test_support::picture_colour("green.png")));
 
@@ -110,7 +110,7 @@ TEST_F(SiblingOverlayTest, APictureQuestionSendsTheAnswersButNoPromptOverThePict
     EXPECT_EQ(block_texts(p), (std::vector<std::string>{"빨강", "노랑", "초록", "파랑"}));
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& block = p.contentBlocks[i];
-        EXPECT_EQ((family::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
+        EXPECT_EQ((core::Rect{block.x, block.y, block.w, block.h}), game->option_rects()[i]);
     }
     EXPECT_TRUE(canvas_shows(game->board_rect(), test_support::picture_colour("red.png")));
 

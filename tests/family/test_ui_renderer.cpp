@@ -23,13 +23,13 @@
 
 namespace {
 
-using family::Color;
-using family::Rect;
+using core::Color;
+using core::Rect;
 
 constexpr int W = 1440;
 constexpr int H = 900;
 // The question board at 1440 x 900, which the feedback message is centred over.
-constexpr Rect BOARD{160, 130, 1120, 172};
+constexpr core::Rect BOARD{160, 130, 1120, 172};
 
 using test_support::contains_color;
 using test_support::ink_box;
@@ -42,16 +42,17 @@ enum class At { CENTER, TOP_LEFT, TOP_RIGHT };
 
 // The ink a text leaves when its image is placed with the named point at (x, y): the image is
 // drawn alone on the same background, so the expectation carries the same blending.
-Rect expected_ink(TTF_Font* font, const std::string& text, Color color, Color background, At at,
-                  int x, int y) {
+core::Rect expected_ink(TTF_Font* font, const std::string& text, core::Color color,
+                        core::Color background, At at, int x, int y) {
     family::TextImage image(family::SurfacePtr(
         TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, color.a})));
     Surface canvas = make_surface(image.w(), image.h(), background);
     image.draw(canvas.get(), 0, 0);
-    const Rect ink = ink_box(canvas.get(), background, {0, 0, image.w(), image.h()}).value();
-    Rect placed = at == At::CENTER     ? Rect::with_center(x, y, image.w(), image.h())
-                  : at == At::TOP_LEFT ? Rect::with_topleft(x, y, image.w(), image.h())
-                                       : Rect::with_topright(x, y, image.w(), image.h());
+    const core::Rect ink = ink_box(canvas.get(), background, {0, 0, image.w(), image.h()}).value();
+    core::Rect placed = at == At::CENTER ? core::Rect::with_center(x, y, image.w(), image.h())
+                        : at == At::TOP_LEFT
+                            ? core::Rect::with_topleft(x, y, image.w(), image.h())
+                            : core::Rect::with_topright(x, y, image.w(), image.h());
     return {placed.x + ink.x, placed.y + ink.y, ink.w, ink.h};
 }
 
@@ -77,7 +78,7 @@ protected:
         m_screen = make_surface(W, H, m_config.colors.background);
         m_renderer = std::make_unique<family::UIRenderer>(m_screen.get(), m_texts, m_config);
     }
-    void clear(Color color) {
+    void clear(core::Color color) {
         SDL_FillRect(m_screen.get(), nullptr,
                      SDL_MapRGBA(m_screen->format, color.r, color.g, color.b, 255));
     }
@@ -96,7 +97,7 @@ struct Placement {
     std::function<void(family::UIRenderer&)> draw;
     std::string text;
     Size size;
-    Color color;
+    core::Color color;
     At at;
     int x, y;
 };
@@ -182,12 +183,12 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
         clear(c.background);
         p.draw(*m_renderer);
         // Behind the text: the veil's colour on the summaries, the bare background elsewhere.
-        const Color behind = pixel(m_screen.get(), 0, 0);
+        const core::Color behind = pixel(m_screen.get(), 0, 0);
         TTF_Font* font = p.size == Size::LARGE ? m_renderer->sized_font(m_config.font_sizes.large)
                          : p.size == Size::MEDIUM
                              ? m_renderer->sized_font(m_config.font_sizes.medium)
                              : m_renderer->sized_font(m_config.font_sizes.small);
-        const Rect expected = expected_ink(font, p.text, p.color, behind, p.at, p.x, p.y);
+        const core::Rect expected = expected_ink(font, p.text, p.color, behind, p.at, p.x, p.y);
         EXPECT_EQ(ink_box(m_screen.get(), behind, {0, 0, W, H}), expected) << p.name;
         EXPECT_TRUE(contains_color(m_screen.get(), expected, p.color)) << p.name;
     }
@@ -195,8 +196,8 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
 
 TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
     const auto& c = m_config.colors;
-    const Rect header{20, 16, 1400, 96};
-    const Rect inside = header.inflate(-40, -8);  // clear of the border and the corners
+    const core::Rect header{20, 16, 1400, 96};
+    const core::Rect inside = header.inflate(-40, -8);  // clear of the border and the corners
 
     // Without lines only the panel is drawn: white, with a 2-pixel border.
     m_renderer->draw_top_bar({}, "", {});
@@ -219,7 +220,7 @@ TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
         std::vector<std::string> left;
         std::string center;
         std::vector<std::string> right;
-        Rect expected;
+        core::Rect expected;
     };
     const std::vector<Line> lines{
         {{"단계 3"}, "", {}, expected_ink(small, "단계 3", c.black, c.white, At::TOP_LEFT, 40, 30)},
@@ -256,7 +257,8 @@ TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
     SDL_Surface* image =
         TTF_RenderUTF8_Blended(m_renderer->sized_font(m_config.font_sizes.medium), text.c_str(),
                                {c.error.r, c.error.g, c.error.b, 255});
-    const Rect backing = Rect::with_center(720, 216, image->w, image->h).inflate(36, 20);
+    const core::Rect backing =
+        core::Rect::with_center(720, 216, image->w, image->h).inflate(36, 20);
     SDL_FreeSurface(image);
     EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), backing);
     EXPECT_EQ(backing.centerx(), 720);
@@ -298,7 +300,7 @@ TEST_F(UIRendererTest, AKeptFeedbackBoxCoversOnlyItsRoundedShapeOverAnyPicture) 
         Surface first = noise(1);
         m_renderer->set_screen(first.get());
         m_renderer->draw_feedback("맞았습니다.", c.success, BOARD);
-        const Rect backing = m_renderer->take_moving_areas().at(0);
+        const core::Rect backing = m_renderer->take_moving_areas().at(0);
 
         const Surface second_under = noise(2);
         Surface second = noise(2);
@@ -348,7 +350,7 @@ Uint8 blend_white(Uint8 under, int alpha) {
 
 // SDL's blitter approximates the division by 255; a row of white at `alpha` blitted the same
 // way gives the exact value the veil must leave.
-Color sdl_blend_white(Color under, int alpha) {
+core::Color sdl_blend_white(core::Color under, int alpha) {
     Surface veil(SDL_CreateRGBSurfaceWithFormat(0, W, 1, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_FillRect(veil.get(), nullptr,
                  SDL_MapRGBA(veil->format, 255, 255, 255, static_cast<Uint8>(alpha)));
@@ -358,7 +360,7 @@ Color sdl_blend_white(Color under, int alpha) {
 }
 
 TEST_F(UIRendererTest, SummariesVeilTheScreenInWhite) {
-    const Color under{40, 80, 120};
+    const core::Color under{40, 80, 120};
     for (int alpha : {215, 225}) {
         clear(under);
         if (alpha == 215) {
@@ -366,7 +368,7 @@ TEST_F(UIRendererTest, SummariesVeilTheScreenInWhite) {
         } else {
             m_renderer->draw_game_complete({});
         }
-        const Color exact = sdl_blend_white(under, alpha);
+        const core::Color exact = sdl_blend_white(under, alpha);
         EXPECT_NEAR(exact.r, blend_white(under.r, alpha), 2) << alpha;
         EXPECT_NEAR(exact.g, blend_white(under.g, alpha), 2) << alpha;
         EXPECT_NEAR(exact.b, blend_white(under.b, alpha), 2) << alpha;
@@ -459,7 +461,7 @@ TEST(UIRendererNoticeTest, EveryLineStaysInsideItsPanel) {
         family::UIRenderer renderer(screen.get(), texts, config);
         renderer.draw_notice("게임 기록을 저장하지 못했습니다",
                              {"저장 공간이 가득 찼습니다.", "기록 파일: " + c.path});
-        const std::optional<Rect> ink = ink_box(screen.get(), config.colors.background);
+        const std::optional<core::Rect> ink = ink_box(screen.get(), config.colors.background);
         ASSERT_TRUE(ink.has_value());
         EXPECT_TRUE(contains_color(screen.get(), {ink->x, ink->y, 4, ink->h}, config.colors.error))
             << "the panel's frame is the outermost ink at " << c.w << " x " << c.h;
@@ -486,7 +488,7 @@ TEST(UIRendererMenuTest, OnlyTheGuideLineLiesInTheGuideArea) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         family::EngineConfig config = test_config(c.w, c.h);
         config.font_sizes = c.sizes;
-        const Rect area = family::menu_guide_area(config);
+        const core::Rect area = family::menu_guide_area(config);
         const auto ink_of = [&](family::RequiredText family::EngineTexts::*field) {
             family::EngineTexts texts = blank_texts();
             (texts.*field).value = (all.*field).value;
@@ -495,13 +497,13 @@ TEST(UIRendererMenuTest, OnlyTheGuideLineLiesInTheGuideArea) {
             renderer.draw_menu();
             return ink_box(screen.get(), config.colors.background).value();
         };
-        const Rect guide = ink_of(&family::EngineTexts::press_i);
+        const core::Rect guide = ink_of(&family::EngineTexts::press_i);
         EXPECT_TRUE(guide.x >= area.x && guide.y >= area.y && guide.right() <= area.right() &&
                     guide.bottom() <= area.bottom())
             << "the guide line's ink inside the area";
         for (auto field : {&family::EngineTexts::controls, &family::EngineTexts::press_space,
                            &family::EngineTexts::subtitle, &family::EngineTexts::title}) {
-            const Rect ink = ink_of(field);
+            const core::Rect ink = ink_of(field);
             EXPECT_FALSE(test_support::overlaps(ink, area))
                 << "ink " << ink.x << "," << ink.y << " " << ink.w << "x" << ink.h << ", area top "
                 << area.y << ", guide line ink " << guide.y << " to " << guide.bottom();
@@ -519,7 +521,7 @@ TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     EXPECT_EQ(pixel(screen.get(), 1500, 950), config.colors.background);
     EXPECT_NE(pixel(screen.get(), 1439, 899), config.colors.background);
 
-    const Color black{0, 0, 0};
+    const core::Color black{0, 0, 0};
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
     renderer.draw_menu();
     EXPECT_EQ(ink_box(screen.get(), black, {0, 0, 1600, 1000}),
@@ -590,7 +592,7 @@ class TextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { m_font = platform::load_ui_font(30); }
     platform::FontHandle m_font;
-    static constexpr Color INK{48, 50, 62};
+    static constexpr core::Color INK{48, 50, 62};
 };
 
 TEST_F(TextCacheTest, KeepsTheMostRecentTextsWithinItsBounds) {
@@ -606,7 +608,7 @@ TEST_F(TextCacheTest, KeepsTheMostRecentTextsWithinItsBounds) {
     cache.render(m_font.get(), "가", INK);  // evicted long ago
     EXPECT_EQ(cache.render_calls(), 6u);
     // Colour and font style are part of the key.
-    cache.render(m_font.get(), "가", Color{1, 2, 3});
+    cache.render(m_font.get(), "가", core::Color{1, 2, 3});
     TTF_SetFontStyle(m_font.get(), TTF_STYLE_UNDERLINE);
     cache.render(m_font.get(), "가", INK);
     TTF_SetFontStyle(m_font.get(), TTF_STYLE_NORMAL);

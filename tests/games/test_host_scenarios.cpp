@@ -70,7 +70,7 @@ protected:
     // Return, all in one frame.
     void answer_by_keys(int index) {
         const auto& rects = game->option_rects();
-        const family::Rect& target = rects[static_cast<std::size_t>(index)];
+        const core::Rect& target = rects[static_cast<std::size_t>(index)];
         if (target.x > rects[0].x) push_key(SDLK_RIGHT);
         for (std::size_t i = 1; i < rects.size(); ++i) {
             if (rects[i].x == rects[0].x && rects[i].y <= target.y) push_key(SDLK_DOWN);
@@ -209,7 +209,7 @@ TEST_P(HostScenarioTest, HeldKeysActOnceAndFingersAnswerByPosition) {
     EXPECT_EQ(game->keyboard_focus_index(), one_step);
 
     const int last = static_cast<int>(game->option_rects().size()) - 1;
-    const family::Rect button = game->option_rects().back();
+    const core::Rect button = game->option_rects().back();
     const family::EngineConfig& config = game->config();
     push_finger(static_cast<float>(button.centerx()) / static_cast<float>(config.screen_width),
                 static_cast<float>(button.centery()) / static_cast<float>(config.screen_height));

@@ -72,15 +72,15 @@ TEST(LevelConfig, BandsChangeAfterIndexes5_11_16) {
 }
 
 TEST(Palette, KeepsTheGameColours) {
-    EXPECT_EQ(COLORS.background, (family::Color{252, 249, 244}));
-    EXPECT_EQ(COLORS.black, (family::Color{48, 50, 62}));
-    EXPECT_EQ(COLORS.panel_border, (family::Color{203, 179, 140}));
-    EXPECT_EQ(COLORS.success, (family::Color{73, 171, 112}));
-    EXPECT_EQ(COLORS.error, (family::Color{215, 95, 95}));
+    EXPECT_EQ(COLORS.background, (core::Color{252, 249, 244}));
+    EXPECT_EQ(COLORS.black, (core::Color{48, 50, 62}));
+    EXPECT_EQ(COLORS.panel_border, (core::Color{203, 179, 140}));
+    EXPECT_EQ(COLORS.success, (core::Color{73, 171, 112}));
+    EXPECT_EQ(COLORS.error, (core::Color{215, 95, 95}));
     ASSERT_TRUE(COLORS.accent.has_value()) << "without it the focus ring turns default blue";
-    EXPECT_EQ(*COLORS.accent, (family::Color{250, 191, 96}));
-    EXPECT_EQ(COLORS.header, (family::Color{163, 128, 74}));
-    EXPECT_EQ(COLORS.soft_blue, (family::Color{248, 241, 229}));
+    EXPECT_EQ(*COLORS.accent, (core::Color{250, 191, 96}));
+    EXPECT_EQ(COLORS.header, (core::Color{163, 128, 74}));
+    EXPECT_EQ(COLORS.soft_blue, (core::Color{248, 241, 229}));
 }
 
 TEST(EngineConfig, CarriesTheVariantAndTheScreen) {

@@ -82,9 +82,9 @@ TEST(WindowPlacement, FromTheUsableAreaWithTheFrame) {
     struct Case {
         const char* name;
         ScreenSize display;
-        family::Rect usable;
+        core::Rect usable;
         platform::FrameBorders frame;
-        family::Rect window;
+        core::Rect window;
     };
     const Case cases[] = {
         {"1920 x 1080, all usable", {1920, 1080}, {0, 0, 1920, 1080}, {}, {240, 90, 1440, 900}},

@@ -172,7 +172,7 @@ TEST(FeedbackPlaceTest, TheMessageCoversNoAnswerAtAnySize) {
                 return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                        y * s->pitch);
             };
-            for (const family::Rect& button : game.option_rects()) {
+            for (const core::Rect& button : game.option_rects()) {
                 for (int y = button.y; y < button.bottom(); ++y) {
                     ASSERT_EQ(
                         std::memcmp(row(without.get(), y) + button.x, row(with.get(), y) + button.x,
@@ -181,7 +181,7 @@ TEST(FeedbackPlaceTest, TheMessageCoversNoAnswerAtAnySize) {
                         << "the button at y " << button.y << " is covered in row " << y;
                 }
             }
-            const family::Rect board = game.board_rect();
+            const core::Rect board = game.board_rect();
             bool drawn = false;
             for (int y = board.y; y < board.bottom() && !drawn; ++y) {
                 drawn = std::memcmp(row(without.get(), y), row(with.get(), y),

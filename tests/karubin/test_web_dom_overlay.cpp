@@ -147,7 +147,7 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
     const family::Trial& trial = game->current_trial();
     ASSERT_EQ(p.contentBlocks.size(), 1 + trial.options.size());
     const family::ContentBlock& prompt = p.contentBlocks[0];
-    EXPECT_EQ((family::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
+    EXPECT_EQ((core::Rect{prompt.x, prompt.y, prompt.w, prompt.h}), game->prompt_rect());
     EXPECT_EQ(prompt.text, trial.prompt);
     EXPECT_EQ(prompt.fontWeight, 800);
     EXPECT_EQ(prompt.color, "#30323e");
@@ -156,7 +156,7 @@ TEST_F(WebOverlayTest, PlayingStateObjectCarriesTheHudAndTheTextsOverTheirBoxes)
     EXPECT_EQ(prompt.lineHeight, 1.25);
     for (std::size_t i = 0; i < trial.options.size(); ++i) {
         const family::ContentBlock& b = p.contentBlocks[1 + i];
-        EXPECT_EQ((family::Rect{b.x, b.y, b.w, b.h}), game->option_rects()[i]);
+        EXPECT_EQ((core::Rect{b.x, b.y, b.w, b.h}), game->option_rects()[i]);
         EXPECT_EQ(b.text, trial.options[i]);
         EXPECT_EQ(b.fontSize, 49);
         EXPECT_EQ(b.paddingX, 14);
@@ -266,16 +266,16 @@ TEST_P(ActionTest, IsActedOnOnlyInItsStates) {
     const int level_before = game->level_info().level;
     const int focus_before = page.focus_calls;
     if (name.empty()) {
-        const std::vector<platform::PageValue> ignored = {std::string("bogus"),
-                                                          std::string("START"),
-                                                          std::string(" menu"),
-                                                          5.0,
-                                                          std::string(10000, 'n'),
-                                                          std::string(),
-                                                          false,
-                                                          0.0,
-                                                          std::monostate{}};
-        for (const platform::PageValue& value : ignored) {
+        const std::vector<core::PageValue> ignored = {std::string("bogus"),
+                                                      std::string("START"),
+                                                      std::string(" menu"),
+                                                      5.0,
+                                                      std::string(10000, 'n'),
+                                                      std::string(),
+                                                      false,
+                                                      0.0,
+                                                      std::monostate{}};
+        for (const core::PageValue& value : ignored) {
             page.actions.push_back(value);
             overlay->update();
             EXPECT_EQ(game->state(), from) << value.index();

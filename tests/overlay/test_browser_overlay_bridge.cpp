@@ -77,7 +77,7 @@ TEST(BrowserOverlayBridge, FailedSetStateIsNotRetriedForTheSameState) {
 
 TEST(BrowserOverlayBridge, ConsumeActionValues) {
     struct Case {
-        platform::PageValue value;
+        core::PageValue value;
         std::optional<std::string> expected;
     };
     const Case cases[] = {

@@ -8,22 +8,22 @@
 #include "platform/pointer_mapping.h"
 #include "platform/window_fit.h"
 
-using platform::CanvasMetrics;
+using core::CanvasMetrics;
 
 namespace {
 
 // A page whose only answer is its canvas metrics object (or none).
-class FakePage final : public platform::HostPage {
+class FakePage final : public core::HostPage {
 public:
-    explicit FakePage(std::optional<CanvasMetrics> metrics) : m_metrics(std::move(metrics)) {}
+    explicit FakePage(std::optional<core::CanvasMetrics> metrics) : m_metrics(std::move(metrics)) {}
     bool has_bridge() override { return true; }
     void focus_canvas() override {}
-    platform::PageValue consume_action() override { return {}; }
+    core::PageValue consume_action() override { return {}; }
     void set_state(const std::string&) override {}
-    std::optional<CanvasMetrics> canvas_metrics() override { return m_metrics; }
+    std::optional<core::CanvasMetrics> canvas_metrics() override { return m_metrics; }
 
 private:
-    std::optional<CanvasMetrics> m_metrics;
+    std::optional<core::CanvasMetrics> m_metrics;
 };
 
 SDL_Event mouse(int x, int y) {
@@ -42,9 +42,9 @@ SDL_Event finger(float x, float y) {
     return event;
 }
 
-CanvasMetrics box(std::optional<double> client_x, std::optional<double> client_y,
-                  double width = 720) {
-    CanvasMetrics m;
+core::CanvasMetrics box(std::optional<double> client_x, std::optional<double> client_y,
+                        double width = 720) {
+    core::CanvasMetrics m;
     m.left = 100;
     m.top = 50;
     m.width = width;
@@ -60,8 +60,8 @@ struct MappingCase {
     const char* name;
     SDL_Event event;
     bool has_page;
-    std::optional<CanvasMetrics> metrics;
-    std::optional<family::Point> expected;
+    std::optional<core::CanvasMetrics> metrics;
+    std::optional<core::Point> expected;
 };
 
 class PointerMappingTest : public ::testing::TestWithParam<MappingCase> {};
@@ -82,32 +82,31 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerMappingTest,
     ::testing::Values(
-        MappingCase{"desktop mouse", mouse(300, 200), false, {}, family::Point{300, 200}},
-        MappingCase{"desktop finger", finger(0.5f, 0.25f), false, {}, family::Point{720, 225}},
-        MappingCase{
-            "desktop finger clamped", finger(1.2f, -0.1f), false, {}, family::Point{1440, 0}},
+        MappingCase{"desktop mouse", mouse(300, 200), false, {}, core::Point{300, 200}},
+        MappingCase{"desktop finger", finger(0.5f, 0.25f), false, {}, core::Point{720, 225}},
+        MappingCase{"desktop finger clamped", finger(1.2f, -0.1f), false, {}, core::Point{1440, 0}},
         MappingCase{"browser mouse keeps its pixels", mouse(10, 20), true, box(460, 275),
-                    family::Point{10, 20}},
+                    core::Point{10, 20}},
         MappingCase{"browser finger by client point", finger(0.9f, 0.9f), true, box(460, 275),
-                    family::Point{720, 450}},
+                    core::Point{720, 450}},
         MappingCase{"client point before the box", finger(0.9f, 0.9f), true, box(90, 40),
-                    family::Point{0, 0}},
+                    core::Point{0, 0}},
         MappingCase{"client point past the box", finger(0.1f, 0.1f), true, box(820, 500),
-                    family::Point{1440, 900}},
+                    core::Point{1440, 900}},
         MappingCase{"no clientX: viewport fractions", finger(0.46f, 0.34375f), true,
-                    box(std::nullopt, 275), family::Point{720, 450}},
+                    box(std::nullopt, 275), core::Point{720, 450}},
         MappingCase{"width 0: the finger's own coordinates", finger(0.5f, 0.5f), true,
-                    box(460, 275, 0), family::Point{720, 450}},
+                    box(460, 275, 0), core::Point{720, 450}},
         MappingCase{"no metrics object", finger(0.5f, 0.5f), true, std::nullopt,
-                    family::Point{720, 450}},
+                    core::Point{720, 450}},
         // A client point that maps to no finite position moves on to the viewport fractions:
         // (0.25 x 1000 - 100) / 720 and (0.5 x 800 - 50) / 450 of the surface.
         MappingCase{"NaN client point falls back", finger(0.25f, 0.5f), true, box(NaN, 275),
-                    family::Point{300, 700}},
+                    core::Point{300, 700}},
         MappingCase{"infinite client point falls back", finger(0.25f, 0.5f), true, box(INF, -INF),
-                    family::Point{300, 700}},
+                    core::Point{300, 700}},
         MappingCase{"NaN width falls back", finger(0.25f, 0.5f), true, box(460, 275, NaN),
-                    family::Point{360, 450}},
+                    core::Point{360, 450}},
         MappingCase{"NaN finger gives nothing", finger(NAN, 0.5f), false, {}, std::nullopt}));
 
 // A desktop window that shows the 1440 x 900 picture scaled: where it shows, and where a click
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScaledWindowTest, PicturesFitAndPressesMapThroughTheScale) {
     struct FitCase {
         int window_w, window_h;
-        family::Rect shown;
+        core::Rect shown;
     };
     const FitCase fits[] = {
         {1440, 900, {0, 0, 1440, 900}},
@@ -137,7 +136,7 @@ TEST(ScaledWindowTest, PicturesFitAndPressesMapThroughTheScale) {
     struct PressCase {
         const char* name;
         SDL_Event event;
-        family::Point expected;
+        core::Point expected;
     };
     const PressCase presses[] = {
         {"the picture's top left", mouse(96, 0), {0, 0}},

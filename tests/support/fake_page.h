@@ -12,7 +12,7 @@
 
 namespace test_support {
 
-class FakePage final : public platform::HostPage {
+class FakePage final : public core::HostPage {
 public:
     bool has_bridge() override {
         ++bridge_lookups;
@@ -22,11 +22,11 @@ public:
         ++focus_calls;
         if (fail_calls) throw std::runtime_error("focusCanvas failed");
     }
-    platform::PageValue consume_action() override {
+    core::PageValue consume_action() override {
         ++consume_calls;
         if (fail_calls) throw std::runtime_error("consumeAction failed");
         if (actions.empty()) return std::monostate{};
-        platform::PageValue value = actions.front();
+        core::PageValue value = actions.front();
         actions.pop_front();
         return value;
     }
@@ -34,13 +34,13 @@ public:
         sent.push_back(json);
         if (fail_calls) throw std::runtime_error("setState failed");
     }
-    std::optional<platform::CanvasMetrics> canvas_metrics() override { return metrics; }
+    std::optional<core::CanvasMetrics> canvas_metrics() override { return metrics; }
 
     bool bridge_installed = true;
     bool fail_calls = false;
-    std::deque<platform::PageValue> actions;
+    std::deque<core::PageValue> actions;
     std::vector<std::string> sent;
-    std::optional<platform::CanvasMetrics> metrics;
+    std::optional<core::CanvasMetrics> metrics;
     int bridge_lookups = 0;
     int focus_calls = 0;
     int consume_calls = 0;

@@ -31,7 +31,7 @@ private:
 };
 
 // The colour of a picture's centre, as its file holds it.
-inline family::Color picture_colour(const std::string& name) {
+inline core::Color picture_colour(const std::string& name) {
     SDL_Surface* loaded =
         IMG_Load((colour_quiz::resource_dir() / "assets" / "icons" / name).c_str());
     if (loaded == nullptr) throw std::runtime_error(IMG_GetError());

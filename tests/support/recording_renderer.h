@@ -21,7 +21,7 @@ public:
         top_center = center;
         top_right = right;
     }
-    void draw_feedback(const std::string& text, family::Color, family::Rect) override {
+    void draw_feedback(const std::string& text, core::Color, core::Rect) override {
         calls.push_back("feedback:" + text);
     }
     void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
@@ -32,17 +32,17 @@ public:
     }
     void draw_license(int offset) override { calls.push_back("license:" + std::to_string(offset)); }
 
-    void draw_panel(family::Rect, family::Color, int, int) override {}
-    void draw_prompt(family::Rect, const std::string& text) override {
+    void draw_panel(core::Rect, core::Color, int, int) override {}
+    void draw_prompt(core::Rect, const std::string& text) override {
         parts.push_back("prompt:" + text);
     }
-    void draw_text_box(family::Rect, const std::string& text, int, int) override {
+    void draw_text_box(core::Rect, const std::string& text, int, int) override {
         parts.push_back("text:" + text);
     }
-    void draw_answer_button(family::Rect, const std::string& label) override {
+    void draw_answer_button(core::Rect, const std::string& label) override {
         parts.push_back("button:" + label);
     }
-    void draw_focus_ring(family::Rect) override { parts.push_back("focus"); }
+    void draw_focus_ring(core::Rect) override { parts.push_back("focus"); }
     // Every picture is there, 100 x 100 at most.
     std::optional<family::PictureSize> picture_size(const std::string&, int max_size) override {
         return family::PictureSize{std::min(100, max_size), std::min(100, max_size)};
@@ -50,7 +50,7 @@ public:
     void draw_picture(const std::string& image, int, int, int) override {
         parts.push_back("picture:" + image);
     }
-    void draw_missing_picture(family::Rect, const std::string& prompt) override {
+    void draw_missing_picture(core::Rect, const std::string& prompt) override {
         parts.push_back("missing:" + prompt);
     }
 
