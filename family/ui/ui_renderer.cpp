@@ -266,7 +266,11 @@ void UIRenderer::draw_feedback(const std::string& text, core::Color color, core:
     const int w = image ? image->w() : 0;
     const int h = image ? image->h() : TTF_FontHeight(font);
     const core::Rect text_rect = core::Rect::with_center(over.centerx(), over.centery(), w, h);
-    const core::Rect backing = text_rect.inflate(36, 20);
+    // The box takes the question board's whole place while it shows: no answer lies under the
+    // board, and the prompt is hidden whole rather than cut through by the box's edges.
+    const core::Rect around_text = text_rect.inflate(36, 20);
+    const bool board_holds_text = over.w >= around_text.w && over.h >= around_text.h;
+    const core::Rect backing = board_holds_text ? over : around_text;
     m_moving_areas.push_back(backing);
     if (!m_screen) return;
     const Uint32 format = m_screen->format->format;

@@ -256,7 +256,8 @@ TEST_F(DesktopHostTest, PresentsOnlyWhatChangedAndPaintsWhatAFullRepaintPaints) 
     push_key(SDLK_RETURN);
     frame();
     ASSERT_EQ(game->state(), GameState::FEEDBACK);
-    EXPECT_LE(host->presented_pixels(), window / 10) << "the message comes";
+    // The message takes the question board's place: the board and the ring, not the window.
+    EXPECT_LE(host->presented_pixels(), window / 2) << "the message comes";
     EXPECT_TRUE(matches_full_repaint());
     frame();
 

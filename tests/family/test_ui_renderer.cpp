@@ -252,22 +252,29 @@ TEST_F(UIRendererTest, TopBarPanelAndItsLines) {
 TEST_F(UIRendererTest, FeedbackBoxFramesTheMessageInItsColour) {
     const auto& c = m_config.colors;
     const std::string text = "맞았습니다.";
+    // Over a board that holds it, the box takes the board's whole place, the message centred.
     m_renderer->draw_feedback(text, c.error, BOARD);
+    EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), BOARD);
+    EXPECT_EQ(pixel(m_screen.get(), BOARD.x + 2, BOARD.centery()), c.error);
+    EXPECT_EQ(pixel(m_screen.get(), BOARD.x + 3, BOARD.centery()), c.white);
+    EXPECT_EQ(ink_box(m_screen.get(), c.white, BOARD.inflate(-12, -12)),
+              expected_ink(m_renderer->sized_font(m_config.font_sizes.medium), text, c.error,
+                           c.white, At::CENTER, BOARD.centerx(), BOARD.centery()));
 
+    // Over a board too small for it (or none), the box frames the message alone.
+    clear(c.background);
+    const core::Rect small{600, 200, 80, 30};
+    m_renderer->draw_feedback(text, c.error, small);
     SDL_Surface* image =
         TTF_RenderUTF8_Blended(m_renderer->sized_font(m_config.font_sizes.medium), text.c_str(),
                                {c.error.r, c.error.g, c.error.b, 255});
     const core::Rect backing =
-        core::Rect::with_center(720, 216, image->w, image->h).inflate(36, 20);
+        core::Rect::with_center(small.centerx(), small.centery(), image->w, image->h)
+            .inflate(36, 20);
     SDL_FreeSurface(image);
     EXPECT_EQ(ink_box(m_screen.get(), c.background, {0, 0, W, H}), backing);
-    EXPECT_EQ(backing.centerx(), 720);
-    EXPECT_EQ(backing.centery(), 216);
-    EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, 216), c.error);
-    EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, 216), c.white);
-    EXPECT_EQ(ink_box(m_screen.get(), c.white, backing.inflate(-12, -12)),
-              expected_ink(m_renderer->sized_font(m_config.font_sizes.medium), text, c.error,
-                           c.white, At::CENTER, 720, 216));
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 2, backing.centery()), c.error);
+    EXPECT_EQ(pixel(m_screen.get(), backing.x + 3, backing.centery()), c.white);
 }
 
 // Every byte of a surface from a simple generator, so that no pixel is likely to equal what is
