@@ -356,6 +356,7 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
     out << platform::utf8_of(output) << "\n";
     if (options->open && env.open_page && !env.open_page(output)) {
         err << program << ": 보고서를 브라우저로 열지 못했습니다. 위의 파일을 직접 열어 주세요.\n";
+        return REPORT_NOT_OPENED;
     }
     return REPORT_WRITTEN;
 }

@@ -18,6 +18,9 @@ inline constexpr int REPORT_WRITTEN = 0;
 inline constexpr int REPORT_BAD_INPUT = 1;     // no file, empty, header only, no readable session
 inline constexpr int REPORT_USAGE = 2;         // unknown option, missing value, the page over a log
 inline constexpr int REPORT_WRITE_FAILED = 3;  // the old page, if any, is left as it was
+// --open: the page was written but the browser could not be started; a launcher that closes its
+// window on success keeps it open then.
+inline constexpr int REPORT_NOT_OPENED = 4;
 
 struct CommandEnvironment {
     ReportIdentity identity;

@@ -1,14 +1,14 @@
 @echo off
-rem Makes the progress report from the player's session log and opens it in the default browser.
-rem An installed copy (installed.txt beside the programs) keeps its files in %LOCALAPPDATA%\Karubin,
-rem a portable copy beside the programs, as the game does.
+rem The Start-menu report entry: karubin-report.exe writes the report into the Documents folder and
+rem opens it in the default browser. It finds the player's log as the game does (an installed
+rem copy's in %LOCALAPPDATA%\Karubin, a portable copy's beside the programs). On any failure the
+rem window stays until a key is pressed, so that its message can be read.
 setlocal
+rem The program writes UTF-8; the console shows it as such.
 chcp 65001 >nul
-if exist "%~dp0installed.txt" (set "KARUBIN_DATA=%LOCALAPPDATA%\Karubin") else (set "KARUBIN_DATA=%~dp0.")
-if not exist "%KARUBIN_DATA%" mkdir "%KARUBIN_DATA%"
-"%~dp0karubin-report.exe" -o "%KARUBIN_DATA%\karubin_report.html"
-if errorlevel 1 (
+"%~dp0karubin-report.exe" --open
+set "REPORT_EXIT=%ERRORLEVEL%"
+if not "%REPORT_EXIT%"=="0" (
   pause
-  exit /b 1
+  exit /b %REPORT_EXIT%
 )
-start "" "%KARUBIN_DATA%\karubin_report.html"

@@ -40,8 +40,10 @@ Section "Install"
   FileClose $0
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\karubin.exe"
+  ; The report entry writes the report into Documents and opens it in the browser. Its window
+  ; shows normally, not minimised: when the report cannot be made or opened, it stays and says why.
   CreateShortcut "$SMPROGRAMS\$(REPORT_ENTRY).lnk" "$INSTDIR\karubin-report.cmd" "" \
-    "$INSTDIR\karubin-report.exe" 0 SW_SHOWMINIMIZED
+    "$INSTDIR\karubin-report.exe" 0 SW_SHOWNORMAL
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\karubin.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"

@@ -300,7 +300,8 @@ void fake_desktop_tools(const fs::path& dir, const std::string& open_exit_code) 
 }  // namespace
 
 // What the menu's "카루빈 기록 보기" runs: the page goes into the documents folder (made when it
-// is missing) and the browser is handed that page; a browser that cannot start is said.
+// is missing) and the browser is handed that page; a browser that cannot start is said, and its
+// own exit code keeps a launcher's window open to show why.
 TEST_F(ReportProgram, OpenWritesIntoTheDocumentsFolderAndOpensThePage) {
     write_text(m_dir / "log.csv", HEADER + GOOD);
     for (const std::string code : {"0", "3"}) {
@@ -308,7 +309,7 @@ TEST_F(ReportProgram, OpenWritesIntoTheDocumentsFolderAndOpensThePage) {
         ProgramRun run = run_report({"--open", "log.csv"},
                                     "PATH=" + quoted((m_dir / "bin").string()) + ":$PATH ");
         const fs::path page = m_dir / "문서" / "log_report.html";
-        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.exit_code, code == "0" ? 0 : 4) << run.err;
         EXPECT_EQ(run.out, page.string() + "\n");
         EXPECT_TRUE(fs::is_regular_file(page));
         EXPECT_EQ(read_text(m_dir / "opened.txt"), page.string());

@@ -244,22 +244,62 @@ class PortableCopyTest(unittest.TestCase):
                 self.assertEqual(code, 0)
                 self.assert_one_stopped_row()
 
-    def test_report_launcher_writes_the_page_beside_the_portable_copy(self):
-        """The launcher hands karubin-report.exe a Korean path as -o, which only arrives whole
-        when the arguments are read as Unicode; opening the page needs a browser, which Wine
-        here lacks, so only the page itself is checked."""
+    def test_report_launcher_writes_into_documents_and_says_it_cannot_open(self):
+        """The Start-menu entry's launcher: karubin-report.exe --open reads the portable copy's
+        log beside it and writes the page into the Documents known folder, here redirected to a
+        Korean-named folder as Windows allows (a path that only arrives whole when it is handled
+        as Unicode throughout). Wine here has no browser, so opening fails: the launcher must say
+        so and end with the program's own exit code rather than close as if all went well."""
         self.run_.close_window()
         self.run_.finish()
         copy = os.path.join(self.folder, "Karubin")
         os.makedirs(os.path.dirname(self.log), exist_ok=True)
         shutil.copy(os.path.join(ROOT, "tests", "report", "data", "sample_sessions.csv"), self.log)
-        page = os.path.join(copy, "karubin_report.html")
+        documents = os.path.join(self.parent, "내 문서")
+        os.makedirs(documents)
+        self.redirect_documents(windows_path(documents))
         env = {k: v for k, v in self.desktop.env.items() if k != "DISPLAY"}
-        subprocess.run([WINE_RUN, "cmd", "/c", windows_path(os.path.join(copy, "karubin-report.cmd"))],
-                       env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        launcher = subprocess.run(
+            [WINE_RUN, "cmd", "/c", windows_path(os.path.join(copy, "karubin-report.cmd"))],
+            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        out = launcher.stdout.decode("utf-8", "replace").replace("\r", "")
+        err = launcher.stderr.decode("utf-8", "replace").replace("\r", "")
+        page = os.path.join(documents, LOG_NAME.replace(".csv", "_report.html"))
+        self.assertEqual(launcher.returncode, 4, out + err)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], windows_path(page), out)
+        # What follows the page's path is the prompt to press a key (in Wine's language): the
+        # window waits for the reader.
+        self.assertEqual(len(lines), 2, out)
+        self.assertTrue(lines[1].strip(), out)
+        self.assertIn("보고서를 브라우저로 열지 못했습니다. 위의 파일을 직접 열어 주세요.", err)
         with open(page, encoding="utf-8") as html:
-            self.assertIn("<html", html.read())
-        os.remove(page)
+            text = html.read()
+        self.assertIn("<html", text)
+        self.assertIn(LOG_NAME, text)
+        self.assertEqual(os.listdir(documents), [os.path.basename(page)])
+        self.assertFalse([name for name in os.listdir(copy) if name.endswith(".html")])
+
+    def redirect_documents(self, folder):
+        """Points the user's Documents known folder at `folder` until the test ends, as a
+        redirected Documents folder (a network share, OneDrive) is set."""
+        key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+        query = subprocess.run([WINE_RUN, "reg", "query", key, "/v", "Personal"],
+                               env=self.desktop.env, stdin=subprocess.DEVNULL,
+                               capture_output=True, timeout=60)
+        old = [line.split(None, 2) for line in query.stdout.decode("utf-8", "replace").splitlines()
+               if line.strip().startswith("Personal")]
+
+        def reg(*args):
+            subprocess.run([WINE_RUN, "reg", *args, "/f"], env=self.desktop.env,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
+                           timeout=60)
+
+        if old:
+            self.addCleanup(reg, "add", key, "/v", "Personal", "/t", old[0][1], "/d", old[0][2])
+        else:
+            self.addCleanup(reg, "delete", key, "/v", "Personal")
+        reg("add", key, "/v", "Personal", "/t", "REG_EXPAND_SZ", "/d", folder)
 
 
 class InstallerTest(unittest.TestCase):
