@@ -125,6 +125,13 @@ function assertGrown(zoomed, plain, where) {
   }
 }
 
+// Waits until the menu's status line reads `text` (the record controls answer after reading the
+// page's storage, which takes a moment).
+async function waitForMenuStatus(page, text) {
+  await page.waitForFunction(
+      (expected) => document.getElementById('menu-status').innerText === expected, text);
+}
+
 describe('page at every window and zoom', () => {
   // Windows in device pixels; each at 100 % first, so that the zoomed runs can compare.
   const WINDOWS = [[1024, 600], [1366, 768], [1440, 900], [1920, 1080], [2560, 1440]];
@@ -241,7 +248,8 @@ describe('keyboard', () => {
     for (let k = 0; k < order.length; k += 1) await page.keyboard.press('Tab');
     assert.equal(await focused(), 'session-log');
     await page.keyboard.press('Enter');
-    assert.equal(await page.locator('#menu-status').innerText(), '아직 저장된 기록이 없습니다.');
+    // The download reads the stored answers first, so the menu answers a moment later.
+    await waitForMenuStatus(page, '아직 저장된 기록이 없습니다.');
     for (let k = 0; k < 2; k += 1) await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'guide-button');
     await page.keyboard.press('Enter');
@@ -441,8 +449,7 @@ describe('a whole game', () => {
       window.open = () => { window.__opened += 1; return null; };
     });
     await page.click('#report-button');
-    assert.equal(await page.locator('#menu-status').innerText(),
-                 '아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
+    await waitForMenuStatus(page, '아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
     assert.equal(await page.evaluate(() => window.__opened), 0, 'no empty report opens');
     await context.close();
     assert.deepEqual(errors, []);
