@@ -434,7 +434,8 @@ describe('a whole game', () => {
     assert.match(tab.url(), /^blob:/);
     assert.equal(await tab.getAttribute('html', 'lang'), 'ko');
     const text = await tab.locator('body').innerText();
-    assert.ok(text.includes(`정답 ${right} / 100`), text);
+    // The latest session's row: finished, with this game's right answers out of 100.
+    assert.match(text, new RegExp(`끝까지 함\\s+${right} / 100\\s`), text);
     assert.ok(text.includes('sorvel_58_proverb_meaning_sessions.csv'), text);
     assert.match(await page.locator('#menu-status').innerText(), /새 탭/);
     await context.close();
