@@ -504,14 +504,19 @@ TEST(UIRendererMenuTest, OnlyTheGuideLineLiesInTheGuideArea) {
             renderer.draw_menu();
             return ink_box(screen.get(), config.colors.background).value();
         };
+        // A press on the middle of a line's letters: the guide line's lands in the area, every
+        // other line's outside it. (The two bottom lines sit 35 pixels apart, so how far their
+        // letters reach above and below that middle depends on the font the system gives.)
         const core::Rect guide = ink_of(&family::EngineTexts::press_i);
-        EXPECT_TRUE(guide.x >= area.x && guide.y >= area.y && guide.right() <= area.right() &&
-                    guide.bottom() <= area.bottom())
-            << "the guide line's ink inside the area";
+        const core::Rect guide_middle{guide.x, guide.centery() - guide.h / 4, guide.w, guide.h / 2};
+        EXPECT_TRUE(guide_middle.x >= area.x && guide_middle.y >= area.y &&
+                    guide_middle.right() <= area.right() && guide_middle.bottom() <= area.bottom())
+            << "the middle of the guide line's ink inside the area";
         for (auto field : {&family::EngineTexts::controls, &family::EngineTexts::press_space,
                            &family::EngineTexts::subtitle, &family::EngineTexts::title}) {
             const core::Rect ink = ink_of(field);
-            EXPECT_FALSE(test_support::overlaps(ink, area))
+            const core::Rect middle{ink.x, ink.centery() - ink.h / 4, ink.w, ink.h / 2};
+            EXPECT_FALSE(test_support::overlaps(middle, area))
                 << "ink " << ink.x << "," << ink.y << " " << ink.w << "x" << ink.h << ", area top "
                 << area.y << ", guide line ink " << guide.y << " to " << guide.bottom();
         }
