@@ -1,0 +1,54 @@
+// The carer's settings: how play teaches (answers shown, message time, messages per mistake),
+// where a game starts, a stop button and clearer colours. Every setting's default is the game as
+// it always played, so a player whose carer changed nothing sees nothing new. The settings file
+// is a small `key = value` text a centre can copy from PC to PC; the page keeps the same text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace family {
+
+// How long the message after an answer stays.
+enum class FeedbackTiming {
+    BRIEF,          // the game's own short time (default)
+    THREE_SECONDS,  // three seconds
+    UNTIL_NEXT,     // until the player presses the large "다음" button
+};
+
+struct CarerSettings {
+    // After a wrong answer: the chosen button marked ✗, the right one ✓, the message names it.
+    bool show_answer = false;
+    FeedbackTiming feedback = FeedbackTiming::BRIEF;
+    // A message for each kind of mistake and a header for questions asked the other way round.
+    bool messages = false;
+    // The menu offers to go on at the level reached last time.
+    bool resume = false;
+    // A visible "그만하기" during play, with a confirmation.
+    bool stop_button = false;
+    // Text at least 4.5:1, focus ring and borders at least 3:1 against what they are drawn on.
+    bool clear_colours = false;
+
+    friend bool operator==(const CarerSettings&, const CarerSettings&) = default;
+};
+
+// The settings read from a file's text, with one line for each key or value that was not
+// understood (that setting keeps its default).
+struct SettingsReading {
+    CarerSettings settings;
+    std::vector<std::string> warnings;
+};
+
+// Reads `key = value` lines: `#` and `;` start comments, blank lines, spaces around keys and
+// values, CR LF and a UTF-8 byte order mark are allowed. Never throws; any text gives settings.
+SettingsReading parse_carer_settings(std::string_view text);
+
+// The file's text for `settings`: every key with its value and a comment saying what it does,
+// so a carer can read and edit it; parse_carer_settings(format_carer_settings(s)) == s.
+std::string format_carer_settings(const CarerSettings& settings);
+
+// The words a value is written with in the file, e.g. "on"/"off", "brief"/"3s"/"next".
+std::string_view feedback_timing_name(FeedbackTiming timing);
+
+}  // namespace family
