@@ -19,6 +19,7 @@
 #include "family/engine/level_source.h"
 #include "family/logging/answer_logger.h"
 #include "family/logging/session_logger.h"
+#include "family/settings/carer_settings.h"
 
 namespace family {
 
@@ -74,10 +75,14 @@ public:
     // of sight does not count towards an answer's response time. Repeats change nothing.
     void screen_hidden();
     void screen_shown();
+    // The carer's settings, from the settings file, the page's storage or the settings screen.
+    // They take effect from the next thing the player sees; a game in play keeps its questions.
+    void apply_settings(const CarerSettings& settings);
 
     // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
     const EngineTexts& texts() const { return m_texts; }
+    const CarerSettings& settings() const { return m_settings; }
     GameState state() const { return m_state; }
     int feedback_timer() const { return m_feedback_timer; }
     const std::string& feedback_text() const { return m_feedback_text; }
@@ -131,6 +136,7 @@ private:
     void log_answer(int option_index, bool is_correct);
 
     EngineConfig m_config;
+    CarerSettings m_settings;
     std::shared_ptr<const LevelSource> m_levels;
     EngineTexts m_texts;
     QuestionRandom m_random;

@@ -48,7 +48,27 @@ SettingsReading parse_carer_settings(std::string_view text);
 // so a carer can read and edit it; parse_carer_settings(format_carer_settings(s)) == s.
 std::string format_carer_settings(const CarerSettings& settings);
 
-// The words a value is written with in the file, e.g. "on"/"off", "brief"/"3s"/"next".
-std::string_view feedback_timing_name(FeedbackTiming timing);
+// One value a setting can take: the word the file writes and the Korean words a screen shows.
+struct SettingChoice {
+    std::string_view word;
+    std::string_view label;
+};
+
+// One setting as a settings screen lists it: its key in the file, its Korean name, a short
+// Korean line on what it does, and its choices (the first is the default).
+struct SettingRow {
+    std::string_view key;
+    std::string_view label;
+    std::string_view explanation;
+    std::vector<SettingChoice> choices;
+};
+
+// The six settings in the order a settings screen lists them.
+const std::vector<SettingRow>& carer_setting_rows();
+
+// The index into `row.choices` a setting now has, and setting it (an index out of range is
+// ignored). `key` is a row's key; an unknown key gives 0 and sets nothing.
+int setting_choice(const CarerSettings& settings, std::string_view key);
+void set_setting_choice(CarerSettings& settings, std::string_view key, int choice);
 
 }  // namespace family
