@@ -7,7 +7,7 @@
 namespace karubin {
 
 family::GameContent game_content() {
-    return {std::make_shared<LevelManager>(), engine_texts()};
+    return {std::make_shared<LevelManager>(), engine_texts(), teaching_texts()};
 }
 
 }  // namespace karubin

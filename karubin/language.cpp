@@ -63,4 +63,16 @@ const family::EngineTexts& engine_texts() {
     return texts;
 }
 
+const family::TeachingTexts& teaching_texts() {
+    static const family::TeachingTexts texts{
+        .next = "다음",
+        .right_answer = "정답은 ‘{}’입니다.",
+        .wrong_by_question_kind = {{"reverse", "이 뜻에 맞는 속담은 따로 있어요."}},
+        .wrong_by_chosen_kind = {{"literal", "글자 그대로의 뜻이에요. 속뜻을 찾아 보세요."},
+                                 {"other", "다른 속담의 뜻이에요. 속뜻을 다시 찾아 보세요."}},
+        .header_by_question_kind = {{"reverse", "뜻에 맞는 속담을 골라 주세요."}},
+    };
+    return texts;
+}
+
 }  // namespace karubin

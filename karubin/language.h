@@ -14,5 +14,8 @@ extern const std::string_view LICENSE_TEXT;
 
 // The record the engine shows, filled once; the log's language is always "ko".
 const family::EngineTexts& engine_texts();
+// The texts of the carer's teaching settings: a message for each kind of mistake, the right
+// answer named, the header of questions asked the other way round.
+const family::TeachingTexts& teaching_texts();
 
 }  // namespace karubin

@@ -7,7 +7,7 @@
 namespace colour_quiz {
 
 family::GameContent game_content() {
-    return {std::make_shared<ColourQuizLevels>(), engine_texts()};
+    return {std::make_shared<ColourQuizLevels>(), engine_texts(), teaching_texts()};
 }
 
 }  // namespace colour_quiz

@@ -48,4 +48,18 @@ const family::EngineTexts& engine_texts() {
     return texts;
 }
 
+const family::TeachingTexts& teaching_texts() {
+    static const family::TeachingTexts texts{
+        .next = "다음",
+        .right_answer = "정답은 ‘{}’입니다.",
+        .wrong_by_question_kind = {{"name_the_picture", "그림의 색을 다시 한번 살펴보세요."},
+                                   {"pick_the_picture", "이름에 맞는 색을 다시 찾아 보세요."},
+                                   {"colour_of_a_thing", "그 물건의 색을 떠올려 보세요."}},
+        .wrong_by_chosen_kind = {{"other_colour", "다른 색을 고르셨어요. 다시 한번 살펴보세요."}},
+        .header_by_question_kind = {{"name_the_picture", "그림의 색 이름을 고르세요."},
+                                    {"pick_the_picture", "이름에 맞는 색을 고르세요."}},
+    };
+    return texts;
+}
+
 }  // namespace colour_quiz

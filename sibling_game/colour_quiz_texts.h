@@ -6,5 +6,7 @@
 namespace colour_quiz {
 
 const family::EngineTexts& engine_texts();
+// The texts of the carer's teaching settings, for the quiz's kinds of question.
+const family::TeachingTexts& teaching_texts();
 
 }  // namespace colour_quiz

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,16 @@ void save(family::DesktopHost& host, const std::filesystem::path& file) {
     } else {
         std::printf("%s\n", file.c_str());
     }
+}
+
+// Every teaching setting on: a message for the kind of mistake, the right answer named and
+// marked, and the message waiting for "다음".
+family::CarerSettings teaching_settings() {
+    family::CarerSettings settings;
+    settings.show_answer = true;
+    settings.messages = true;
+    settings.feedback = family::FeedbackTiming::UNTIL_NEXT;
+    return settings;
 }
 
 void let_feedback_run_out(family::ChoiceGame& game) {
@@ -167,6 +178,64 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
     platform::set_resource_base(previous);
 }
 
+// With the teaching settings on: the literal reading chosen, a reverse question before and
+// after a wrong answer, at the smallest and the largest window.
+void teaching_screens(int width, int height, const std::filesystem::path& out,
+                      const std::filesystem::path& logs) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    family::EngineConfig config = screen_config(logs, width, height);
+    config.question_seed = QUESTION_SEED;
+    family::ChoiceGame game(std::move(config), karubin::game_content());
+    game.apply_settings(teaching_settings());
+    family::DesktopHost host(game);
+    game.start_new_game();
+    bool literal_saved = false;
+    bool reverse_saved = false;
+    while (game.state() == family::GameState::PLAYING && !(literal_saved && reverse_saved)) {
+        const family::Trial& trial = game.current_trial();
+        const auto& kinds = trial.option_kinds;
+        const auto literal = std::find(kinds.begin(), kinds.end(), "literal");
+        int chosen = trial.correct_index;
+        std::string file;
+        if (!literal_saved && literal != kinds.end()) {
+            chosen = static_cast<int>(literal - kinds.begin());
+            file = "teaching-literal-" + size + ".png";
+            literal_saved = true;
+        } else if (!reverse_saved && is_reverse(game)) {
+            save(host, out / ("teaching-reverse-question-" + size + ".png"));
+            chosen = (trial.correct_index + 1) % static_cast<int>(trial.options.size());
+            file = "teaching-reverse-" + size + ".png";
+            reverse_saved = true;
+        }
+        game.answer(chosen);
+        if (!file.empty()) save(host, out / file);
+        game.go_on();
+        if (game.state() == family::GameState::LEVEL_COMPLETE) game.next_level();
+    }
+    game.close();
+}
+
+// The teaching settings on picture buttons (the icons picture_screens drew): the wrong one
+// crossed, the right one ticked.
+void teaching_picture_screen(const std::filesystem::path& out, const std::filesystem::path& logs) {
+    const std::filesystem::path previous = platform::resource_base();
+    platform::set_resource_base(logs / "resources");
+    family::Trial picture = text_trial("사과는 무슨 색일까요?");
+    picture.image = "picture0.png";
+    picture.option_images = {"picture0.png", "picture1.png", "picture2.png", "picture3.png"};
+    family::GameContent content = karubin::game_content();
+    content.levels =
+        std::make_shared<PictureLevels>(std::vector{picture}, std::vector<family::StudyScreen>{});
+    family::ChoiceGame game(screen_config(logs, 1440, 900), std::move(content));
+    game.apply_settings(teaching_settings());
+    family::DesktopHost host(game);
+    game.start_new_game();
+    game.answer(2);
+    save(host, out / "teaching-picture-1440x900.png");
+    game.close();
+    platform::set_resource_base(previous);
+}
+
 // Windows that show the picture scaled: a maximised one on a 1920 x 1080 display under a title
 // bar and a taskbar, and the window that fits a 1366 x 768 display above a taskbar. What the
 // window shows is saved, bars included.
@@ -209,6 +278,9 @@ int main(int argc, char** argv) {
     proverb_screens(1306, 740, out, logs);
     picture_screens(out, logs);
     scaled_screens(out, logs);
+    teaching_picture_screen(out, logs);
+    teaching_screens(1440, 900, out, logs);
+    teaching_screens(1100, 740, out, logs);
     std::filesystem::remove_all(logs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "family/drawing/rounded_shapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "family/drawing/surface_fill.h"
@@ -168,6 +169,32 @@ void draw_button(SDL_Surface* target, core::Rect rect, std::string_view label, T
             core::Rect::with_center(rect.centerx(), rect.centery(), image->w(), image->h());
         image->draw(target, at.x, at.y,
                     panel_interior(target, rect, fill_color, BUTTON_RADIUS, BUTTON_BORDER));
+    }
+}
+
+void fill_thick_line(SDL_Surface* target, core::Point from, core::Point to, int width,
+                     core::Color color) {
+    if (!target || width <= 0) return;
+    const Uint32 pixel = map_color(target, color);
+    const double radius = width / 2.0;
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length_sq = dx * dx + dy * dy;
+    const int reach = static_cast<int>(std::ceil(radius));
+    // The stroke is convex, so each row's pixels within reach of the segment form one run.
+    for (int y = std::min(from.y, to.y) - reach; y <= std::max(from.y, to.y) + reach; ++y) {
+        int first = 0;
+        int last = -1;
+        for (int x = std::min(from.x, to.x) - reach; x <= std::max(from.x, to.x) + reach; ++x) {
+            double t = length_sq > 0 ? ((x - from.x) * dx + (y - from.y) * dy) / length_sq : 0.0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = from.x + t * dx - x;
+            const double ey = from.y + t * dy - y;
+            if (ex * ex + ey * ey > radius * radius) continue;
+            if (last < first) first = x;
+            last = x;
+        }
+        fill_block(target, first, last, y, 1, pixel);
     }
 }
 

@@ -23,6 +23,10 @@ void copy_rounded_rect(SDL_Surface* from, SDL_Surface* to, int x, int y, int rad
 
 void draw_panel(SDL_Surface* target, core::Rect rect, core::Color fill_color,
                 core::Color border_color, int radius = 20, int border_width = 2);
+// A straight stroke `width` pixels thick from (x0, y0) to (x1, y1), with round ends.
+void fill_thick_line(SDL_Surface* target, core::Point from, core::Point to, int width,
+                     core::Color color);
+
 // A panel with a one-line label centred on it; the label is never wrapped or clipped.
 void draw_button(SDL_Surface* target, core::Rect rect, std::string_view label, TTF_Font* font,
                  core::Color fill_color, core::Color border_color, core::Color text_color);

@@ -28,6 +28,7 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
     : m_config(std::move(config)),
       m_levels(std::move(content.levels)),
       m_texts(std::move(content.texts)),
+      m_teaching(std::move(content.teaching)),
       m_random(seeded_random(m_config.question_seed)),
       m_now(now ? std::move(now) : SessionLogger::NowFunction(SessionLogger::Clock::now)),
       m_monotonic(monotonic ? std::move(monotonic) : MonotonicNow(MonotonicClock::now)),
@@ -46,7 +47,9 @@ void ChoiceGame::start_new_game() {
     start_level(0);
 }
 
-void ChoiceGame::apply_settings(const CarerSettings& settings) { m_settings = settings; }
+void ChoiceGame::apply_settings(const CarerSettings& settings) {
+    m_settings = settings;
+}
 
 void ChoiceGame::start_new_game_by_page() {
     if (m_state != GameState::MENU) return;
@@ -62,6 +65,8 @@ void ChoiceGame::answer(int option_index) {
     // The ring marks the answer given, however it was chosen (keys, click, tap, the page).
     m_keyboard_focus_index = option_index;
     const bool is_correct = option_index == current_trial().correct_index;
+    m_answered_index = option_index;
+    m_answered_correctly = is_correct;
     log_answer(option_index, is_correct);
     ++m_total_trials;
     if (is_correct) {
@@ -71,7 +76,7 @@ void ChoiceGame::answer(int option_index) {
         set_feedback(m_texts.correct.value, m_config.colors.success);
     } else {
         m_session_logger.increment("wrong_actions");
-        set_feedback(m_texts.wrong.value, m_config.colors.error);
+        set_feedback(wrong_message(option_index), m_config.colors.error);
     }
     m_session_logger.set_metric("score", m_total_score);
     m_pending_advance = true;
@@ -100,6 +105,9 @@ void ChoiceGame::press() {
         case GameState::GAME_COMPLETE:
             m_state = GameState::MENU;
             break;
+        case GameState::FEEDBACK:
+            go_on();
+            break;
         default:
             break;  // the guide is left by Escape or a press at a position only
     }
@@ -112,6 +120,11 @@ void ChoiceGame::press_at(core::Point position) {
     }
     if (m_state == GameState::MENU && menu_guide_area(m_config).contains(position)) {
         open_guide();
+        return;
+    }
+    if (m_state == GameState::FEEDBACK) {
+        // Only the "다음" button answers a press while a message shows.
+        if (awaiting_next() && next_button_rect().contains(position)) go_on();
         return;
     }
     if (m_state != GameState::PLAYING || level_study_active() || m_study_phase) {
@@ -159,6 +172,8 @@ void ChoiceGame::leave_guide() {
 
 void ChoiceGame::leave_game() {
     if (m_state != GameState::PLAYING && m_state != GameState::FEEDBACK) return;
+    // A message that waited for the player counts down on the menu like any other.
+    m_awaiting_next = false;
     finish_session("stopped");
     m_state = GameState::MENU;
 }
@@ -172,9 +187,16 @@ void ChoiceGame::scroll_guide(int wheel_y) {
 }
 
 void ChoiceGame::frame_passed() {
-    if (m_feedback_timer <= 0) return;
+    if (m_feedback_timer <= 0 || awaiting_next()) return;
     --m_feedback_timer;
     if (m_feedback_timer == 0 && m_state == GameState::FEEDBACK) advance_after_feedback();
+}
+
+void ChoiceGame::go_on() {
+    if (!awaiting_next()) return;
+    m_awaiting_next = false;
+    m_feedback_timer = 0;
+    advance_after_feedback();
 }
 
 void ChoiceGame::close() {
@@ -183,6 +205,7 @@ void ChoiceGame::close() {
 
 void ChoiceGame::page_hidden() {
     if (!m_session_active) return;
+    m_awaiting_next = false;
     finish_session("stopped");
     if (m_state != GameState::GAME_COMPLETE) m_state = GameState::MENU;
 }
@@ -217,6 +240,27 @@ const Trial& ChoiceGame::current_trial() const {
 LevelInfo ChoiceGame::level_info() const {
     return {m_level_index + 1, m_question_index + 1, static_cast<int>(m_trials.size()),
             m_level_score};
+}
+
+core::Rect ChoiceGame::next_button_rect() const {
+    // Large enough for an unsteady hand, at the right of the board, which no answer overlaps:
+    // beside the message rather than under it, as the board is short on small windows.
+    constexpr int INSET = 16;
+    const core::Rect board = m_board_rect;
+    const int h = std::min(static_cast<int>(m_config.font_sizes.medium * 1.7), board.h - 2 * INSET);
+    const int w = std::min(std::max(h * 3, 200), board.w / 3);
+    return {board.right() - INSET - w, board.centery() - h / 2, w, h};
+}
+
+const std::string& ChoiceGame::instruction() const {
+    if (m_study_phase) return m_texts.study_now.value;
+    if (m_settings.messages) {
+        if (const std::string* header =
+                text_for_kind(m_teaching.header_by_question_kind, current_trial().kind)) {
+            return *header;
+        }
+    }
+    return m_texts.pick_answer.value;
 }
 
 bool ChoiceGame::level_study_active() const {
@@ -299,7 +343,50 @@ void ChoiceGame::log_answer(int option_index, bool is_correct) {
 void ChoiceGame::set_feedback(const std::string& message, core::Color color) {
     m_feedback_text = message;
     m_feedback_color = color;
-    m_feedback_timer = m_config.feedback_duration;
+    switch (m_settings.feedback) {
+        case FeedbackTiming::BRIEF:
+            m_feedback_timer = m_config.feedback_duration;
+            break;
+        case FeedbackTiming::THREE_SECONDS:
+            m_feedback_timer = 3 * m_config.fps;
+            break;
+        case FeedbackTiming::UNTIL_NEXT:
+            // Held above 0 while the message waits, so that it shows until the player goes on.
+            m_feedback_timer = std::max(1, m_config.feedback_duration);
+            m_awaiting_next = true;
+            break;
+    }
+}
+
+std::string ChoiceGame::wrong_message(int option_index) const {
+    const Trial& trial = current_trial();
+    std::string message = m_texts.wrong.value;
+    if (m_settings.messages) {
+        const auto index = static_cast<std::size_t>(option_index);
+        const std::string* by_kind = text_for_kind(m_teaching.wrong_by_question_kind, trial.kind);
+        if (!by_kind && index < trial.option_kinds.size()) {
+            by_kind = text_for_kind(m_teaching.wrong_by_chosen_kind, trial.option_kinds[index]);
+        }
+        if (by_kind) message = *by_kind;
+    }
+    if (m_settings.show_answer) {
+        std::string answer = trial.answer;
+        const auto right = static_cast<std::size_t>(trial.correct_index);
+        if (answer.empty() && trial.correct_index >= 0 && right < trial.options.size()) {
+            answer = trial.options[right];
+        }
+        if (!answer.empty()) {
+            std::string naming = m_teaching.right_answer.value;
+            const std::size_t slot = naming.find("{}");
+            if (slot == std::string::npos) {
+                naming += " " + answer;
+            } else {
+                naming.replace(slot, 2, answer);
+            }
+            message += "\n" + naming;
+        }
+    }
+    return message;
 }
 
 void ChoiceGame::clear_feedback() {
@@ -308,6 +395,7 @@ void ChoiceGame::clear_feedback() {
 }
 
 void ChoiceGame::advance_after_feedback() {
+    m_awaiting_next = false;
     if (!m_pending_advance) {
         m_state = GameState::PLAYING;
         return;

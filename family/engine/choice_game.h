@@ -65,7 +65,10 @@ public:
     // A mouse wheel turned on the guide (positive is away from the player, towards the top).
     void scroll_guide(int wheel_y);
     // One frame passed: the feedback countdown, and when it runs out the next question or screen.
+    // A message that waits for the player does not count down.
     void frame_passed();
+    // The "다음" button of a message that waits for the player: the next question or screen.
+    void go_on();
     // The window closed or the program is ending: an open session ends "stopped".
     void close();
     // The page is being hidden or left: an open game ends "stopped" and, unless it had just
@@ -82,12 +85,22 @@ public:
     // --- What the screens, hosts and overlay read. ---
     const EngineConfig& config() const { return m_config; }
     const EngineTexts& texts() const { return m_texts; }
+    const TeachingTexts& teaching_texts() const { return m_teaching; }
     const CarerSettings& settings() const { return m_settings; }
     GameState state() const { return m_state; }
     int feedback_timer() const { return m_feedback_timer; }
     const std::string& feedback_text() const { return m_feedback_text; }
     core::Color feedback_color() const { return m_feedback_color; }
     const std::vector<std::string>& summary_lines() const { return m_summary_lines; }
+    // The message after an answer waits for the player's "다음" (a setting).
+    bool awaiting_next() const { return m_awaiting_next && m_state == GameState::FEEDBACK; }
+    // Where the "다음" button is while the message waits: at the right of the question board.
+    core::Rect next_button_rect() const;
+    // The answer whose message shows, and whether it was right (-1 before any answer).
+    int answered_index() const { return m_answered_index; }
+    bool answered_correctly() const { return m_answered_correctly; }
+    // The top bar's instruction for the question on screen.
+    const std::string& instruction() const;
     // The game-complete screen's line with the totals.
     std::string total_summary_line() const;
     int total_score() const { return m_total_score; }
@@ -126,6 +139,8 @@ private:
     void start_level(int level_index);
     void prepare_trial();
     void set_feedback(const std::string& message, core::Color color);
+    // The message after a wrong answer to the question on screen, option `option_index` chosen.
+    std::string wrong_message(int option_index) const;
     void advance_after_feedback();
     void ensure_session_started();
     void finish_session(const std::string& status);
@@ -139,6 +154,7 @@ private:
     CarerSettings m_settings;
     std::shared_ptr<const LevelSource> m_levels;
     EngineTexts m_texts;
+    TeachingTexts m_teaching;
     QuestionRandom m_random;
     SessionLogger::NowFunction m_now;
     MonotonicNow m_monotonic;
@@ -160,6 +176,9 @@ private:
     int m_question_index = 0;
     int m_level_score = 0;
     bool m_pending_advance = false;
+    bool m_awaiting_next = false;
+    int m_answered_index = -1;
+    bool m_answered_correctly = false;
 
     core::Rect m_board_rect;
     core::Rect m_prompt_rect;

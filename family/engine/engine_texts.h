@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace family {
 
@@ -62,6 +63,35 @@ struct EngineTexts {
     RequiredText next_button;
     RequiredText menu_button;
 };
+
+// A text for one kind of question or of chosen answer, in the game's own words for its kinds.
+struct KindText {
+    std::string kind;
+    std::string text;
+};
+
+// The texts of the carer's teaching settings. The kinds are the game's own (Trial::kind and
+// Trial::option_kinds); a kind with no text of its own gets the game's usual one.
+struct TeachingTexts {
+    // The large button that ends a message shown until the player goes on.
+    RequiredText next;
+    // Names the right answer after a wrong one; "{}" stands for the answer.
+    RequiredText right_answer;
+    // The message after a wrong answer: by the question's kind first, then by the kind of the
+    // answer chosen, else EngineTexts::wrong.
+    std::vector<KindText> wrong_by_question_kind;
+    std::vector<KindText> wrong_by_chosen_kind;
+    // The top bar's instruction by the question's kind, else EngineTexts::pick_answer.
+    std::vector<KindText> header_by_question_kind;
+};
+
+// The text for `kind` in `texts`, or nullptr.
+inline const std::string* text_for_kind(const std::vector<KindText>& texts, std::string_view kind) {
+    for (const KindText& entry : texts) {
+        if (entry.kind == kind) return &entry.text;
+    }
+    return nullptr;
+}
 
 // Every text of the record by its name, in field order: for tests and tools that go through all
 // of a game's texts.

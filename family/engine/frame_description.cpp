@@ -60,7 +60,7 @@ QuestionScreen describe_question(const ChoiceGame& game) {
     view.top_bar = {{texts.level.value + " " + std::to_string(info.level),
                      texts.question.value + " " + std::to_string(info.question) + " / " +
                          std::to_string(info.total_questions)},
-                    (game.study_phase() ? texts.study_now : texts.pick_answer).value,
+                    game.instruction(),
                     {texts.score.value + " " + std::to_string(info.score)}};
     view.board = game.board_rect();
     view.prompt_rect = game.prompt_rect();
@@ -87,9 +87,17 @@ QuestionScreen describe_question(const ChoiceGame& game) {
         return view;
     }
 
+    // After a wrong answer, with the setting on, its message marks the right and the chosen.
+    const bool marked = game.settings().show_answer && game.state() == GameState::FEEDBACK &&
+                        game.answered_index() >= 0 && !game.answered_correctly();
     const std::vector<core::Rect>& buttons = game.option_rects();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        OptionBox box{buttons[i], BoxLook::TEXT, {}, {}};
+        OptionBox box{buttons[i], BoxLook::TEXT, {}, {}, AnswerMark::NONE};
+        if (marked && static_cast<int>(i) == trial.correct_index) {
+            box.mark = AnswerMark::RIGHT;
+        } else if (marked && static_cast<int>(i) == game.answered_index()) {
+            box.mark = AnswerMark::WRONG;
+        }
         if (!trial.option_images.empty()) {
             box.look = BoxLook::PICTURE;
             if (i < trial.option_images.size()) box.image = trial.option_images[i];
@@ -111,8 +119,24 @@ MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& scre
         focus < static_cast<int>(game.option_rects().size())) {
         moving.focus_ring = game.option_rects()[static_cast<std::size_t>(focus)];
     }
-    if (game.feedback_timer() > 0)
-        moving.message = Message{game.feedback_text(), game.feedback_color(), game.board_rect()};
+    if (game.feedback_timer() <= 0) return moving;
+    const core::Rect board = game.board_rect();
+    moving.message = Message{game.feedback_text(), game.feedback_color(), board, std::nullopt};
+    const CarerSettings& settings = game.settings();
+    if (settings.show_answer || settings.messages || settings.feedback != FeedbackTiming::BRIEF) {
+        // Longer messages wrap inside the board, beside the "다음" button when there is one.
+        constexpr int PADDING_X = 32;
+        constexpr int PADDING_Y = 14;
+        core::Rect area = board.inflate(-2 * PADDING_X, -2 * PADDING_Y);
+        if (game.awaiting_next()) {
+            const core::Rect next = game.next_button_rect();
+            area.w = next.x - PADDING_X / 2 - area.x;
+            moving.next_button = NextButton{next, game.teaching_texts().next.value};
+            // Space and Return go on now, so the ring shows where they act.
+            moving.focus_ring = next;
+        }
+        moving.message->fitted_in = area;
+    }
     return moving;
 }
 

@@ -42,6 +42,10 @@ struct TextBox {
 
 enum class BoxLook { TEXT, PICTURE };
 
+// How an answer button is marked while a wrong answer's message shows (a setting): the right
+// answer with a tick, the answer chosen with a cross.
+enum class AnswerMark { NONE, RIGHT, WRONG };
+
 // One answer button: its text, or its picture (none when the question names fewer pictures
 // than it has buttons).
 struct OptionBox {
@@ -49,6 +53,7 @@ struct OptionBox {
     BoxLook look = BoxLook::TEXT;
     std::string text;
     std::string image;
+    AnswerMark mark = AnswerMark::NONE;
     friend bool operator==(const OptionBox&, const OptionBox&) = default;
 };
 
@@ -109,13 +114,25 @@ struct Message {
     std::string text;
     core::Color color;
     core::Rect over;  // centred over this: the question board, which no answer button overlaps
+    // When a carer's setting shapes the message: its lines are wrapped and fitted into this
+    // part of `over`, and the box covers the whole of `over`. Without it the message is one
+    // line, as the game always showed it.
+    std::optional<core::Rect> fitted_in;
     friend bool operator==(const Message&, const Message&) = default;
+};
+
+// The large button that ends a message waiting for the player.
+struct NextButton {
+    core::Rect rect;
+    std::string label;
+    friend bool operator==(const NextButton&, const NextButton&) = default;
 };
 
 // What changes over a still question from frame to frame.
 struct MovingParts {
-    std::optional<core::Rect> focus_ring;  // around the focused answer button
-    std::optional<Message> message;        // the right/wrong message while it shows
+    std::optional<core::Rect> focus_ring;   // around the focused answer button or "다음"
+    std::optional<Message> message;         // the right/wrong message while it shows
+    std::optional<NextButton> next_button;  // over the message while it waits
     friend bool operator==(const MovingParts&, const MovingParts&) = default;
 };
 

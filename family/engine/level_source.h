@@ -63,6 +63,7 @@ public:
 struct GameContent {
     std::shared_ptr<const LevelSource> levels;
     EngineTexts texts;
+    TeachingTexts teaching;
 };
 
 }  // namespace family

@@ -284,6 +284,23 @@ std::string encode_payload(const OverlayPayload& p) {
     append_json_string(out, p.modal.secondaryAction);
     append_key(out, "secondaryLabel");
     append_json_string(out, p.modal.secondaryLabel);
+    if (p.toastBox) {
+        append_key(out, "toastBox");
+        out.push_back('{');
+        append_key(out, "x", true);
+        append_int(out, p.toastBox->x);
+        append_key(out, "y");
+        append_int(out, p.toastBox->y);
+        append_key(out, "w");
+        append_int(out, p.toastBox->w);
+        append_key(out, "h");
+        append_int(out, p.toastBox->h);
+        out.push_back('}');
+    }
+    if (!p.nextAction.empty()) {
+        append_key(out, "nextAction");
+        append_json_string(out, p.nextAction);
+    }
     out.push_back('}');
     return out;
 }

@@ -2,9 +2,11 @@
 // the texts the frame's drawing laid over the canvas.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rect.h"
 #include "family/engine/frame_description.h"
 #include "family/overlay/content_block.h"
 
@@ -23,6 +25,13 @@ struct OverlayPayload {
     std::string toastText;
     // The modal's keys, encoded in its fields' order; all empty when none shows.
     ModalSpec modal;
+    // Keys only a carer's setting adds, after the others and only when present, so that a page
+    // that does not know them shows the game as before.
+    // Where the toast goes, in canvas pixels, when a setting made the message longer: over the
+    // question board, above the "다음" button, never over an answer.
+    std::optional<core::Rect> toastBox;
+    // The page action that goes on from a message waiting for the player.
+    std::string nextAction;
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 

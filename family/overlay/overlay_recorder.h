@@ -28,6 +28,7 @@ public:
     void draw_top_bar(const std::vector<std::string>&, const std::string&,
                       const std::vector<std::string>&) override {}
     void draw_feedback(const std::string&, core::Color, core::Rect) override {}
+    void draw_fitted_feedback(const std::string&, core::Color, core::Rect, core::Rect) override {}
     void draw_level_complete(const std::vector<std::string>&, bool) override {}
     void draw_game_complete(const std::vector<std::string>&) override {}
     void draw_license(int = 0) override {}
@@ -40,6 +41,11 @@ public:
                        int weight) override;
     void draw_answer_button(core::Rect rect, const std::string& label) override;
     void draw_focus_ring(core::Rect rect) override { m_canvas.draw_focus_ring(rect); }
+    void draw_answer_mark(core::Rect button, bool right) override {
+        m_canvas.draw_answer_mark(button, right);
+    }
+    // The button's shape on the canvas, its label a text block like the answers'.
+    void draw_next_button(core::Rect rect, const std::string& label) override;
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override {
         return m_canvas.picture_size(image, max_size);
     }

@@ -23,7 +23,11 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
         payload.rightLines = top_bar->right_lines;
         payload.centerLine = top_bar->center_line;
         payload.contentBlocks = content_blocks;
-        if (frame.moving.message) payload.toastText = frame.moving.message->text;
+        if (frame.moving.message) {
+            payload.toastText = frame.moving.message->text;
+            payload.toastBox = frame.moving.message->fitted_in;
+        }
+        if (frame.moving.next_button) payload.nextAction = NEXT_ACTION;
     }
     if (frame.dialog) payload.modal = *frame.dialog;
     return payload;
@@ -50,6 +54,10 @@ bool WebDomOverlay::handle_action(const std::string& action) {
     const GameState state = m_game.state();
     if (action == "start" && state == GameState::MENU) {
         m_game.start_new_game_by_page();
+        return true;
+    }
+    if (action == NEXT_ACTION && m_game.awaiting_next()) {
+        m_game.go_on();
         return true;
     }
     if (action == "next" && state == GameState::LEVEL_COMPLETE) {

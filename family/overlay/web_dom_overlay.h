@@ -17,6 +17,9 @@
 
 namespace family {
 
+// The page action that goes on from a message waiting for the player ("다음").
+inline constexpr const char* NEXT_ACTION = "continue";
+
 // The state object for a frame and the texts its painting laid over the canvas (which count
 // only while a question or study screen shows).
 OverlayPayload build_overlay_payload(const FrameDescription& frame,

@@ -39,11 +39,22 @@ void paint_still_layer(const FrameDescription& frame, const EngineConfig& config
 }
 
 void paint_moving_parts(const FrameDescription& frame, ScreenRenderer& renderer) {
-    if (frame.moving.focus_ring) renderer.draw_focus_ring(*frame.moving.focus_ring);
-    if (frame.moving.message) {
-        renderer.draw_feedback(frame.moving.message->text, frame.moving.message->color,
-                               frame.moving.message->over);
+    const MovingParts& moving = frame.moving;
+    // A ring around "다음" lies on the message's box, so it is drawn after it.
+    const bool ring_on_top = moving.next_button.has_value();
+    if (moving.focus_ring && !ring_on_top) renderer.draw_focus_ring(*moving.focus_ring);
+    if (const auto& message = moving.message) {
+        if (message->fitted_in) {
+            renderer.draw_fitted_feedback(message->text, message->color, message->over,
+                                          *message->fitted_in);
+        } else {
+            renderer.draw_feedback(message->text, message->color, message->over);
+        }
     }
+    if (moving.next_button) {
+        renderer.draw_next_button(moving.next_button->rect, moving.next_button->label);
+    }
+    if (moving.focus_ring && ring_on_top) renderer.draw_focus_ring(*moving.focus_ring);
 }
 
 }  // namespace family

@@ -93,6 +93,9 @@ void paint_question(const QuestionScreen& question, const EngineConfig& config,
         } else {
             renderer.draw_answer_button(box.rect, box.text);
         }
+        if (box.mark != AnswerMark::NONE) {
+            renderer.draw_answer_mark(box.rect, box.mark == AnswerMark::RIGHT);
+        }
     }
 }
 

@@ -32,6 +32,10 @@ public:
     // The message after an answer, centred over `over` (the question board, which no answer
     // button overlaps).
     virtual void draw_feedback(const std::string& text, core::Color color, core::Rect over) = 0;
+    // A message a carer's setting made longer: a box over the whole of `over`, the text wrapped
+    // and fitted into `text_area` inside it.
+    virtual void draw_fitted_feedback(const std::string& text, core::Color color, core::Rect over,
+                                      core::Rect text_area) = 0;
     virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool is_last_level) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
@@ -51,6 +55,11 @@ public:
                                int weight) = 0;
     virtual void draw_answer_button(core::Rect rect, const std::string& label) = 0;
     virtual void draw_focus_ring(core::Rect rect) = 0;
+    // An answer button's mark after a wrong answer: a tick on the right answer, a cross on the
+    // one chosen, each a shape in its own colour.
+    virtual void draw_answer_mark(core::Rect button, bool right) = 0;
+    // The large button that goes on from a message waiting for the player.
+    virtual void draw_next_button(core::Rect rect, const std::string& label) = 0;
     // A picture shrunk to fit `max_size`; nothing when it cannot be loaded.
     virtual std::optional<PictureSize> picture_size(const std::string& image, int max_size) = 0;
     virtual void draw_picture(const std::string& image, int max_size, int x, int y) = 0;

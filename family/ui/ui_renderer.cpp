@@ -301,6 +301,28 @@ void UIRenderer::draw_feedback(const std::string& text, core::Color color, core:
     copy_rounded_rect(box.picture.get(), m_screen, backing.x, backing.y, FEEDBACK_RADIUS);
 }
 
+void UIRenderer::draw_fitted_feedback(const std::string& text, core::Color color, core::Rect over,
+                                      core::Rect text_area) {
+    m_moving_areas.push_back(over);
+    if (!m_screen) return;
+    fill_rounded_rect(m_screen, over, m_config.colors.white, FEEDBACK_RADIUS);
+    outline_rounded_rect(m_screen, over, color, FEEDBACK_RADIUS, FEEDBACK_BORDER);
+    // The message's own size when it fits, else smaller in steps, never below the small size:
+    // a long answer named in the message stays inside the box rather than over an answer.
+    constexpr int LINE_GAP = 4;
+    const int smallest = m_config.font_sizes.small;
+    int size = m_config.font_sizes.medium;
+    for (; size > smallest; size -= 2) {
+        TTF_Font* font = sized_font(size);
+        const auto lines = wrap_text(text, font, text_area.w);
+        const int height =
+            static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + LINE_GAP) - LINE_GAP;
+        if (height <= text_area.h) break;
+    }
+    draw_wrapped_text(m_screen, text, sized_font(std::max(size, smallest)), color, text_area,
+                      LINE_GAP);
+}
+
 void UIRenderer::paint_feedback_box(SDL_Surface* target, core::Rect backing, core::Rect text_rect,
                                     TextImage* image, core::Color color) const {
     fill_rounded_rect(target, backing, m_config.colors.white, FEEDBACK_RADIUS);
@@ -445,6 +467,36 @@ void UIRenderer::draw_focus_ring(core::Rect rect) {
     m_moving_areas.push_back({ring.x, ring.y + band, FOCUS_RING_WIDTH, ring.h - 2 * band});
     m_moving_areas.push_back(
         {ring.right() - FOCUS_RING_WIDTH, ring.y + band, FOCUS_RING_WIDTH, ring.h - 2 * band});
+}
+
+void UIRenderer::draw_answer_mark(core::Rect button, bool right) {
+    const auto& colors = m_config.colors;
+    const core::Color color = right ? colors.success : colors.error;
+    if (!m_screen) return;
+    // The button's frame in the mark's colour, thicker than any border, and at its left a disc
+    // with a white tick or cross: the shape tells them apart without the colour.
+    outline_rounded_rect(m_screen, button, color, 18, 7);
+    const int r = std::clamp(button.h * 3 / 10, 14, 34);
+    const int cx = button.x + 16 + r;
+    const int cy = button.centery();
+    fill_rounded_rect(m_screen, {cx - r, cy - r, 2 * r, 2 * r}, color, r);
+    const int stroke = std::max(4, r / 3);
+    const core::Color white = colors.white;
+    if (right) {
+        const core::Point bend{cx - r / 6, cy + r * 2 / 5};
+        fill_thick_line(m_screen, {cx - r / 2, cy}, bend, stroke, white);
+        fill_thick_line(m_screen, bend, {cx + r / 2, cy - r * 2 / 5}, stroke, white);
+    } else {
+        const int d = r * 2 / 5;
+        fill_thick_line(m_screen, {cx - d, cy - d}, {cx + d, cy + d}, stroke, white);
+        fill_thick_line(m_screen, {cx - d, cy + d}, {cx + d, cy - d}, stroke, white);
+    }
+}
+
+void UIRenderer::draw_next_button(core::Rect rect, const std::string& label) {
+    const auto& colors = m_config.colors;
+    m_moving_areas.push_back(rect);
+    draw_button(m_screen, rect, label, medium_font(), colors.panel, colors.header, colors.black);
 }
 
 std::vector<core::Rect> UIRenderer::take_moving_areas() {

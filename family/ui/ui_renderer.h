@@ -39,6 +39,8 @@ public:
     void draw_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
                       const std::vector<std::string>& right_lines) override;
     void draw_feedback(const std::string& text, core::Color color, core::Rect over) override;
+    void draw_fitted_feedback(const std::string& text, core::Color color, core::Rect over,
+                              core::Rect text_area) override;
     void draw_level_complete(const std::vector<std::string>& summary_lines,
                              bool is_last_level) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
@@ -51,6 +53,8 @@ public:
                        int weight) override;
     void draw_answer_button(core::Rect rect, const std::string& label) override;
     void draw_focus_ring(core::Rect rect) override;
+    void draw_answer_mark(core::Rect button, bool right) override;
+    void draw_next_button(core::Rect rect, const std::string& label) override;
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override;
     void draw_picture(const std::string& image, int max_size, int x, int y) override;
     void draw_missing_picture(core::Rect rect, const std::string& prompt) override;

@@ -24,6 +24,10 @@ public:
     void draw_feedback(const std::string& text, core::Color, core::Rect) override {
         calls.push_back("feedback:" + text);
     }
+    void draw_fitted_feedback(const std::string& text, core::Color, core::Rect,
+                              core::Rect) override {
+        calls.push_back("fitted_feedback:" + text);
+    }
     void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
         calls.push_back("level_complete:" + lines.at(0) + (last ? ":last" : ""));
     }
@@ -43,6 +47,12 @@ public:
         parts.push_back("button:" + label);
     }
     void draw_focus_ring(core::Rect) override { parts.push_back("focus"); }
+    void draw_answer_mark(core::Rect, bool right) override {
+        parts.push_back(right ? "mark:right" : "mark:wrong");
+    }
+    void draw_next_button(core::Rect, const std::string& label) override {
+        parts.push_back("next:" + label);
+    }
     // Every picture is there, 100 x 100 at most.
     std::optional<family::PictureSize> picture_size(const std::string&, int max_size) override {
         return family::PictureSize{std::min(100, max_size), std::min(100, max_size)};
