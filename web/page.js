@@ -74,7 +74,29 @@
     s.top = top + 'px';
     s.width = SCREEN_W * scale + 'px';
     s.height = SCREEN_H * scale + 'px';
+    placeToast(left, top, scale);
     return top + SCREEN_H * scale;
+  }
+
+  // A message a carer's setting made longer comes with its place on the canvas (toastBox): the
+  // toast then lies over the question board, beside "다음" when it waits, and never over an
+  // answer; its type is made smaller until the whole message fits there.
+  let toastBox = null;
+  function placeToast(left, top, scale) {
+    toast.classList.toggle('over-board', Boolean(toastBox));
+    const t = toast.style;
+    if (!toastBox) {
+      t.left = t.top = t.width = t.height = t.fontSize = '';
+      return;
+    }
+    t.left = left + toastBox.x * scale + 'px';
+    t.top = top + toastBox.y * scale + 'px';
+    t.width = toastBox.w * scale + 'px';
+    t.height = toastBox.h * scale + 'px';
+    for (let size = 40; size >= 12; size -= 2) {
+      t.fontSize = size + 'px';
+      if (toast.scrollHeight <= toast.clientHeight && toast.scrollWidth <= toast.clientWidth) break;
+    }
   }
 
   // Scrolling is decided once per layout, so that a scroll bar appearing cannot shrink the
@@ -362,12 +384,13 @@
   // are rebuilt only when they change, so that a screen reader's place in them survives the
   // state objects that only change the toast.
   let shownBlocks = '';
-  function showBlocks(list) {
+  // With `nextShown` the last block is the "다음" button's text (a carer's setting), not an answer.
+  function showBlocks(list, nextShown) {
     const key = JSON.stringify(list);
     if (key === shownBlocks) return;
     shownBlocks = key;
     blocks.replaceChildren(...list.map(makeBlock));
-    const items = [...blocks.children].slice(1);
+    const items = [...blocks.children].slice(1, nextShown ? -1 : undefined);
     items.forEach((item, k) => {
       item.id = 'answer-' + (k + 1);
       item.setAttribute('role', 'listitem');
@@ -410,9 +433,13 @@
     fillLines($('hud-right'), state.rightLines, 'p');
     $('hud-center').textContent = state.centerLine;
 
-    showBlocks(state.contentBlocks);
+    showBlocks(state.contentBlocks, Boolean(state.nextAction));
     announceQuestion(state);
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
+    toastBox = state.toastBox || null;
+    // The longer message takes the question's place, as on the desktop.
+    const prompt = blocks.firstElementChild;
+    if (prompt) prompt.style.visibility = toastBox ? 'hidden' : '';
 
     modal.hidden = !state.modalVisible;
     if (state.modalVisible) {
