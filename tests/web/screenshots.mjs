@@ -3,13 +3,15 @@
 // opened from the menu after that game (web-report.png), then the
 // screens up to the first level's end again at 200 % zoom (web-zoom200-*.png) and in a
 // 1024 x 600 window (web-1024x600-*.png), and the installable app: an upright tablet
-// (web-tablet-upright.png) and the app's own window on a tablet held sideways (web-app-*.png).
+// (web-tablet-upright.png), the app's own window on a tablet held sideways (web-app-*.png), and a
+// teaching setting's longer message at 100 % and 200 % (web-teaching-*.png).
 // Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, openGame, repoRoot, startServer, waitForState,
+import { lastState, launchBrowser, openGame, repoRoot, startServer, waitForState,
          zoomedViewport } from './harness.mjs';
+import { taughtState } from './teaching_state.mjs';
 
 const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
 mkdirSync(out, {recursive: true});
@@ -88,6 +90,19 @@ try {
     await waitForState(small, (s) => s.modalKicker === 'ROUND CLEAR');
     await smallShot('level-complete');
     if (smallErrors.length) throw new Error(`console errors: ${smallErrors.join('; ')}`);
+  }
+  // A longer message of the teaching settings over the board beside "다음", at 100 % and 200 %
+  // (web-teaching-*.png): the page given the state object those settings send.
+  for (const [name, zoom] of [['100', 1], ['zoom200', 2]]) {
+    const context = await browser.newContext(zoomedViewport(1440, 900, zoom));
+    const {page: taught} = await openGame(context, server.url);
+    await taught.evaluate(() => document.fonts.ready);
+    await taught.click('[data-action="start"]');
+    await waitForState(taught, (s) => s.hudVisible);
+    const state = JSON.stringify(taughtState(await lastState(taught)));
+    await taught.evaluate((text) => window.__breloGameUi.setState(text), state);
+    await taught.screenshot({path: path.join(out, `web-teaching-${name}.png`)});
+    await context.close();
   }
   // The installable app: a tablet held upright (asked to turn sideways), and the app as its
   // own window shows it (standalone display, a 1280 x 800 tablet held sideways).
