@@ -14,6 +14,7 @@
 #include "family/hosts/game_window.h"
 #include "family/hosts/sdl_input.h"
 #include "family/logging/answer_log_format.h"
+#include "family/logging/answer_log_tail.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
 #include "family/overlay/web_dom_overlay.h"
@@ -33,6 +34,8 @@ struct BrowserSession {
     std::unique_ptr<WebDomOverlay> overlay;
     std::unique_ptr<platform::SessionLogStorage> log_storage;
     std::unique_ptr<platform::AnswerLogStorage> answer_storage;
+    // The level reached was taken from the page's record (or the record had no answer).
+    bool last_answer_recalled = false;
     // A row is appended only when a session ends or an answer is given, so the files are looked
     // at only then.
     int stored_sessions = 0;
@@ -53,6 +56,29 @@ void store_new_answers(BrowserSession& session) {
     if (session.game->logged_answers() == session.stored_answers) return;
     session.stored_answers = session.game->logged_answers();
     session.answer_storage->store_new_rows();
+}
+
+// With `resume` on, the level reached comes from the page's record once it has been read: its
+// last row of this game, unless the player answered since the page opened.
+void recall_last_answer(BrowserSession& session) {
+    ChoiceGame& game = *session.game;
+    if (session.last_answer_recalled || !game.settings().resume) return;
+    const std::optional<std::string> rows = platform::page_answer_log_last_rows();
+    if (!rows) return;
+    session.last_answer_recalled = true;
+    if (game.logged_answers() > 0) return;
+    std::string_view rest = *rows;
+    while (!rest.empty()) {
+        if (rest.back() == '\n') rest.remove_suffix(1);
+        const std::size_t before = rest.rfind('\n');
+        const std::string_view line =
+            before == std::string_view::npos ? rest : rest.substr(before + 1);
+        if (auto place = answer_place_of_row(line, game.config().session_name)) {
+            game.recall_last_answer(*place);
+            return;
+        }
+        rest.remove_suffix(line.size());
+    }
 }
 
 // The log's first line, as the logger writes it into a new file.
@@ -83,6 +109,7 @@ void run_frame(void* arg) {
     try {
         GameWindow& window = *session.window;
         const SdlEventResult events = handle_sdl_events(*session.game, window, &session.page);
+        recall_last_answer(session);
         session.overlay->update();
         window.refresh_screen_surface();
         session.overlay->draw();

@@ -284,6 +284,14 @@ std::string encode_payload(const OverlayPayload& p) {
     append_json_string(out, p.modal.secondaryAction);
     append_key(out, "secondaryLabel");
     append_json_string(out, p.modal.secondaryLabel);
+    if (p.resumeLabel) {
+        append_key(out, "resumeLabel");
+        append_json_string(out, *p.resumeLabel);
+    }
+    if (p.clearColours) {
+        append_key(out, "clearColours");
+        append_bool(out, true);
+    }
     out.push_back('}');
     return out;
 }

@@ -2,6 +2,7 @@
 // the texts the frame's drawing laid over the canvas.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct OverlayPayload {
     std::string toastText;
     // The modal's keys, encoded in its fields' order; all empty when none shows.
     ModalSpec modal;
+    // Keys the carer's settings add, sent only when they apply, after the keys above.
+    std::optional<std::string> resumeLabel;  // the menu's button to go on at the level reached
+    bool clearColours = false;               // the page's style takes clearer colours
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 

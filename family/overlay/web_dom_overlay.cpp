@@ -26,6 +26,9 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
         if (frame.moving.message) payload.toastText = frame.moving.message->text;
     }
     if (frame.dialog) payload.modal = *frame.dialog;
+    if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
+        payload.resumeLabel = shown->resume->label;
+    payload.clearColours = frame.clear_colours;
     return payload;
 }
 
@@ -50,6 +53,18 @@ bool WebDomOverlay::handle_action(const std::string& action) {
     const GameState state = m_game.state();
     if (action == "start" && state == GameState::MENU) {
         m_game.start_new_game_by_page();
+        return true;
+    }
+    if (action == "resume" && state == GameState::MENU && m_game.resume_level() > 1) {
+        m_game.resume_game();
+        return true;
+    }
+    if (action == "continue" && m_game.stop_asked()) {
+        m_game.cancel_stop();
+        return true;
+    }
+    if (action == "stop" && m_game.stop_asked()) {
+        m_game.confirm_stop();
         return true;
     }
     if (action == "next" && state == GameState::LEVEL_COMPLETE) {
