@@ -412,6 +412,11 @@
 
     showBlocks(state.contentBlocks);
     announceQuestion(state);
+    // Keys of the carer's settings, absent when a setting is off.
+    const resumeButton = $('resume-button');
+    resumeButton.hidden = !state.resumeLabel;
+    resumeButton.textContent = state.resumeLabel || '';
+    document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
 
     modal.hidden = !state.modalVisible;
