@@ -78,8 +78,8 @@ StopDialogLayout stop_dialog_layout(const EngineConfig& config) {
     constexpr int BUTTON_GAP = 40;
     const int width = std::min(820, config.screen_width - 160);
     StopDialogLayout layout;
-    layout.panel = core::Rect::with_center(config.screen_width / 2, config.screen_height / 2,
-                                           width, HEIGHT);
+    layout.panel =
+        core::Rect::with_center(config.screen_width / 2, config.screen_height / 2, width, HEIGHT);
     const int top = layout.panel.bottom() - 36 - BUTTON_H;
     const int left = layout.panel.centerx() - BUTTON_W - BUTTON_GAP / 2;
     layout.stop_button = {left, top, BUTTON_W, BUTTON_H};

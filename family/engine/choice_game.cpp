@@ -240,8 +240,7 @@ void ChoiceGame::move_focus(FocusDirection direction) {
         return;
     }
     if (!stop) {
-        m_keyboard_focus_index =
-            move_rect_focus(m_option_rects, m_keyboard_focus_index, direction);
+        m_keyboard_focus_index = move_rect_focus(m_option_rects, m_keyboard_focus_index, direction);
         return;
     }
     // The stop button is one more place for the ring, found the same way as the answers.

@@ -28,8 +28,7 @@ core::Color mixed(core::Color colour, core::Color towards, double share) {
     auto mix = [share](std::uint8_t from, std::uint8_t to) {
         return static_cast<std::uint8_t>(std::lround(from + (to - from) * share));
     };
-    return {mix(colour.r, towards.r), mix(colour.g, towards.g), mix(colour.b, towards.b),
-            colour.a};
+    return {mix(colour.r, towards.r), mix(colour.g, towards.g), mix(colour.b, towards.b), colour.a};
 }
 
 // The least mix of `colour` towards black (on light surfaces) or white (on dark ones) that
@@ -65,9 +64,8 @@ double least_surface_contrast(const Palette& palette, core::Color colour) {
 
 Palette clearer_palette(const Palette& palette) {
     Palette clearer = palette;
-    for (core::Color Palette::*text :
-         {&Palette::black, &Palette::dark_gray, &Palette::header, &Palette::success,
-          &Palette::error}) {
+    for (core::Color Palette::*text : {&Palette::black, &Palette::dark_gray, &Palette::header,
+                                       &Palette::success, &Palette::error}) {
         clearer.*text = holding(palette, palette.*text, TEXT_CONTRAST);
     }
     clearer.panel_border = holding(palette, palette.panel_border, MARK_CONTRAST);

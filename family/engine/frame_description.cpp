@@ -19,8 +19,8 @@ MenuScreen describe_menu(const ChoiceGame& game) {
     MenuScreen menu;
     if (const int level = game.resume_level(); level > 1) {
         const EngineTexts& texts = game.texts();
-        const std::string label = texts.resume_game.value + " (" + texts.level.value + " " +
-                                  std::to_string(level) + ")";
+        const std::string label =
+            texts.resume_game.value + " (" + texts.level.value + " " + std::to_string(level) + ")";
         menu.resume = ResumeOffer{level, "R: " + label, label, menu_resume_area(game.config())};
     }
     // Only after a row could not be written: the carer learns it on the next menu.
@@ -39,9 +39,12 @@ std::optional<StopControl> describe_stop(const ChoiceGame& game) {
     StopControl stop{*button, texts.stop_game.value, std::nullopt};
     if (game.stop_asked()) {
         const StopDialogLayout layout = stop_dialog_layout(game.config());
-        stop.confirm = StopConfirm{layout.panel,       texts.stop_question.value,
-                                   texts.stop_body.value, layout.stop_button,
-                                   texts.stop_game.value, layout.keep_button,
+        stop.confirm = StopConfirm{layout.panel,
+                                   texts.stop_question.value,
+                                   texts.stop_body.value,
+                                   layout.stop_button,
+                                   texts.stop_game.value,
+                                   layout.keep_button,
                                    texts.keep_playing.value};
     }
     return stop;
@@ -141,7 +144,7 @@ MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& scre
     if (const auto stop = game.stop_button_rect(); stop && game.stop_focused()) {
         moving.focus_ring = *stop;
     } else if (question != nullptr && !question->study_panel && focus >= 0 &&
-        focus < static_cast<int>(game.option_rects().size())) {
+               focus < static_cast<int>(game.option_rects().size())) {
         moving.focus_ring = game.option_rects()[static_cast<std::size_t>(focus)];
     }
     if (game.feedback_timer() > 0)

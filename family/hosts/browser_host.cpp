@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     session->game->page_hidden();
     session->log_storage->store_new_rows();
     session->answer_storage->store_new_rows();
+}
+
+// The carer's settings as the settings file's text (the page keeps the same text): each line
+// not understood is said on the console and leaves its setting at the default.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_settings(const char* text) {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game || text == nullptr) return;
+    const family::SettingsReading reading = family::parse_carer_settings(text);
+    for (const std::string& warning : reading.warnings)
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    session->game->apply_settings(reading.settings);
 }
 
 // The page went out of sight (another tab, a minimised browser) or came back.

@@ -112,8 +112,8 @@ void paint_stop_control(const std::optional<StopControl>& stop, ScreenRenderer& 
     renderer.draw_stop_button(stop->button, stop->label);
     if (const auto& confirm = stop->confirm) {
         renderer.draw_stop_confirm(confirm->panel, confirm->question, confirm->body,
-                                   confirm->stop_button, confirm->stop_label,
-                                   confirm->keep_button, confirm->keep_label);
+                                   confirm->stop_button, confirm->stop_label, confirm->keep_button,
+                                   confirm->keep_label);
     }
 }
 

@@ -494,14 +494,12 @@ void UIRenderer::draw_stop_confirm(core::Rect panel, const std::string& question
     draw_veil(215);
     fill_rounded_rect(m_screen, panel, colors.white, 24);
     outline_rounded_rect(m_screen, panel, colors.panel_border, 24, 3);
-    draw_text(medium_font(), question, colors.black, Anchor::CENTER, panel.centerx(),
-              panel.y + 64);
-    draw_text(small_font(), body, colors.dark_gray, Anchor::CENTER, panel.centerx(),
-              panel.y + 130);
-    draw_button(m_screen, stop_button, stop_label, medium_font(), colors.white,
-                colors.panel_border, colors.black);
-    draw_button(m_screen, keep_button, keep_label, medium_font(), colors.white,
-                colors.panel_border, colors.black);
+    draw_text(medium_font(), question, colors.black, Anchor::CENTER, panel.centerx(), panel.y + 64);
+    draw_text(small_font(), body, colors.dark_gray, Anchor::CENTER, panel.centerx(), panel.y + 130);
+    draw_button(m_screen, stop_button, stop_label, medium_font(), colors.white, colors.panel_border,
+                colors.black);
+    draw_button(m_screen, keep_button, keep_label, medium_font(), colors.white, colors.panel_border,
+                colors.black);
 }
 
 std::vector<core::Rect> UIRenderer::take_moving_areas() {

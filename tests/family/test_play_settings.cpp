@@ -90,11 +90,11 @@ TEST_F(PlaySettingsTest, TheLevelReachedComesFromTheAnswerLogsLastWholeRowOfTheG
         {"a torn last line",
          ANSWER_HEADER + answer_row("colour_quiz", 2, 1) + "colour_quiz,,2026-12-17 09:00:00,x,3,",
          2},
-        {"other game's rows after", ANSWER_HEADER + answer_row("colour_quiz", 2, 2) +
-                                        other_games_rows,
-         2},
-        {"a row without a level", ANSWER_HEADER + answer_row("colour_quiz", 2, 2) +
-                                      "colour_quiz,,a,b,,1,name,x,1,correct,1,5\r\n",
+        {"other game's rows after",
+         ANSWER_HEADER + answer_row("colour_quiz", 2, 2) + other_games_rows, 2},
+        {"a row without a level",
+         ANSWER_HEADER + answer_row("colour_quiz", 2, 2) +
+             "colour_quiz,,a,b,,1,name,x,1,correct,1,5\r\n",
          2},
         {"a file of rows without a header", answer_row("colour_quiz", 3, 1), 3},
     };
@@ -124,7 +124,7 @@ TEST_F(PlaySettingsTest, TheEngineKeepsTheLevelReachedWhilePlaying) {
         pass_frames(game.config().feedback_duration);
     }
     EXPECT_EQ(game.resume_level(), 0);  // level 1 not finished
-    game.answer((correct() + 1) % 4);  // the last question, wrong: the level is finished
+    game.answer((correct() + 1) % 4);   // the last question, wrong: the level is finished
     EXPECT_EQ(game.resume_level(), 2);
     // A second engine on the same record offers the same.
     family::ChoiceGame next{quiz_config(logs.path()), colour_quiz::game_content()};
@@ -168,8 +168,7 @@ struct StopCase {
     bool stop;
 };
 
-class StopQuestionTest : public PlaySettingsTest,
-                         public ::testing::WithParamInterface<StopCase> {};
+class StopQuestionTest : public PlaySettingsTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopQuestionTest, StopsAsEscapeDoesOrGoesOnWhereTheGameWas) {
     const StopCase c = GetParam();
@@ -238,12 +237,11 @@ TEST_P(StopQuestionTest, StopsAsEscapeDoesOrGoesOnWhereTheGameWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryInput, StopQuestionTest,
-                         ::testing::Values(StopCase{Input::KEYS, true}, StopCase{Input::KEYS, false},
-                                           StopCase{Input::CLICK, true},
-                                           StopCase{Input::CLICK, false},
-                                           StopCase{Input::PAGE, true},
-                                           StopCase{Input::PAGE, false}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryInput, StopQuestionTest,
+    ::testing::Values(StopCase{Input::KEYS, true}, StopCase{Input::KEYS, false},
+                      StopCase{Input::CLICK, true}, StopCase{Input::CLICK, false},
+                      StopCase{Input::PAGE, true}, StopCase{Input::PAGE, false}));
 
 TEST_F(PlaySettingsTest, TheStopButtonShowsOnQuestionsAndStudyScreensOnlyWithTheSetting) {
     game.start_new_game();

@@ -18,8 +18,9 @@ TEST(KarubinPlaySettingsTest, TheClearerPaletteMendsTodaysFailuresOnWhite) {
 }
 
 TEST(KarubinPlaySettingsTest, TheStopButtonAndResumeLineFitAtEverySize) {
-    test_support::expect_play_settings_fit(
-        [](int w, int h) { return karubin::engine_config_for_screen({w, h}); });
+    test_support::expect_play_settings_fit([](int w, int h) {
+        return karubin::engine_config_for_screen({w, h});
+    });
 }
 
 }  // namespace

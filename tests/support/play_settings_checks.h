@@ -27,12 +27,12 @@ inline bool inside(core::Rect inner, core::Rect outer) {
 
 inline void expect_clearer_palette_holds(const family::Palette& own) {
     const family::Palette clear = family::clearer_palette(own);
-    for (const auto& [name, colour] : std::vector<std::pair<const char*, core::Color>>{
-             {"black", clear.black},
-             {"dark_gray", clear.dark_gray},
-             {"header", clear.header},
-             {"success", clear.success},
-             {"error", clear.error}}) {
+    for (const auto& [name, colour] :
+         std::vector<std::pair<const char*, core::Color>>{{"black", clear.black},
+                                                          {"dark_gray", clear.dark_gray},
+                                                          {"header", clear.header},
+                                                          {"success", clear.success},
+                                                          {"error", clear.error}}) {
         SCOPED_TRACE(name);
         EXPECT_GE(family::least_surface_contrast(clear, colour), family::TEXT_CONTRAST);
     }
@@ -44,15 +44,16 @@ inline void expect_clearer_palette_holds(const family::Palette& own) {
     auto same_hue = [](core::Color a, core::Color b) {
         const int cross_rg = a.r * b.g - a.g * b.r;
         const int cross_gb = a.g * b.b - a.b * b.g;
-        return std::abs(cross_rg) <= 2 * (a.r + a.g + 1) && std::abs(cross_gb) <= 2 * (a.g + a.b + 1);
+        return std::abs(cross_rg) <= 2 * (a.r + a.g + 1) &&
+               std::abs(cross_gb) <= 2 * (a.g + a.b + 1);
     };
-    for (const auto& [own_colour, clear_colour] : std::vector<std::pair<core::Color, core::Color>>{
-             {own.black, clear.black},
-             {own.dark_gray, clear.dark_gray},
-             {own.header, clear.header},
-             {own.success, clear.success},
-             {own.error, clear.error},
-             {own.panel_border, clear.panel_border}}) {
+    for (const auto& [own_colour, clear_colour] :
+         std::vector<std::pair<core::Color, core::Color>>{{own.black, clear.black},
+                                                          {own.dark_gray, clear.dark_gray},
+                                                          {own.header, clear.header},
+                                                          {own.success, clear.success},
+                                                          {own.error, clear.error},
+                                                          {own.panel_border, clear.panel_border}}) {
         EXPECT_TRUE(same_hue(own_colour, clear_colour));
     }
     if (family::least_surface_contrast(own, own.black) >= family::TEXT_CONTRAST) {
@@ -84,8 +85,7 @@ inline void expect_play_settings_fit(
         EXPECT_TRUE(inside(dialog.stop_button, dialog.panel));
         EXPECT_TRUE(inside(dialog.keep_button, dialog.panel));
         EXPECT_FALSE(overlaps(dialog.stop_button, dialog.keep_button));
-        EXPECT_FALSE(
-            overlaps(family::menu_resume_area(config), family::menu_guide_area(config)));
+        EXPECT_FALSE(overlaps(family::menu_resume_area(config), family::menu_guide_area(config)));
     }
 }
 
