@@ -416,6 +416,9 @@
     const resumeButton = $('resume-button');
     resumeButton.hidden = !state.resumeLabel;
     resumeButton.textContent = state.resumeLabel || '';
+    const stopButton = $('stop-button');
+    stopButton.hidden = !state.stopLabel;
+    stopButton.textContent = state.stopLabel || '';
     document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
 

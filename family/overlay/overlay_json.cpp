@@ -288,6 +288,10 @@ std::string encode_payload(const OverlayPayload& p) {
         append_key(out, "resumeLabel");
         append_json_string(out, *p.resumeLabel);
     }
+    if (p.stopLabel) {
+        append_key(out, "stopLabel");
+        append_json_string(out, *p.stopLabel);
+    }
     if (p.clearColours) {
         append_key(out, "clearColours");
         append_bool(out, true);

@@ -32,17 +32,6 @@ void OverlayRecorder::draw_answer_button(core::Rect rect, const std::string& lab
     add_block(rect, label, std::move(style));
 }
 
-void OverlayRecorder::draw_stop_button(core::Rect rect, const std::string& label) {
-    m_canvas.draw_stop_button(rect, "");
-    ContentBlock style;
-    style.fontSize = m_canvas.font_sizes().small;
-    style.fontWeight = 800;
-    style.paddingX = 8;
-    style.paddingY = 4;
-    style.lineHeight = 1.15;
-    add_block(rect, label, std::move(style));
-}
-
 void OverlayRecorder::add_block(core::Rect rect, const std::string& text, ContentBlock style) {
     if (text.empty()) return;
     style.x = rect.x;

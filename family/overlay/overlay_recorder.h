@@ -40,8 +40,8 @@ public:
                        int weight) override;
     void draw_answer_button(core::Rect rect, const std::string& label) override;
     void draw_focus_ring(core::Rect rect) override { m_canvas.draw_focus_ring(rect); }
-    // The button's shape on the canvas and its label as a text over it.
-    void draw_stop_button(core::Rect rect, const std::string& label) override;
+    // The page shows the stop button in its own top bar (the state object's stopLabel).
+    void draw_stop_button(core::Rect, const std::string&) override {}
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override {
         return m_canvas.picture_size(image, max_size);
     }

@@ -28,6 +28,10 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     if (frame.dialog) payload.modal = *frame.dialog;
     if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
         payload.resumeLabel = shown->resume->label;
+    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen); question && question->stop)
+        payload.stopLabel = question->stop->label;
+    if (const auto* study = std::get_if<StudyScreenView>(&frame.screen); study && study->stop)
+        payload.stopLabel = study->stop->label;
     payload.clearColours = frame.clear_colours;
     return payload;
 }
@@ -57,6 +61,10 @@ bool WebDomOverlay::handle_action(const std::string& action) {
     }
     if (action == "resume" && state == GameState::MENU && m_game.resume_level() > 1) {
         m_game.resume_game();
+        return true;
+    }
+    if (action == "ask-stop" && m_game.stop_button_rect()) {
+        m_game.ask_to_stop();
         return true;
     }
     if (action == "continue" && m_game.stop_asked()) {

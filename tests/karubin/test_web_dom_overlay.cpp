@@ -281,13 +281,12 @@ TEST_F(WebOverlayTest, PlaySettingsReachThePageInKeysOfTheirOwnAndItsActions) {
         ASSERT_EQ(game->state(), GameState::PLAYING);
         EXPECT_EQ(game->level_info().level, 2);
         const OverlayPayload p = last_payload();
-        ASSERT_FALSE(p.contentBlocks.empty());
-        EXPECT_EQ(p.contentBlocks.back().text, "그만하기");
+        EXPECT_EQ(p.stopLabel, "그만하기");
+        EXPECT_EQ(p.contentBlocks.size(), 5u) << "the prompt and the answers only";
         EXPECT_FALSE(p.resumeLabel);
-        // A click on the stop button asks; the page's two buttons answer.
-        const core::Rect stop = *game->stop_button_rect();
-        test_support::push_click(stop.centerx(), stop.centery());
-        frame();
+        // The page's stop button asks (a click on the canvas's would too); its dialog's two
+        // buttons answer.
+        act("ask-stop");
         ASSERT_TRUE(last_payload().modalVisible);
         EXPECT_EQ(last_payload().modal, family::stop_modal(game->texts()));
         act("continue");
