@@ -59,6 +59,11 @@ const family::EngineTexts& engine_texts() {
         .guide_modal_body = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
         .next_button = "다음 단계",
         .menu_button = "메인으로",
+        .resume_game = "이어서 하기",
+        .stop_game = "그만하기",
+        .stop_question = "그만하시겠어요?",
+        .stop_body = "지금까지 푼 문제는 기록에 남습니다.",
+        .keep_playing = "계속하기",
     };
     return texts;
 }

@@ -44,6 +44,11 @@ const family::EngineTexts& engine_texts() {
         .guide_modal_body = "처음으로 버튼이나 Esc 키로 돌아갑니다.",
         .next_button = "다음 단계",
         .menu_button = "처음으로",
+        .resume_game = "이어서 하기",
+        .stop_game = "그만하기",
+        .stop_question = "그만하시겠어요?",
+        .stop_body = "지금까지 고른 답은 기록에 남습니다.",
+        .keep_playing = "계속하기",
     };
     return texts;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
@@ -130,6 +131,45 @@ void proverb_screens(int width, int height, const std::filesystem::path& out,
     save(host, out / ("guide-offset0-" + size + ".png"));
     game.scroll_guide(-2);
     save(host, out / ("guide-offset2-" + size + ".png"));
+    game.close();
+}
+
+// The carer's settings resume, stop_button and clear_colours on, with a log of their own: level 1
+// played through, the menu offering level 2, a question there with the stop button, its message,
+// the button in focus and the question whether to stop.
+void play_settings_screens(int width, int height, const std::filesystem::path& out,
+                           const std::filesystem::path& logs) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::filesystem::path own_logs = logs / ("settings-" + size);
+    std::filesystem::remove_all(own_logs);
+    family::EngineConfig config = screen_config(own_logs, width, height);
+    config.question_seed = QUESTION_SEED;
+    family::ChoiceGame game(std::move(config), karubin::game_content());
+    family::CarerSettings settings;
+    settings.resume = true;
+    settings.stop_button = true;
+    settings.clear_colours = true;
+    game.apply_settings(settings);
+    family::DesktopHost host(game);
+
+    game.start_new_game();
+    while (game.level_info().level == 1 && game.state() == family::GameState::PLAYING) {
+        game.answer(game.current_trial().correct_index);
+        let_feedback_run_out(game);
+    }
+    game.back_to_menu();
+    save(host, out / ("settings-menu-resume-" + size + ".png"));
+
+    game.resume_game();
+    save(host, out / ("settings-question-" + size + ".png"));
+    game.answer(game.current_trial().correct_index);
+    save(host, out / ("settings-feedback-right-" + size + ".png"));
+    let_feedback_run_out(game);
+    for (int i = 0; i < 8 && !game.stop_focused(); ++i) game.move_focus(family::FocusDirection::UP);
+    save(host, out / ("settings-stop-focused-" + size + ".png"));
+    game.press();
+    save(host, out / ("settings-stop-confirm-" + size + ".png"));
+    game.confirm_stop();
     game.close();
 }
 
@@ -281,6 +321,9 @@ int main(int argc, char** argv) {
     teaching_picture_screen(out, logs);
     teaching_screens(1440, 900, out, logs);
     teaching_screens(1100, 740, out, logs);
+    for (const auto& [width, height] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}}) {
+        play_settings_screens(width, height, out, logs);
+    }
     std::filesystem::remove_all(logs);
     return 0;
 }

@@ -435,6 +435,14 @@
 
     showBlocks(state.contentBlocks, Boolean(state.nextAction));
     announceQuestion(state);
+    // Keys of the carer's settings, absent when a setting is off.
+    const resumeButton = $('resume-button');
+    resumeButton.hidden = !state.resumeLabel;
+    resumeButton.textContent = state.resumeLabel || '';
+    const stopButton = $('stop-button');
+    stopButton.hidden = !state.stopLabel;
+    stopButton.textContent = state.stopLabel || '';
+    document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
     toastBox = state.toastBox || null;
     // The longer message takes the question's place, as on the desktop.

@@ -57,6 +57,36 @@ core::Rect menu_guide_area(const EngineConfig& config) {
     return {config.screen_width / 4, top, config.screen_width / 2, config.screen_height - top};
 }
 
+core::Rect menu_resume_area(const EngineConfig& config) {
+    constexpr int TOP_ABOVE_BOTTOM = 270;
+    constexpr int BOTTOM_ABOVE_BOTTOM = 200;
+    return {config.screen_width / 4, config.screen_height - TOP_ABOVE_BOTTOM,
+            config.screen_width / 2, TOP_ABOVE_BOTTOM - BOTTOM_ABOVE_BOTTOM};
+}
+
+core::Rect stop_button_area(const EngineConfig& config) {
+    // Inside the top bar (x 20 to width - 20, y 16 to 112) with 12 pixels to its right edge.
+    constexpr int WIDTH = 176;
+    constexpr int HEIGHT = 68;
+    return {config.screen_width - 32 - WIDTH, 30, WIDTH, HEIGHT};
+}
+
+StopDialogLayout stop_dialog_layout(const EngineConfig& config) {
+    constexpr int HEIGHT = 340;
+    constexpr int BUTTON_W = 280;
+    constexpr int BUTTON_H = 90;
+    constexpr int BUTTON_GAP = 40;
+    const int width = std::min(820, config.screen_width - 160);
+    StopDialogLayout layout;
+    layout.panel =
+        core::Rect::with_center(config.screen_width / 2, config.screen_height / 2, width, HEIGHT);
+    const int top = layout.panel.bottom() - 36 - BUTTON_H;
+    const int left = layout.panel.centerx() - BUTTON_W - BUTTON_GAP / 2;
+    layout.stop_button = {left, top, BUTTON_W, BUTTON_H};
+    layout.keep_button = {left + BUTTON_W + BUTTON_GAP, top, BUTTON_W, BUTTON_H};
+    return layout;
+}
+
 StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
                                       int picture_height, int line_count) {
     StudyScreenLayout layout;

@@ -24,6 +24,24 @@ BoardLayout layout_board(const EngineConfig& config, int option_count, int promp
 // centred 85 pixels above the bottom, the line above it 120) down to the bottom.
 core::Rect menu_guide_area(const EngineConfig& config);
 
+// The menu's line that offers to go on at the level reached (drawn centred 235 pixels above the
+// bottom, over the start line): the middle half of the screen's width, down to where the start
+// line's area begins.
+core::Rect menu_resume_area(const EngineConfig& config);
+
+// The stop button at the right end of the top bar of questions and study screens, which no
+// answer reaches (the board begins under the bar).
+core::Rect stop_button_area(const EngineConfig& config);
+
+// The question whether to stop, centred on the screen: its panel and its two buttons, stopping
+// on the left and going on on the right.
+struct StopDialogLayout {
+    core::Rect panel;
+    core::Rect stop_button;
+    core::Rect keep_button;
+};
+StopDialogLayout stop_dialog_layout(const EngineConfig& config);
+
 // How a level study screen shares its board between title, picture and lines.
 struct StudyScreenLayout {
     int text_line = 0;

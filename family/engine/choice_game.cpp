@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "family/engine/board_layout.h"
+#include "family/engine/clear_colours.h"
 
 namespace family {
 
@@ -34,7 +35,8 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
       m_monotonic(monotonic ? std::move(monotonic) : MonotonicNow(MonotonicClock::now)),
       m_session_logger(m_config.session_name, m_config.session_log_dir, m_now),
       m_answer_logger(m_config.session_name, m_session_logger.log_dir()),
-      m_feedback_color(m_config.colors.success) {
+      m_feedback_color(m_config.colors.success),
+      m_own_colors(m_config.colors) {
     if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
 
@@ -47,8 +49,78 @@ void ChoiceGame::start_new_game() {
     start_level(0);
 }
 
+void ChoiceGame::resume_game() {
+    const int level = resume_level();
+    if (m_state != GameState::MENU || level < 2) return;
+    m_total_score = 0;
+    m_total_trials = 0;
+    start_level(level - 1);
+}
+
 void ChoiceGame::apply_settings(const CarerSettings& settings) {
     m_settings = settings;
+    m_config.colors = settings.clear_colours ? clearer_palette(m_own_colors) : m_own_colors;
+    if (!settings.stop_button) forget_stop();
+    if (settings.resume && !m_level_reached_known) {
+        m_level_reached_known = true;
+        if (auto place = last_answer_in_log(m_answer_logger.log_file_path(), m_config.session_name))
+            recall_last_answer(*place);
+    }
+}
+
+void ChoiceGame::recall_last_answer(const AnswerPlace& place) {
+    m_level_reached_known = true;
+    const int level_index = std::clamp(place.level, 1, level_count()) - 1;
+    m_level_reached = level_after(place, questions_in_level(level_index));
+}
+
+int ChoiceGame::level_after(const AnswerPlace& place, int questions) const {
+    const int level = std::clamp(place.level, 1, level_count());
+    return place.question >= questions ? std::min(level + 1, level_count()) : level;
+}
+
+int ChoiceGame::questions_in_level(int level_index) const {
+    QuestionRandom scratch;
+    return static_cast<int>(m_levels->level_trials(level_index, scratch).size());
+}
+
+int ChoiceGame::resume_level() const {
+    return m_settings.resume && m_level_reached > 1 ? m_level_reached : 0;
+}
+
+std::optional<core::Rect> ChoiceGame::stop_button_rect() const {
+    if (!m_settings.stop_button) return std::nullopt;
+    if (m_state != GameState::PLAYING && m_state != GameState::FEEDBACK) return std::nullopt;
+    return stop_button_area(m_config);
+}
+
+void ChoiceGame::ask_to_stop() {
+    if (m_stop_asked || !stop_button_rect()) return;
+    m_stop_asked = true;
+    m_stop_chosen = false;
+    m_stop_asked_since = m_monotonic();
+}
+
+void ChoiceGame::confirm_stop() {
+    if (!m_stop_asked) return;
+    leave_game();
+}
+
+void ChoiceGame::cancel_stop() {
+    if (!m_stop_asked) return;
+    // The question's time does not count towards the answer's.
+    if (m_answerable_since && m_stop_asked_since) {
+        m_hidden_while_answerable +=
+            m_monotonic() - std::max(*m_stop_asked_since, *m_answerable_since);
+    }
+    m_stop_asked = false;
+    m_stop_asked_since.reset();
+}
+
+void ChoiceGame::forget_stop() {
+    m_stop_focused = false;
+    m_stop_asked = false;
+    m_stop_asked_since.reset();
 }
 
 void ChoiceGame::start_new_game_by_page() {
@@ -61,9 +133,11 @@ void ChoiceGame::start_new_game_by_page() {
 
 void ChoiceGame::answer(int option_index) {
     if (m_state != GameState::PLAYING || m_study_phase || level_study_active()) return;
+    if (m_stop_asked) return;
     if (option_index < 0 || option_index >= static_cast<int>(m_option_rects.size())) return;
     // The ring marks the answer given, however it was chosen (keys, click, tap, the page).
     m_keyboard_focus_index = option_index;
+    m_stop_focused = false;
     const bool is_correct = option_index == current_trial().correct_index;
     m_answered_index = option_index;
     m_answered_correctly = is_correct;
@@ -84,6 +158,14 @@ void ChoiceGame::answer(int option_index) {
 }
 
 void ChoiceGame::press() {
+    if (m_stop_asked) {
+        m_stop_chosen ? confirm_stop() : cancel_stop();
+        return;
+    }
+    if (m_stop_focused && stop_button_rect()) {
+        ask_to_stop();
+        return;
+    }
     switch (m_state) {
         case GameState::MENU:
             start_new_game();
@@ -122,6 +204,21 @@ void ChoiceGame::press_at(core::Point position) {
         open_guide();
         return;
     }
+    if (m_state == GameState::MENU && resume_level() > 1 &&
+        menu_resume_area(m_config).contains(position)) {
+        resume_game();
+        return;
+    }
+    if (m_stop_asked) {
+        const StopDialogLayout dialog = stop_dialog_layout(m_config);
+        if (dialog.stop_button.contains(position)) confirm_stop();
+        if (dialog.keep_button.contains(position)) cancel_stop();
+        return;
+    }
+    if (const auto stop = stop_button_rect(); stop && stop->contains(position)) {
+        ask_to_stop();
+        return;
+    }
     if (m_state == GameState::FEEDBACK) {
         // Only the "다음" button answers a press while a message shows.
         if (awaiting_next() && next_button_rect().contains(position)) go_on();
@@ -140,8 +237,31 @@ void ChoiceGame::press_at(core::Point position) {
 }
 
 void ChoiceGame::move_focus(FocusDirection direction) {
-    if (m_state != GameState::PLAYING || level_study_active() || m_study_phase) return;
-    m_keyboard_focus_index = move_rect_focus(m_option_rects, m_keyboard_focus_index, direction);
+    if (m_stop_asked) {
+        if (direction == FocusDirection::LEFT) m_stop_chosen = true;
+        if (direction == FocusDirection::RIGHT) m_stop_chosen = false;
+        return;
+    }
+    if (m_state != GameState::PLAYING) return;
+    const std::optional<core::Rect> stop = stop_button_rect();
+    if (level_study_active() || m_study_phase) {
+        // No answers to move between: up reaches the stop button, down leaves it.
+        if (stop && direction == FocusDirection::UP) m_stop_focused = true;
+        if (direction == FocusDirection::DOWN) m_stop_focused = false;
+        return;
+    }
+    if (!stop) {
+        m_keyboard_focus_index = move_rect_focus(m_option_rects, m_keyboard_focus_index, direction);
+        return;
+    }
+    // The stop button is one more place for the ring, found the same way as the answers.
+    std::vector<core::Rect> places = m_option_rects;
+    places.push_back(*stop);
+    const int stop_index = static_cast<int>(m_option_rects.size());
+    const int moved =
+        move_rect_focus(places, m_stop_focused ? stop_index : m_keyboard_focus_index, direction);
+    m_stop_focused = moved == stop_index;
+    if (!m_stop_focused) m_keyboard_focus_index = moved;
 }
 
 void ChoiceGame::next_level() {
@@ -174,6 +294,7 @@ void ChoiceGame::leave_game() {
     if (m_state != GameState::PLAYING && m_state != GameState::FEEDBACK) return;
     // A message that waited for the player counts down on the menu like any other.
     m_awaiting_next = false;
+    forget_stop();
     finish_session("stopped");
     m_state = GameState::MENU;
 }
@@ -187,7 +308,8 @@ void ChoiceGame::scroll_guide(int wheel_y) {
 }
 
 void ChoiceGame::frame_passed() {
-    if (m_feedback_timer <= 0 || awaiting_next()) return;
+    // The message waits for the player's "다음", and while the player is asked whether to stop.
+    if (m_feedback_timer <= 0 || awaiting_next() || m_stop_asked) return;
     --m_feedback_timer;
     if (m_feedback_timer == 0 && m_state == GameState::FEEDBACK) advance_after_feedback();
 }
@@ -206,6 +328,7 @@ void ChoiceGame::close() {
 void ChoiceGame::page_hidden() {
     if (!m_session_active) return;
     m_awaiting_next = false;
+    forget_stop();
     finish_session("stopped");
     if (m_state != GameState::GAME_COMPLETE) m_state = GameState::MENU;
 }
@@ -291,6 +414,7 @@ void ChoiceGame::prepare_trial() {
     m_prompt_rect = layout.prompt_rect;
     m_option_rects = std::move(layout.option_rects);
     m_keyboard_focus_index = 0;
+    m_stop_focused = false;
     m_pending_advance = false;
     m_study_phase = !trial.study_text.empty();
     m_state = GameState::PLAYING;
@@ -331,6 +455,9 @@ void ChoiceGame::log_answer(int option_index, bool is_correct) {
         if (index < trial.option_kinds.size()) record.chosen_kind = trial.option_kinds[index];
         record.correct = is_correct;
         record.response_ms = response_ms(m_monotonic());
+        // Kept up to date whether or not the row can be written.
+        m_level_reached = level_after({info.level, info.question}, info.total_questions);
+        m_level_reached_known = true;
         failure = m_answer_logger.append(record);
     } catch (...) {
         // A clock or memory that fails loses this row only; it is told like any other.

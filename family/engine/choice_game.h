@@ -17,6 +17,7 @@
 #include "family/engine/focus_movement.h"
 #include "family/engine/game_state.h"
 #include "family/engine/level_source.h"
+#include "family/logging/answer_log_tail.h"
 #include "family/logging/answer_logger.h"
 #include "family/logging/session_logger.h"
 #include "family/settings/carer_settings.h"
@@ -80,9 +81,34 @@ public:
     void screen_shown();
     // The carer's settings, from the settings file, the page's storage or the settings screen.
     // They take effect from the next thing the player sees; a game in play keeps its questions.
+    // Turning `resume` on reads the answer log's last row once, unless an answer was given since.
     void apply_settings(const CarerSettings& settings);
+    // The last answer of the game's record where the host keeps it elsewhere than in the log
+    // file (the page's storage): the level reached is counted from it.
+    void recall_last_answer(const AnswerPlace& place);
+    // From the menu, when it offers to go on (resume_level() > 1): totals to 0 and a new logging
+    // session at that level.
+    void resume_game();
+    // The stop button: asks whether to stop, with going on chosen. Then press(), move_focus
+    // (left and right), press_at on one of the two buttons, or one of the two below answers.
+    void ask_to_stop();
+    // Stops as Escape does (the session ends "stopped", the menu shows) or goes on where the
+    // game was, the message's time and the answer's clock having waited.
+    void confirm_stop();
+    void cancel_stop();
 
     // --- What the screens, hosts and overlay read. ---
+    // The level the menu offers to go on at: the level of the record's last answer, or the one
+    // after it when that answer was its level's last question, at most the last level. 0 when
+    // `resume` is off, there is no answer, or the level is the first.
+    int resume_level() const;
+    // The stop button while a question or study screen shows with `stop_button` on.
+    std::optional<core::Rect> stop_button_rect() const;
+    // The focus is on the stop button (the ring is drawn around it, a press asks).
+    bool stop_focused() const { return m_stop_focused; }
+    // The question whether to stop shows; its focused button (true: stop, false: go on).
+    bool stop_asked() const { return m_stop_asked; }
+    bool stop_chosen() const { return m_stop_chosen; }
     const EngineConfig& config() const { return m_config; }
     const EngineTexts& texts() const { return m_texts; }
     const TeachingTexts& teaching_texts() const { return m_teaching; }
@@ -149,6 +175,11 @@ private:
     void start_answer_clock_if_answerable();
     long long response_ms(MonotonicClock::time_point now) const;
     void log_answer(int option_index, bool is_correct);
+    // The level reached after an answer at `place` in a level of `questions` questions.
+    int level_after(const AnswerPlace& place, int questions) const;
+    // Questions in a level, counted by drawing it from a random source of its own.
+    int questions_in_level(int level_index) const;
+    void forget_stop();
 
     EngineConfig m_config;
     CarerSettings m_settings;
@@ -199,6 +230,17 @@ private:
     std::optional<MonotonicClock::time_point> m_hidden_since;
     MonotonicClock::duration m_hidden_while_answerable{};
     int m_logged_answers = 0;
+
+    // The palette as the game gave it; the clearer one is made from it.
+    Palette m_own_colors;
+    // The level reached (0: no answer known), and whether it is known (read or answered since).
+    int m_level_reached = 0;
+    bool m_level_reached_known = false;
+
+    bool m_stop_focused = false;
+    bool m_stop_asked = false;
+    bool m_stop_chosen = false;
+    std::optional<MonotonicClock::time_point> m_stop_asked_since;
 };
 
 }  // namespace family

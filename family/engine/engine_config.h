@@ -27,6 +27,7 @@ struct Palette {
         accent;  // the focus ring; a palette without one gets the default blue
     core::Color header;
     core::Color soft_blue;
+    friend bool operator==(const Palette&, const Palette&) = default;
 };
 
 inline constexpr core::Color DEFAULT_FOCUS_COLOR{59, 130, 246};

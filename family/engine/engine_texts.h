@@ -62,6 +62,13 @@ struct EngineTexts {
     RequiredText guide_modal_body;
     RequiredText next_button;
     RequiredText menu_button;
+    // The carer's settings: the menu's line to go on at the level reached, the stop button and
+    // its question with the two answers and a line under the question.
+    RequiredText resume_game;
+    RequiredText stop_game;
+    RequiredText stop_question;
+    RequiredText stop_body;
+    RequiredText keep_playing;
 };
 
 // A text for one kind of question or of chosen answer, in the game's own words for its kinds.
@@ -95,7 +102,7 @@ inline const std::string* text_for_kind(const std::vector<KindText>& texts, std:
 
 // Every text of the record by its name, in field order: for tests and tools that go through all
 // of a game's texts.
-inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 34>
+inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 39>
     ENGINE_TEXT_FIELDS{{
         {"language", &EngineTexts::language},
         {"title", &EngineTexts::title},
@@ -131,6 +138,11 @@ inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts
         {"guide_modal_body", &EngineTexts::guide_modal_body},
         {"next_button", &EngineTexts::next_button},
         {"menu_button", &EngineTexts::menu_button},
+        {"resume_game", &EngineTexts::resume_game},
+        {"stop_game", &EngineTexts::stop_game},
+        {"stop_question", &EngineTexts::stop_question},
+        {"stop_body", &EngineTexts::stop_body},
+        {"keep_playing", &EngineTexts::keep_playing},
     }};
 static_assert(sizeof(EngineTexts) == ENGINE_TEXT_FIELDS.size() * sizeof(RequiredText),
               "every text of the record is listed");

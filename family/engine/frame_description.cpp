@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "family/engine/board_layout.h"
 #include "family/engine/choice_game.h"
 #include "platform/utf8_path.h"
 
@@ -16,6 +17,12 @@ bool is_question_state(GameState state) {
 
 MenuScreen describe_menu(const ChoiceGame& game) {
     MenuScreen menu;
+    if (const int level = game.resume_level(); level > 1) {
+        const EngineTexts& texts = game.texts();
+        const std::string label =
+            texts.resume_game.value + " (" + texts.level.value + " " + std::to_string(level) + ")";
+        menu.resume = ResumeOffer{level, "R: " + label, label, menu_resume_area(game.config())};
+    }
     // Only after a row could not be written: the carer learns it on the next menu.
     if (const auto& failure = game.record_failure()) {
         menu.notice =
@@ -23,6 +30,24 @@ MenuScreen describe_menu(const ChoiceGame& game) {
                        {failure->reason() + ".", "기록 파일: " + platform::utf8_of(failure->file)}};
     }
     return menu;
+}
+
+std::optional<StopControl> describe_stop(const ChoiceGame& game) {
+    const std::optional<core::Rect> button = game.stop_button_rect();
+    if (!button) return std::nullopt;
+    const EngineTexts& texts = game.texts();
+    StopControl stop{*button, texts.stop_game.value, std::nullopt};
+    if (game.stop_asked()) {
+        const StopDialogLayout layout = stop_dialog_layout(game.config());
+        stop.confirm = StopConfirm{layout.panel,
+                                   texts.stop_question.value,
+                                   texts.stop_body.value,
+                                   layout.stop_button,
+                                   texts.stop_game.value,
+                                   layout.keep_button,
+                                   texts.keep_playing.value};
+    }
+    return stop;
 }
 
 StudyScreenView describe_study_screen(const ChoiceGame& game) {
@@ -47,6 +72,7 @@ StudyScreenView describe_study_screen(const ChoiceGame& game) {
                  texts.study_continue.value,
                  config.font_sizes.small,
                  700};
+    view.stop = describe_stop(game);
     return view;
 }
 
@@ -64,6 +90,7 @@ QuestionScreen describe_question(const ChoiceGame& game) {
                     {texts.score.value + " " + std::to_string(info.score)}};
     view.board = game.board_rect();
     view.prompt_rect = game.prompt_rect();
+    view.stop = describe_stop(game);
     view.prompt = trial.prompt;
     if (!trial.images.empty()) {
         view.prompt_look = PromptLook::PICTURE_ROW;
@@ -112,11 +139,20 @@ QuestionScreen describe_question(const ChoiceGame& game) {
 MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& screen) {
     MovingParts moving;
     if (!is_question_state(game.state())) return moving;
+    // The ring on the stop question's focused button, or on the stop button; the message waits.
+    if (game.stop_asked()) {
+        const StopDialogLayout dialog = stop_dialog_layout(game.config());
+        moving.focus_ring = game.stop_chosen() ? dialog.stop_button : dialog.keep_button;
+        return moving;
+    }
+
     // The ring shows on a question's answer buttons, not on study screens or study phases.
     const auto* question = std::get_if<QuestionScreen>(&screen);
     const int focus = game.keyboard_focus_index();
-    if (question != nullptr && !question->study_panel && focus >= 0 &&
-        focus < static_cast<int>(game.option_rects().size())) {
+    if (const auto stop = game.stop_button_rect(); stop && game.stop_focused()) {
+        moving.focus_ring = *stop;
+    } else if (question != nullptr && !question->study_panel && focus >= 0 &&
+               focus < static_cast<int>(game.option_rects().size())) {
         moving.focus_ring = game.option_rects()[static_cast<std::size_t>(focus)];
     }
     if (game.feedback_timer() <= 0) return moving;
@@ -176,6 +212,8 @@ FrameDescription describe_frame(const ChoiceGame& game) {
             frame.dialog = guide_modal(texts);
             break;
     }
+    if (game.stop_asked()) frame.dialog = stop_modal(texts);
+    frame.clear_colours = game.settings().clear_colours;
     frame.moving = describe_moving_parts(game, frame.screen);
     return frame;
 }
@@ -211,6 +249,17 @@ ModalSpec guide_modal(const EngineTexts& texts) {
             .primaryLabel = texts.menu_button.value,
             .secondaryAction = "",
             .secondaryLabel = ""};
+}
+
+ModalSpec stop_modal(const EngineTexts& texts) {
+    return {.modalKicker = "",
+            .modalTitle = texts.stop_question.value,
+            .modalBody = texts.stop_body.value,
+            .modalLines = {},
+            .primaryAction = "continue",
+            .primaryLabel = texts.keep_playing.value,
+            .secondaryAction = "stop",
+            .secondaryLabel = texts.stop_game.value};
 }
 
 }  // namespace family

@@ -57,6 +57,26 @@ struct OptionBox {
     friend bool operator==(const OptionBox&, const OptionBox&) = default;
 };
 
+// The question whether to stop: its panel, its two lines and its two buttons.
+struct StopConfirm {
+    core::Rect panel;
+    std::string question;
+    std::string body;
+    core::Rect stop_button;
+    std::string stop_label;
+    core::Rect keep_button;
+    std::string keep_label;
+    friend bool operator==(const StopConfirm&, const StopConfirm&) = default;
+};
+
+// The stop button of a question or study screen, and the question it asked when it shows.
+struct StopControl {
+    core::Rect button;
+    std::string label;
+    std::optional<StopConfirm> confirm;
+    friend bool operator==(const StopControl&, const StopControl&) = default;
+};
+
 enum class PromptLook { TEXT, PICTURE, PICTURE_ROW };
 
 // A question on the board: its prompt (text, one picture with the text standing in when it is
@@ -72,6 +92,7 @@ struct QuestionScreen {
     std::optional<core::Rect> study_panel;
     std::vector<TextBox> study_texts;  // the study text and the hint under it
     std::vector<OptionBox> options;
+    std::optional<StopControl> stop;
     friend bool operator==(const QuestionScreen&, const QuestionScreen&) = default;
 };
 
@@ -84,11 +105,23 @@ struct StudyScreenView {
     std::string image;
     std::vector<std::string> lines;
     TextBox hint;
+    std::optional<StopControl> stop;
     friend bool operator==(const StudyScreenView&, const StudyScreenView&) = default;
+};
+
+// The menu's offer to go on at the level reached: the canvas's line with its key, the page's
+// button label without it, and where a click or tap takes it.
+struct ResumeOffer {
+    int level = 0;
+    std::string line;
+    std::string label;
+    core::Rect area;
+    friend bool operator==(const ResumeOffer&, const ResumeOffer&) = default;
 };
 
 struct MenuScreen {
     std::optional<MenuNotice> notice;
+    std::optional<ResumeOffer> resume;
     friend bool operator==(const MenuScreen&, const MenuScreen&) = default;
 };
 
@@ -154,6 +187,8 @@ struct FrameDescription {
     MovingParts moving;
     // The page's dialog on a summary or the guide; the canvas draws those screens itself.
     std::optional<ModalSpec> dialog;
+    // The carer asked for clearer colours: the canvas draws with them, the page's style follows.
+    bool clear_colours = false;
     friend bool operator==(const FrameDescription&, const FrameDescription&) = default;
 
     // The top bar of a question or study screen; nullptr elsewhere.
@@ -166,5 +201,7 @@ FrameDescription describe_frame(const ChoiceGame& game);
 ModalSpec level_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
 ModalSpec game_complete_modal(const EngineTexts& texts, std::vector<std::string> summary_lines);
 ModalSpec guide_modal(const EngineTexts& texts);
+// The question whether to stop as the page's dialog: going on is its first, focused button.
+ModalSpec stop_modal(const EngineTexts& texts);
 
 }  // namespace family

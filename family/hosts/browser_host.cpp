@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "family/hosts/game_window.h"
 #include "family/hosts/sdl_input.h"
 #include "family/logging/answer_log_format.h"
+#include "family/logging/answer_log_tail.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
 #include "family/overlay/web_dom_overlay.h"
@@ -33,6 +35,8 @@ struct BrowserSession {
     std::unique_ptr<WebDomOverlay> overlay;
     std::unique_ptr<platform::SessionLogStorage> log_storage;
     std::unique_ptr<platform::AnswerLogStorage> answer_storage;
+    // The level reached was taken from the page's record (or the record had no answer).
+    bool last_answer_recalled = false;
     // A row is appended only when a session ends or an answer is given, so the files are looked
     // at only then.
     int stored_sessions = 0;
@@ -53,6 +57,29 @@ void store_new_answers(BrowserSession& session) {
     if (session.game->logged_answers() == session.stored_answers) return;
     session.stored_answers = session.game->logged_answers();
     session.answer_storage->store_new_rows();
+}
+
+// With `resume` on, the level reached comes from the page's record once it has been read: its
+// last row of this game, unless the player answered since the page opened.
+void recall_last_answer(BrowserSession& session) {
+    ChoiceGame& game = *session.game;
+    if (session.last_answer_recalled || !game.settings().resume) return;
+    const std::optional<std::string> rows = platform::page_answer_log_last_rows();
+    if (!rows) return;
+    session.last_answer_recalled = true;
+    if (game.logged_answers() > 0) return;
+    std::string_view rest = *rows;
+    while (!rest.empty()) {
+        if (rest.back() == '\n') rest.remove_suffix(1);
+        const std::size_t before = rest.rfind('\n');
+        const std::string_view line =
+            before == std::string_view::npos ? rest : rest.substr(before + 1);
+        if (auto place = answer_place_of_row(line, game.config().session_name)) {
+            game.recall_last_answer(*place);
+            return;
+        }
+        rest.remove_suffix(line.size());
+    }
 }
 
 // The log's first line, as the logger writes it into a new file.
@@ -83,6 +110,7 @@ void run_frame(void* arg) {
     try {
         GameWindow& window = *session.window;
         const SdlEventResult events = handle_sdl_events(*session.game, window, &session.page);
+        recall_last_answer(session);
         session.overlay->update();
         window.refresh_screen_surface();
         session.overlay->draw();
@@ -162,6 +190,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     session->game->page_hidden();
     session->log_storage->store_new_rows();
     session->answer_storage->store_new_rows();
+}
+
+// The carer's settings as the settings file's text (the page keeps the same text): each line
+// not understood is said on the console and leaves its setting at the default.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_settings(const char* text) {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game || text == nullptr) return;
+    const family::SettingsReading reading = family::parse_carer_settings(text);
+    for (const std::string& warning : reading.warnings)
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    session->game->apply_settings(reading.settings);
 }
 
 // The page went out of sight (another tab, a minimised browser) or came back.

@@ -301,6 +301,18 @@ std::string encode_payload(const OverlayPayload& p) {
         append_key(out, "nextAction");
         append_json_string(out, p.nextAction);
     }
+    if (p.resumeLabel) {
+        append_key(out, "resumeLabel");
+        append_json_string(out, *p.resumeLabel);
+    }
+    if (p.stopLabel) {
+        append_key(out, "stopLabel");
+        append_json_string(out, *p.stopLabel);
+    }
+    if (p.clearColours) {
+        append_key(out, "clearColours");
+        append_bool(out, true);
+    }
     out.push_back('}');
     return out;
 }

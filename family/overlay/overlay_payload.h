@@ -32,6 +32,10 @@ struct OverlayPayload {
     std::optional<core::Rect> toastBox;
     // The page action that goes on from a message waiting for the player.
     std::string nextAction;
+    // Keys the carer's settings add, sent only when they apply, after the keys above.
+    std::optional<std::string> resumeLabel;  // the menu's button to go on at the level reached
+    std::optional<std::string> stopLabel;    // the top bar's stop button during play
+    bool clearColours = false;               // the page's style takes clearer colours
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 

@@ -46,6 +46,8 @@ public:
     }
     // The button's shape on the canvas, its label a text block like the answers'.
     void draw_next_button(core::Rect rect, const std::string& label) override;
+    // The page shows the stop button in its own top bar (the state object's stopLabel).
+    void draw_stop_button(core::Rect, const std::string&) override {}
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override {
         return m_canvas.picture_size(image, max_size);
     }

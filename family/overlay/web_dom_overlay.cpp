@@ -30,6 +30,13 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
         if (frame.moving.next_button) payload.nextAction = NEXT_ACTION;
     }
     if (frame.dialog) payload.modal = *frame.dialog;
+    if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
+        payload.resumeLabel = shown->resume->label;
+    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen); question && question->stop)
+        payload.stopLabel = question->stop->label;
+    if (const auto* study = std::get_if<StudyScreenView>(&frame.screen); study && study->stop)
+        payload.stopLabel = study->stop->label;
+    payload.clearColours = frame.clear_colours;
     return payload;
 }
 
@@ -58,6 +65,22 @@ bool WebDomOverlay::handle_action(const std::string& action) {
     }
     if (action == NEXT_ACTION && m_game.awaiting_next()) {
         m_game.go_on();
+        return true;
+    }
+    if (action == "resume" && state == GameState::MENU && m_game.resume_level() > 1) {
+        m_game.resume_game();
+        return true;
+    }
+    if (action == "ask-stop" && m_game.stop_button_rect()) {
+        m_game.ask_to_stop();
+        return true;
+    }
+    if (action == "continue" && m_game.stop_asked()) {
+        m_game.cancel_stop();
+        return true;
+    }
+    if (action == "stop" && m_game.stop_asked()) {
+        m_game.confirm_stop();
         return true;
     }
     if (action == "next" && state == GameState::LEVEL_COMPLETE) {

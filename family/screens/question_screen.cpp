@@ -63,8 +63,7 @@ void draw_picture_button(const OptionBox& box, core::Color fill, ScreenRenderer&
 
 void paint_question(const QuestionScreen& question, const EngineConfig& config,
                     ScreenRenderer& renderer) {
-    const TopBar& bar = question.top_bar;
-    renderer.draw_top_bar(bar.left_lines, bar.center_line, bar.right_lines);
+    paint_top_bar(question.top_bar, question.stop, renderer);
     renderer.draw_panel(question.board, config.colors.white, 24, 2);
 
     switch (question.prompt_look) {
@@ -84,6 +83,7 @@ void paint_question(const QuestionScreen& question, const EngineConfig& config,
         for (const TextBox& box : question.study_texts) {
             renderer.draw_text_box(box.rect, box.text, box.font_size, box.weight);
         }
+        paint_stop_control(question.stop, renderer);
         return;
     }
 
@@ -96,6 +96,27 @@ void paint_question(const QuestionScreen& question, const EngineConfig& config,
         if (box.mark != AnswerMark::NONE) {
             renderer.draw_answer_mark(box.rect, box.mark == AnswerMark::RIGHT);
         }
+    }
+    paint_stop_control(question.stop, renderer);
+}
+
+void paint_top_bar(const TopBar& bar, const std::optional<StopControl>& stop,
+                   ScreenRenderer& renderer) {
+    if (stop) {
+        renderer.draw_top_bar_beside(bar.left_lines, bar.center_line, bar.right_lines,
+                                     stop->button);
+    } else {
+        renderer.draw_top_bar(bar.left_lines, bar.center_line, bar.right_lines);
+    }
+}
+
+void paint_stop_control(const std::optional<StopControl>& stop, ScreenRenderer& renderer) {
+    if (!stop) return;
+    renderer.draw_stop_button(stop->button, stop->label);
+    if (const auto& confirm = stop->confirm) {
+        renderer.draw_stop_confirm(confirm->panel, confirm->question, confirm->body,
+                                   confirm->stop_button, confirm->stop_label, confirm->keep_button,
+                                   confirm->keep_label);
     }
 }
 

@@ -7,6 +7,11 @@
 
 namespace family {
 
+// The top bar, beside the stop button when there is one.
+void paint_top_bar(const TopBar& bar, const std::optional<StopControl>& stop,
+                   ScreenRenderer& renderer);
+// The stop button and, when it asked, the question whether to stop over everything else.
+void paint_stop_control(const std::optional<StopControl>& stop, ScreenRenderer& renderer);
 void paint_menu(const MenuScreen& menu, ScreenRenderer& renderer);
 void paint_question(const QuestionScreen& question, const EngineConfig& config,
                     ScreenRenderer& renderer);

@@ -10,8 +10,7 @@ namespace family {
 void paint_study_screen(const StudyScreenView& study, const EngineConfig& config,
                         ScreenRenderer& renderer) {
     const FontSizes& sizes = config.font_sizes;
-    const TopBar& bar = study.top_bar;
-    renderer.draw_top_bar(bar.left_lines, bar.center_line, bar.right_lines);
+    paint_top_bar(study.top_bar, study.stop, renderer);
 
     const core::Rect board = study.board;
     renderer.draw_panel(board, config.colors.white, 24, 2);
@@ -42,6 +41,7 @@ void paint_study_screen(const StudyScreenView& study, const EngineConfig& config
     }
     renderer.draw_text_box(study.hint.rect, study.hint.text, study.hint.font_size,
                            study.hint.weight);
+    paint_stop_control(study.stop, renderer);
 }
 
 }  // namespace family

@@ -19,7 +19,7 @@ enum class FeedbackTiming {
 
 struct CarerSettings {
     // After a wrong answer: the chosen button marked with a cross, the right one with a tick,
-    // the message names it.
+    // and the message names it.
     bool show_answer = false;
     FeedbackTiming feedback = FeedbackTiming::BRIEF;
     // A message for each kind of mistake and a header for questions asked the other way round.

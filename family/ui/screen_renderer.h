@@ -45,6 +45,24 @@ public:
     virtual void draw_notice(const std::string& /*heading*/,
                              const std::vector<std::string>& /*lines*/) {}
 
+    // The carer's settings. The menu's line offering to go on, centred in `area` (only the
+    // canvas draws it; the page shows a button of its own).
+    virtual void draw_resume_line(const std::string& /*line*/, core::Rect /*area*/) {}
+    // The top bar with the stop button at its right end: the right lines end left of it.
+    virtual void draw_top_bar_beside(const std::vector<std::string>& left_lines,
+                                     const std::string& center_line,
+                                     const std::vector<std::string>& right_lines,
+                                     core::Rect /*button*/) {
+        draw_top_bar(left_lines, center_line, right_lines);
+    }
+    virtual void draw_stop_button(core::Rect rect, const std::string& label) = 0;
+    // The question whether to stop over the dimmed screen: its panel with the question and a
+    // line under it, and its two buttons. Only the canvas draws it; the page shows its dialog.
+    virtual void draw_stop_confirm(core::Rect /*panel*/, const std::string& /*question*/,
+                                   const std::string& /*body*/, core::Rect /*stop_button*/,
+                                   const std::string& /*stop_label*/, core::Rect /*keep_button*/,
+                                   const std::string& /*keep_label*/) {}
+
     // The play screen's parts.
     // A rounded panel with the palette's panel border.
     virtual void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) = 0;

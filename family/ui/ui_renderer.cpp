@@ -187,6 +187,7 @@ void UIRenderer::apply_veil(const Veil& veil) const {
 }
 
 void UIRenderer::draw_menu() {
+    m_notice_room_bottom.reset();
     const auto& colors = m_config.colors;
     const int cx = width() / 2;
     draw_text(large_font(), m_texts.title.value, colors.black, Anchor::CENTER, cx, 120);
@@ -215,7 +216,8 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
     const int medium_skip = TTF_FontLineSkip(medium_font());
     const int line_skip = TTF_FontLineSkip(small_font());
     const int room_top = 190 + medium_skip / 2 + MARGIN;
-    const int room_bottom = height() - 170 - medium_skip / 2 - MARGIN;
+    const int room_bottom =
+        m_notice_room_bottom.value_or(height() - 170 - medium_skip / 2) - MARGIN;
     const int lines_h = 2 * PADDING + 6 + static_cast<int>(wrapped.size()) * line_skip;
     // In a small window the heading takes the lines' size rather than run into the start line.
     TTF_Font* heading_font =
@@ -239,6 +241,31 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {
+    paint_top_bar(left_lines, center_line, right_lines, width() / 2, width() - 40);
+}
+
+void UIRenderer::draw_top_bar_beside(const std::vector<std::string>& left_lines,
+                                     const std::string& center_line,
+                                     const std::vector<std::string>& right_lines,
+                                     core::Rect button) {
+    // The right lines end left of the button, and the centre line is centred in the room
+    // between the left lines and the right lines' widest.
+    const int right_edge = button.x - 18;
+    int left_end = 40;
+    for (const auto& line : left_lines) {
+        left_end = std::max(left_end, 40 + text_width(small_font(), line));
+    }
+    int right_start = right_edge;
+    for (const auto& line : right_lines) {
+        right_start = std::min(right_start, right_edge - text_width(small_font(), line));
+    }
+    paint_top_bar(left_lines, center_line, right_lines, (left_end + right_start) / 2, right_edge);
+}
+
+void UIRenderer::paint_top_bar(const std::vector<std::string>& left_lines,
+                               const std::string& center_line,
+                               const std::vector<std::string>& right_lines, int center_x,
+                               int right_edge) {
     const auto& colors = m_config.colors;
     const core::Rect header{20, 16, width() - 40, 96};
     fill_rounded_rect(m_screen, header, colors.white, 18);
@@ -250,11 +277,11 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
         y += 30;
     }
     if (!center_line.empty()) {
-        draw_text(medium_font(), center_line, colors.header, Anchor::CENTER, width() / 2, 54);
+        draw_text(medium_font(), center_line, colors.header, Anchor::CENTER, center_x, 54);
     }
     y = 30;
     for (const auto& line : right_lines) {
-        draw_text(small_font(), line, colors.black, Anchor::TOP_RIGHT, width() - 40, y);
+        draw_text(small_font(), line, colors.black, Anchor::TOP_RIGHT, right_edge, y);
         y += 30;
     }
 }
@@ -497,6 +524,34 @@ void UIRenderer::draw_next_button(core::Rect rect, const std::string& label) {
     const auto& colors = m_config.colors;
     m_moving_areas.push_back(rect);
     draw_button(m_screen, rect, label, medium_font(), colors.panel, colors.header, colors.black);
+}
+
+void UIRenderer::draw_resume_line(const std::string& line, core::Rect area) {
+    draw_text(medium_font(), line, m_config.colors.black, Anchor::CENTER, area.centerx(),
+              area.centery());
+    m_notice_room_bottom = area.y;
+}
+
+void UIRenderer::draw_stop_button(core::Rect rect, const std::string& label) {
+    const auto& colors = m_config.colors;
+    draw_button(m_screen, rect, label, small_font(), colors.white, colors.panel_border,
+                colors.black);
+}
+
+void UIRenderer::draw_stop_confirm(core::Rect panel, const std::string& question,
+                                   const std::string& body, core::Rect stop_button,
+                                   const std::string& stop_label, core::Rect keep_button,
+                                   const std::string& keep_label) {
+    const auto& colors = m_config.colors;
+    draw_veil(215);
+    fill_rounded_rect(m_screen, panel, colors.white, 24);
+    outline_rounded_rect(m_screen, panel, colors.panel_border, 24, 3);
+    draw_text(medium_font(), question, colors.black, Anchor::CENTER, panel.centerx(), panel.y + 64);
+    draw_text(small_font(), body, colors.dark_gray, Anchor::CENTER, panel.centerx(), panel.y + 130);
+    draw_button(m_screen, stop_button, stop_label, medium_font(), colors.white, colors.panel_border,
+                colors.black);
+    draw_button(m_screen, keep_button, keep_label, medium_font(), colors.white, colors.panel_border,
+                colors.black);
 }
 
 std::vector<core::Rect> UIRenderer::take_moving_areas() {

@@ -55,6 +55,15 @@ public:
     void draw_focus_ring(core::Rect rect) override;
     void draw_answer_mark(core::Rect button, bool right) override;
     void draw_next_button(core::Rect rect, const std::string& label) override;
+    void draw_resume_line(const std::string& line, core::Rect area) override;
+    void draw_top_bar_beside(const std::vector<std::string>& left_lines,
+                             const std::string& center_line,
+                             const std::vector<std::string>& right_lines,
+                             core::Rect button) override;
+    void draw_stop_button(core::Rect rect, const std::string& label) override;
+    void draw_stop_confirm(core::Rect panel, const std::string& question, const std::string& body,
+                           core::Rect stop_button, const std::string& stop_label,
+                           core::Rect keep_button, const std::string& keep_label) override;
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override;
     void draw_picture(const std::string& image, int max_size, int x, int y) override;
     void draw_missing_picture(core::Rect rect, const std::string& prompt) override;
@@ -88,6 +97,10 @@ private:
     // The feedback message's rounded box, its frame in the message's colour, and the text.
     void paint_feedback_box(SDL_Surface* target, core::Rect backing, core::Rect text_rect,
                             TextImage* image, core::Color color) const;
+    // The top bar with its centre line centred at `center_x` and its right lines ending at
+    // `right_edge`.
+    void paint_top_bar(const std::vector<std::string>& left_lines, const std::string& center_line,
+                       const std::vector<std::string>& right_lines, int center_x, int right_edge);
     // White at `alpha` blended over the whole W x H screen before a summary.
     void draw_veil(Uint8 alpha);
 
@@ -114,6 +127,8 @@ private:
     int m_small_height;
     int m_small_line_skip;
     std::vector<core::Rect> m_moving_areas;
+    // Where the menu's notice must end: above the resume line when the menu shows one.
+    std::optional<int> m_notice_room_bottom;
     std::map<Uint8, Veil> m_veils;
     // The feedback box last painted, copied again while its message stays.
     static constexpr int FEEDBACK_RADIUS = 14;

@@ -43,6 +43,8 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
     let storing = false;
     let database = null;
     let loading = null;
+    // The stored record was read once (or could not be).
+    let readOnce = false;
 
     const batch = (id, rows) => ({id, rows, count: rows.split(LF).length - 1});
     const rowCount = (batches) => {
@@ -226,6 +228,7 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
             ok = true;
         } catch (e) {
         }
+        readOnce = true;
         flush();
         return ok;
     };
@@ -265,6 +268,19 @@ EM_JS(void, host_answers_open, (const char* file_name, const char* header_text),
             }
             return loading;
         },
+        // The last batch of rows, those not stored yet first: "" when there is none, null until
+        // the record was read once.
+        lastRows() {
+            if (!readOnce) return null;
+            for (let i = pending.length - 1; i >= 0; i -= 1) {
+                if (!known.has(pending[i].id) && pending[i].rows) return pending[i].rows;
+            }
+            const batches = Array.from(known.values());
+            for (let i = batches.length - 1; i >= 0; i -= 1) {
+                if (batches[i]) return batches[i];
+            }
+            return "";
+        },
         // The record as last read, then the rows not stored yet; null when there is no row. A
         // record not ended by a line break gets one, so that only its last line is spoilt.
         text() {
@@ -296,6 +312,21 @@ EM_JS(char*, host_answers_text, (int* length), {
     try {
         const record = window.__breloAnswerLog;
         const text = record ? record.text() : null;
+        if (text === null) return 0;
+        const bytes = new TextEncoder().encode(text);
+        const buffer = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, buffer);
+        HEAP32[length >> 2] = bytes.length;
+        return buffer;
+    } catch (e) {
+        return 0;
+    }
+});
+// Like host_answers_text, for the record's last batch of rows; null until the record was read.
+EM_JS(char*, host_answers_last_rows, (int* length), {
+    try {
+        const record = window.__breloAnswerLog;
+        const text = record ? record.lastRows() : null;
         if (text === null) return 0;
         const bytes = new TextEncoder().encode(text);
         const buffer = _malloc(bytes.length + 1);
@@ -340,6 +371,15 @@ std::optional<std::string> page_answer_log() {
     std::string log(text, static_cast<std::size_t>(length));
     std::free(text);
     return log;
+}
+
+std::optional<std::string> page_answer_log_last_rows() {
+    int length = 0;
+    char* text = host_answers_last_rows(&length);
+    if (text == nullptr) return std::nullopt;
+    std::string rows(text, static_cast<std::size_t>(length));
+    std::free(text);
+    return rows;
 }
 
 }  // namespace platform

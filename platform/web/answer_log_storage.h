@@ -34,4 +34,9 @@ private:
 // holds no row.
 std::optional<std::string> page_answer_log();
 
+// The record's last batch of rows (the rows of one store, each ended by a line break), or of
+// the rows not stored yet when there are any; empty when the record holds none, nothing until the
+// page has read its record.
+std::optional<std::string> page_answer_log_last_rows();
+
 }  // namespace platform

@@ -72,6 +72,11 @@ TEST(EngineTexts, EveryTextShowsItsKorean) {
         {&EngineTexts::score, "점수"},
         {&EngineTexts::press_i, "I: 게임 안내"},
         {&EngineTexts::license_title, "게임 안내"},
+        {&EngineTexts::resume_game, "이어서 하기"},
+        {&EngineTexts::stop_game, "그만하기"},
+        {&EngineTexts::stop_question, "그만하시겠어요?"},
+        {&EngineTexts::stop_body, "지금까지 푼 문제는 기록에 남습니다."},
+        {&EngineTexts::keep_playing, "계속하기"},
     };
     const EngineTexts& texts = engine_texts();
     std::vector<family::RequiredText EngineTexts::*> pinned;

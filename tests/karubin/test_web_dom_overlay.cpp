@@ -254,6 +254,55 @@ TEST(OverlayPayload, BlocksAndToastBelongToQuestionScreensOnly) {
     EXPECT_TRUE(payload.contentBlocks.empty());
 }
 
+// The carer's settings add keys only when they apply: the resume button's label and the clearer
+// style; the stop button's label is a text over its box, and its question is the page's dialog.
+TEST_F(WebOverlayTest, PlaySettingsReachThePageInKeysOfTheirOwnAndItsActions) {
+    family::CarerSettings settings;
+    settings.resume = true;
+    settings.stop_button = true;
+    settings.clear_colours = true;
+    game->apply_settings(settings);
+    frame();
+    EXPECT_EQ(page.sent.back().find(R"("resumeLabel")"), std::string::npos) << "no answer yet";
+    EXPECT_TRUE(page.sent.back().ends_with(R"("secondaryLabel": "", "clearColours": true})"));
+    act("start");
+    play_level(5);
+    act("menu");
+    EXPECT_EQ(last_payload().resumeLabel, "이어서 하기 (단계 2)");
+    // After today's keys, in this order.
+    EXPECT_NE(page.sent.back().find(R"("secondaryLabel": "", "resumeLabel": ")"),
+              std::string::npos);
+    EXPECT_TRUE(page.sent.back().ends_with(R"json(2)", "clearColours": true})json"));
+
+    // R and the page's button go on at level 2.
+    for (const bool by_key : {true, false}) {
+        by_key ? press_key(SDLK_r) : page.actions.push_back("resume");
+        frame();
+        ASSERT_EQ(game->state(), GameState::PLAYING);
+        EXPECT_EQ(game->level_info().level, 2);
+        const OverlayPayload p = last_payload();
+        EXPECT_EQ(p.stopLabel, "그만하기");
+        EXPECT_EQ(p.contentBlocks.size(), 5u) << "the prompt and the answers only";
+        EXPECT_FALSE(p.resumeLabel);
+        // The page's stop button asks (a click on the canvas's would too); its dialog's two
+        // buttons answer.
+        act("ask-stop");
+        ASSERT_TRUE(last_payload().modalVisible);
+        EXPECT_EQ(last_payload().modal, family::stop_modal(game->texts()));
+        act("continue");
+        EXPECT_FALSE(last_payload().modalVisible);
+        EXPECT_EQ(game->state(), GameState::PLAYING);
+        game->ask_to_stop();
+        act("stop");
+        ASSERT_EQ(game->state(), GameState::MENU);
+        EXPECT_TRUE(log_rows().back().starts_with(game->config().session_name + ",stopped,"));
+    }
+    // Off again: today's keys, nothing more.
+    game->apply_settings({});
+    frame();
+    EXPECT_TRUE(page.sent.back().ends_with(R"("secondaryLabel": ""})"));
+}
+
 // Every action in every state, each on a fresh game: what the state becomes and whether the
 // page is asked to give the canvas its focus back (only after an action was acted on). The
 // action "" stands for values the page uses for "no action" and names it does not have.

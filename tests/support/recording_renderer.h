@@ -53,6 +53,9 @@ public:
     void draw_next_button(core::Rect, const std::string& label) override {
         parts.push_back("next:" + label);
     }
+    void draw_stop_button(core::Rect, const std::string& label) override {
+        parts.push_back("stop:" + label);
+    }
     // Every picture is there, 100 x 100 at most.
     std::optional<family::PictureSize> picture_size(const std::string&, int max_size) override {
         return family::PictureSize{std::min(100, max_size), std::min(100, max_size)};
