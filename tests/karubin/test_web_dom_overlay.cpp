@@ -245,7 +245,7 @@ TEST_F(WebOverlayTest, GameCompleteAndGuideModals) {
 
 TEST(OverlayPayload, BlocksAndToastBelongToQuestionScreensOnly) {
     family::FrameDescription menu;
-    menu.moving.message = family::Message{"stale", {}, {}};
+    menu.moving.message = family::Message{"stale", {}, {}, {}};
     const std::vector<family::ContentBlock> blocks = {
         family::ContentBlock{0, 0, 1, 1, "t", 1, 800, "#000000", 0, 0, 1.0, {}, {}}};
     const OverlayPayload payload = family::build_overlay_payload(menu, blocks);
