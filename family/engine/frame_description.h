@@ -150,7 +150,7 @@ struct Message {
     // When a carer's setting shapes the message: its lines are wrapped and fitted into this
     // part of `over`, and the box covers the whole of `over`. Without it the message is one
     // line, as the game always showed it.
-    std::optional<core::Rect> fitted_in;
+    std::optional<core::Rect> fitted_in = std::nullopt;
     friend bool operator==(const Message&, const Message&) = default;
 };
 
