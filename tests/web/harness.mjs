@@ -131,6 +131,19 @@ export async function finishLevel(page) {
   await waitForState(page, (s) => s.modalVisible);
 }
 
+// ---- The carer's settings ----------------------------------------------------------------------
+
+// The settings file's text handed to the game, as the page's own settings hand it.
+export async function applySettings(page, text) {
+  await page.evaluate((settings) => {
+    const bytes = new TextEncoder().encode(settings + '\0');
+    const at = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    Module._game_apply_settings(at);
+    Module._free(at);
+  }, text);
+}
+
 // ---- Zoom ------------------------------------------------------------------------------------
 
 // Browser zoom as the page sees it: a window of width x height device pixels at `zoom` has a

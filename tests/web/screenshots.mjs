@@ -9,7 +9,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { lastState, launchBrowser, openGame, repoRoot, startServer, waitForState,
+import { applySettings, lastState, launchBrowser, openGame, repoRoot, startServer, waitForState,
          zoomedViewport } from './harness.mjs';
 import { taughtState } from './teaching_state.mjs';
 
@@ -124,6 +124,31 @@ try {
   await waitForState(app, (s) => s.hudVisible);
   await app.screenshot({path: path.join(out, 'web-app-question.png')});
   await sideways.close();
+
+  // The carer's settings resume, stop_button and clear_colours on: the stop button and its
+  // question, then the menu offering the level reached.
+  const carer = await browser.newContext();
+  const {page: set} = await openGame(carer, server.url);
+  await set.evaluate(() => document.fonts.ready);
+  await applySettings(set, 'resume = on\nstop_button = on\nclear_colours = on\n');
+  await set.click('[data-action="start"]');
+  await waitForState(set, (s) => s.hudVisible && s.stopLabel);
+  await set.screenshot({path: path.join(out, 'web-settings-question.png')});
+  await set.click('#stop-button');
+  await waitForState(set, (s) => s.modalVisible);
+  await set.screenshot({path: path.join(out, 'web-settings-stop.png')});
+  await set.click('#modal-primary');
+  await waitForState(set, (s) => !s.modalVisible);
+  for (let q = 0; q < 5; q += 1) {
+    await set.keyboard.press('Space');
+    await waitForState(set, (s) => s.toastText !== '');
+    await waitForState(set, (s) => s.toastText === '');
+  }
+  await waitForState(set, (s) => s.modalVisible);
+  await set.click('[data-action="menu"]');
+  await waitForState(set, (s) => s.menuVisible && s.resumeLabel);
+  await set.screenshot({path: path.join(out, 'web-settings-menu.png')});
+  await carer.close();
   console.log(`screenshots in ${out}`);
 } finally {
   await browser.close();

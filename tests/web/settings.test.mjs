@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, axeViolations, lastState, launchBrowser, openGame, setZoom, startServer,
+import { answerByKey, applySettings, axeViolations, lastState, launchBrowser, openGame, setZoom, startServer,
          waitForState } from './harness.mjs';
 
 let server;
@@ -25,17 +25,6 @@ const TODAYS_KEYS = ['menuVisible', 'hudVisible', 'modalVisible', 'blockPointer'
   'rightLines', 'centerLine', 'contentBlocks', 'toastText', 'modalKicker', 'modalTitle',
   'modalBody', 'modalLines', 'primaryAction', 'primaryLabel', 'secondaryAction',
   'secondaryLabel'];
-
-// The settings file's text handed to the game, as the page's settings will hand it.
-async function applySettings(page, text) {
-  await page.evaluate((settings) => {
-    const bytes = new TextEncoder().encode(settings + '\0');
-    const at = Module._malloc(bytes.length);
-    HEAPU8.set(bytes, at);
-    Module._game_apply_settings(at);
-    Module._free(at);
-  }, text);
-}
 
 const ALL_ON = 'resume = on\nstop_button = on\nclear_colours = on\n';
 
