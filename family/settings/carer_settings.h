@@ -18,7 +18,8 @@ enum class FeedbackTiming {
 };
 
 struct CarerSettings {
-    // After a wrong answer: the chosen button marked ✗, the right one ✓, the message names it.
+    // After a wrong answer: the chosen button marked with a cross, the right one with a tick,
+    // and the message names it.
     bool show_answer = false;
     FeedbackTiming feedback = FeedbackTiming::BRIEF;
     // A message for each kind of mistake and a header for questions asked the other way round.
