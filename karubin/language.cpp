@@ -59,6 +59,9 @@ const family::EngineTexts& engine_texts() {
         .guide_modal_body = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
         .next_button = "다음 단계",
         .menu_button = "메인으로",
+        .level_modal_heading = "단계 완료",
+        .game_modal_heading = "게임 완료",
+        .guide_modal_heading = "도움말",
     };
     return texts;
 }

@@ -44,6 +44,9 @@ const family::EngineTexts& engine_texts() {
         .guide_modal_body = "처음으로 버튼이나 Esc 키로 돌아갑니다.",
         .next_button = "다음 단계",
         .menu_button = "처음으로",
+        .level_modal_heading = "단계 완료",
+        .game_modal_heading = "모두 완료",
+        .guide_modal_heading = "도움말",
     };
     return texts;
 }

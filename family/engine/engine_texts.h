@@ -61,11 +61,16 @@ struct EngineTexts {
     RequiredText guide_modal_body;
     RequiredText next_button;
     RequiredText menu_button;
+    // The page's headings over the three dialogs, in the game's language: the state object keeps
+    // the kickers above as the dialogs' names, and the page shows these in their place.
+    RequiredText level_modal_heading;
+    RequiredText game_modal_heading;
+    RequiredText guide_modal_heading;
 };
 
 // Every text of the record by its name, in field order: for tests and tools that go through all
 // of a game's texts.
-inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 34>
+inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 37>
     ENGINE_TEXT_FIELDS{{
         {"language", &EngineTexts::language},
         {"title", &EngineTexts::title},
@@ -101,6 +106,9 @@ inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts
         {"guide_modal_body", &EngineTexts::guide_modal_body},
         {"next_button", &EngineTexts::next_button},
         {"menu_button", &EngineTexts::menu_button},
+        {"level_modal_heading", &EngineTexts::level_modal_heading},
+        {"game_modal_heading", &EngineTexts::game_modal_heading},
+        {"guide_modal_heading", &EngineTexts::guide_modal_heading},
     }};
 static_assert(sizeof(EngineTexts) == ENGINE_TEXT_FIELDS.size() * sizeof(RequiredText),
               "every text of the record is listed");
