@@ -46,7 +46,9 @@ void ChoiceGame::start_new_game() {
     start_level(0);
 }
 
-void ChoiceGame::apply_settings(const CarerSettings& settings) { m_settings = settings; }
+void ChoiceGame::apply_settings(const CarerSettings& settings) {
+    m_settings = settings;
+}
 
 void ChoiceGame::start_new_game_by_page() {
     if (m_state != GameState::MENU) return;

@@ -64,6 +64,9 @@ struct SettingRow {
     std::vector<SettingChoice> choices;
 };
 
+// The word the file writes for a message time: "brief", "3s" or "next".
+std::string_view feedback_timing_name(FeedbackTiming timing);
+
 // The six settings in the order a settings screen lists them.
 const std::vector<SettingRow>& carer_setting_rows();
 
