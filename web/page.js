@@ -471,12 +471,13 @@
 
   // ---- Dialog focus ------------------------------------------------------------------------
 
-  function modalButtons() {
-    return [modalPrimary, modalSecondary].filter((b) => !b.hidden);
+  // The guide's text (scrolled with the arrow keys once it has the focus) and the buttons.
+  function modalStops() {
+    return [$('modal-guide'), modalPrimary, modalSecondary].filter((b) => !b.hidden);
   }
   modal.addEventListener('keydown', (e) => {
     if (e.key === 'Tab') {
-      const buttons = modalButtons();
+      const buttons = modalStops();
       const index = buttons.indexOf(document.activeElement);
       const next = (index + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
       buttons[index < 0 ? 0 : next].focus();
