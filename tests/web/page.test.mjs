@@ -419,7 +419,7 @@ describe('screen reader', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('describes a dialog with its score line and reads its English label in English', async () => {
+  it('describes a dialog with its score line, under its heading in Korean', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
     await startGame(page);
