@@ -81,10 +81,17 @@ function measurePage() {
   const hudParts = ['hud-left', 'hud-center', 'hud-right']
     .map((id) => document.getElementById(id)).filter((e) => e.textContent.trim())
     .map((e) => plain(e.getBoundingClientRect()));
+  // A dialog's buttons in sight without scrolling it, and not covered.
+  const dialogButtons = [...document.querySelectorAll('#modal button')].filter(shown).map((b) => {
+    const r = b.getBoundingClientRect();
+    const found = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return {name: b.textContent, inSight: r.top >= 0 && r.bottom <= window.innerHeight,
+            hit: b.contains(found)};
+  });
   return {viewport: [window.innerWidth, window.innerHeight], scrollY: window.scrollY,
           canvas: plain(canvas), scale,
           metrics: {...window.__breloCanvasMetrics}, boxes, texts, controls, blocks, cut, broken,
-          ring, hudParts};
+          ring, hudParts, dialogButtons};
 }
 
 const near = (a, b, tolerance = 0.75) => Math.abs(a - b) <= tolerance;
@@ -136,6 +143,9 @@ async function checkLayout(page, where, zoom) {
     assert.ok(!overlap(band, hud), `${where}: the focus ring runs through the top bar`);
   }
   assert.deepEqual(m.cut, [], `${where}: texts cut off`);
+  for (const b of m.dialogButtons) {
+    assert.ok(b.inSight && b.hit, `${where}: the dialog's ${b.name} is out of sight or covered`);
+  }
   assert.deepEqual(m.broken, [], `${where}: words broken over two lines`);
   for (const c of m.controls) {
     assert.ok(c.left >= -0.5 && c.right <= vw + 0.5, `${where}: ${c.name} leaves the window sideways`);
