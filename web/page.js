@@ -2,7 +2,8 @@
 // keeps window.__breloCanvasMetrics current, shows what the game's state object describes,
 // queues the player's button presses for the game as named actions (window.__breloGameUi),
 // offers the session and answer records as a report and as a download and asks the browser to
-// keep them, and registers the service worker that lets the game open without the network.
+// keep them, keeps the carer's settings in the page's storage behind a settings dialog, and
+// registers the service worker that lets the game open without the network.
 'use strict';
 
 (function () {
@@ -12,6 +13,7 @@
   const BOARD_TOP = 130;
   const HUD_TOP = 16;  // the top bar's place on the canvas, in canvas pixels
   const HUD_GAP = 8;   // least room between the top bar and the board, in CSS pixels
+  const RING_WIDTH = 10;  // the canvas's focus ring, drawn inside its box (page.css)
   // The game's session record (window.__breloSessionLog, set up when the game starts): its
   // storage key, the log's file name, text() (the stored log with any rows storage refused) and
   // `unsaved` (how many rows storage refused), announced by "sessionlogchange" events.
@@ -62,41 +64,72 @@
     const left = (width - SCREEN_W * scale) / 2;
     const centred = Math.max(0, (height - SCREEN_H * scale) / 2);
     const hudWidth = Math.min(width - 16, Math.max(1400 * scale, 600));
-    const hudTop = centred + HUD_TOP * scale;
+    let hudTop = centred + HUD_TOP * scale;
     hud.style.left = (width - hudWidth) / 2 + 'px';
-    hud.style.top = hudTop + 'px';
     hud.style.width = hudWidth + 'px';
     let top = centred;
-    if (!hud.hidden) top = Math.max(centred, hudTop + hud.offsetHeight + HUD_GAP - BOARD_TOP * scale);
+    let ringTop = centred;
+    if (!hud.hidden) {
+      const hudHeight = hud.offsetHeight;
+      const tooTall = hudTop + hudHeight + HUD_GAP > centred + BOARD_TOP * scale;
+      if (tooTall || hudTop < centred + RING_WIDTH) {
+        // The top bar needs more room than the canvas leaves it, or the canvas's focus ring
+        // would run through it: the bar keeps clear of the ring's place, the stage moves down
+        // below it where needed, and the ring goes round the bar and the stage together.
+        hudTop = Math.max(hudTop, RING_WIDTH + HUD_GAP);
+        top = Math.max(centred, hudTop + hudHeight + HUD_GAP - BOARD_TOP * scale);
+        ringTop = Math.min(top, hudTop - RING_WIDTH - 2);
+      }
+    }
+    hud.style.top = hudTop + 'px';
     stage.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
     const s = ring.style;
     s.left = left + 'px';
-    s.top = top + 'px';
+    s.top = ringTop + 'px';
     s.width = SCREEN_W * scale + 'px';
-    s.height = SCREEN_H * scale + 'px';
-    placeToast(left, top, scale);
+    s.height = top + SCREEN_H * scale - ringTop + 'px';
+    placed = {left, top, scale};
     return top + SCREEN_H * scale;
   }
 
-  // A message a carer's setting made longer comes with its place on the canvas (toastBox): the
-  // toast then lies over the question board, beside "다음" when it waits, and never over an
-  // answer; its type is made smaller until the whole message fits there.
+  // The message after an answer sits over the question's box, never over an answer. A message a
+  // carer's setting made longer comes with its place on the canvas (toastBox): over the question
+  // board, beside "다음" when it waits, its type made smaller until the whole message fits there.
+  // Otherwise it is centred on the question, moved up where it is taller than the room above the
+  // answers. Without a question it keeps its place at the foot of the window.
+  let placed = {left: 0, top: 0, scale: 1};
+  let shownBoxes = [];
   let toastBox = null;
-  function placeToast(left, top, scale) {
+  function placeToast() {
+    const s = toast.style;
+    const {left, top, scale} = placed;
     toast.classList.toggle('over-board', Boolean(toastBox));
-    const t = toast.style;
-    if (!toastBox) {
-      t.left = t.top = t.width = t.height = t.fontSize = '';
+    if (toastBox) {
+      s.position = 'absolute';
+      s.bottom = 'auto';
+      s.left = left + toastBox.x * scale + 'px';
+      s.top = top + toastBox.y * scale + 'px';
+      s.width = toastBox.w * scale + 'px';
+      s.height = toastBox.h * scale + 'px';
+      for (let size = 40; size >= 12; size -= 2) {
+        s.fontSize = size + 'px';
+        if (toast.scrollHeight <= toast.clientHeight && toast.scrollWidth <= toast.clientWidth) break;
+      }
       return;
     }
-    t.left = left + toastBox.x * scale + 'px';
-    t.top = top + toastBox.y * scale + 'px';
-    t.width = toastBox.w * scale + 'px';
-    t.height = toastBox.h * scale + 'px';
-    for (let size = 40; size >= 12; size -= 2) {
-      t.fontSize = size + 'px';
-      if (toast.scrollHeight <= toast.clientHeight && toast.scrollWidth <= toast.clientWidth) break;
+    for (const key of ['width', 'height', 'fontSize']) s[key] = '';
+    if (shownBoxes.length < 2 || !toast.textContent) {
+      for (const key of ['left', 'top', 'bottom', 'position']) s[key] = '';
+      return;
     }
+    const [prompt, ...answerBoxes] = shownBoxes;
+    const answersTop = top + Math.min(...answerBoxes.map((b) => b.y)) * scale;
+    s.position = 'absolute';
+    s.bottom = 'auto';
+    s.left = left + (prompt.x + prompt.w / 2) * scale + 'px';
+    const height = toast.offsetHeight;
+    const centre = top + (prompt.y + prompt.h / 2) * scale - height / 2;
+    s.top = Math.max(0, Math.min(centre, answersTop - HUD_GAP - height)) + 'px';
   }
 
   // Scrolling is decided once per layout, so that a scroll bar appearing cannot shrink the
@@ -114,6 +147,7 @@
       root.style.overflowY = '';
       game.style.height = '';
     }
+    placeToast();
     measure();
   }
   window.addEventListener('resize', layout);
@@ -325,14 +359,143 @@
     showStorageNotes();
   }
 
+  // ---- The game's own texts and the carer's settings ----------------------------------------
+
+  // Calls into the game's module; null when it is not running or the call fails.
+  function callGame(name, returns, types = [], args = []) {
+    try {
+      return window.Module.ccall(name, returns, types, args);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The dialogs' headings by the kicker the state object names them with, and the guide's text
+  // (the state object carries neither). Asked for once the game runs.
+  let pageTexts = null;
+  function gameTexts() {
+    if (!pageTexts) {
+      const text = callGame('game_page_texts', 'string');
+      const parsed = text ? JSON.parse(text) : {};
+      if (parsed.headings) pageTexts = parsed;
+    }
+    return pageTexts || {headings: {}};
+  }
+
+  // The settings file's text, kept in the page's storage under this key; the game reads it
+  // through its own file reader at start, on a save and when another tab saves.
+  const SETTINGS_KEY = 'karubin.settings';
+  function storedSettings() {
+    try {
+      return window.localStorage.getItem(SETTINGS_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+  window.addEventListener('storage', (e) => {
+    if (e.key === SETTINGS_KEY || e.key === null) {
+      callGame('game_apply_settings', null, ['string'], [storedSettings() || '']);
+    }
+  });
+
+  const settingsDialog = $('settings');
+  const settingsForm = $('settings-form');
+  const settingsStatus = $('settings-status');
+
+  // One group of radio buttons per setting, its choices in the game's order (the first is the
+  // default), the choice the game plays with now checked.
+  function fillSettings() {
+    const text = callGame('game_settings_rows', 'string');
+    const rows = text ? JSON.parse(text).rows : [];
+    $('settings-rows').replaceChildren(...rows.map((row) => {
+      const group = document.createElement('fieldset');
+      group.className = 'setting';
+      group.dataset.key = row.key;
+      const legend = document.createElement('legend');
+      legend.textContent = row.label;
+      const explanation = document.createElement('p');
+      explanation.id = 'setting-' + row.key + '-explanation';
+      explanation.textContent = row.explanation;
+      group.setAttribute('aria-describedby', explanation.id);
+      const choices = document.createElement('div');
+      choices.className = 'setting-choices';
+      row.choices.forEach((choice, k) => {
+        const label = document.createElement('label');
+        const input = document.createElement('input');
+        input.type = 'radio';
+        input.name = 'setting-' + row.key;
+        input.value = choice.word;
+        input.checked = k === row.choice;
+        const name = document.createElement('span');
+        name.textContent = choice.label;
+        label.append(input, name);
+        choices.appendChild(label);
+      });
+      group.append(legend, explanation, choices);
+      return group;
+    }));
+  }
+
+  // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
+  const settingsButtons = settingsForm.querySelector('.modal-buttons');
+  new ResizeObserver(() => {
+    settingsDialog.style.scrollPaddingBottom = settingsButtons.offsetHeight + HUD_GAP + 'px';
+  }).observe(settingsButtons);
+
+  function closeSettings() {
+    if (settingsDialog.open) settingsDialog.close();
+  }
+  settingsDialog.addEventListener('close', () => $('settings-button').focus({preventScroll: true}));
+  for (const button of document.querySelectorAll('.settings-close')) {
+    button.addEventListener('click', closeSettings);
+  }
+  $('settings-button').addEventListener('click', () => {
+    $('settings-confirm').hidden = false;
+    settingsForm.hidden = true;
+    settingsStatus.textContent = '';
+    settingsDialog.showModal();
+    $('settings-open').focus();
+  });
+  $('settings-open').addEventListener('click', () => {
+    fillSettings();
+    $('settings-confirm').hidden = true;
+    settingsForm.hidden = false;
+    settingsForm.querySelector('input:checked, input')?.focus();
+  });
+
+  // The chosen words go through the game's own file writer, so the page keeps the very text the
+  // desktop writes; the later save of two tabs wins, and the other tab takes it up. The game
+  // plays with the new settings even when storage refuses them, and the dialog says so.
+  settingsForm.addEventListener('submit', (e) => {
+    e.preventDefault();
+    const chosen = [...settingsForm.querySelectorAll('input:checked')]
+      .map((input) => input.name.slice('setting-'.length) + ' = ' + input.value + '\n').join('');
+    const text = callGame('game_settings_file_text', 'string', ['string'], [chosen]);
+    if (text === null) {
+      settingsStatus.textContent = '설정을 게임에 전하지 못했습니다. 페이지를 다시 열어 주세요.';
+      return;
+    }
+    callGame('game_apply_settings', null, ['string'], [text]);
+    try {
+      window.localStorage.setItem(SETTINGS_KEY, text);
+    } catch (error) {
+      settingsStatus.textContent = '이 브라우저에 설정을 저장하지 못했습니다. 이 창을 닫을 때까지만 ' +
+        '바뀐 설정으로 합니다.';
+      return;
+    }
+    closeSettings();
+    showMenuStatus('설정을 저장했습니다.');
+  });
+
   // ---- Dialog focus ------------------------------------------------------------------------
 
-  function modalButtons() {
-    return [modalPrimary, modalSecondary].filter((b) => !b.hidden);
+  // The guide's text (scrolled with the arrow keys once it has the focus) and the buttons.
+  function modalStops() {
+    return [$('modal-guide'), modalPrimary, modalSecondary].filter((b) => !b.hidden);
   }
   modal.addEventListener('keydown', (e) => {
     if (e.key === 'Tab') {
-      const buttons = modalButtons();
+      const buttons = modalStops();
       const index = buttons.indexOf(document.activeElement);
       const next = (index + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
       buttons[index < 0 ? 0 : next].focus();
@@ -422,6 +585,39 @@
     else element.removeAttribute('lang');
   }
 
+  // The guide's lines as the game's guide screen draws them: a blank line starts a new part,
+  // "- " lines are a list, the others paragraphs.
+  let shownGuide = null;
+  function showGuide(text) {
+    const guide = $('modal-guide');
+    guide.hidden = !text;
+    if (text === shownGuide) return;
+    shownGuide = text;
+    const parts = [];
+    let list = null;
+    for (const line of text.split('\n')) {
+      if (!line.trim()) {
+        list = null;
+        continue;
+      }
+      if (line.startsWith('- ')) {
+        if (!list) {
+          list = document.createElement('ul');
+          parts.push(list);
+        }
+        const item = document.createElement('li');
+        item.textContent = line.slice(2);
+        list.appendChild(item);
+      } else {
+        list = null;
+        const paragraph = document.createElement('p');
+        paragraph.textContent = line;
+        parts.push(paragraph);
+      }
+    }
+    guide.replaceChildren(...parts);
+  }
+
   let modalWasVisible = false;
   function render(state) {
     $('loading').hidden = true;
@@ -434,6 +630,7 @@
     $('hud-center').textContent = state.centerLine;
 
     showBlocks(state.contentBlocks, Boolean(state.nextAction));
+    shownBoxes = state.contentBlocks;
     announceQuestion(state);
     // Keys of the carer's settings, absent when a setting is off.
     const resumeButton = $('resume-button');
@@ -443,6 +640,7 @@
     stopButton.hidden = !state.stopLabel;
     stopButton.textContent = state.stopLabel || '';
     document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
+    const newToast = toast.textContent !== state.toastText && state.toastText !== '';
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
     toastBox = state.toastBox || null;
     // The longer message takes the question's place, as on the desktop.
@@ -451,7 +649,9 @@
 
     modal.hidden = !state.modalVisible;
     if (state.modalVisible) {
-      setText($('modal-kicker'), state.modalKicker);
+      const texts = gameTexts();
+      setText($('modal-kicker'), texts.headings[state.modalKicker] || state.modalKicker);
+      showGuide(state.modalKicker === texts.guideKicker ? texts.guide : '');
       $('modal-title').textContent = state.modalTitle;
       $('modal-body').textContent = state.modalBody;
       fillLines($('modal-lines'), state.modalLines, 'li');
@@ -475,6 +675,9 @@
       document.fonts.ready.then(registerWorker);
     }
     layout();
+    // A zoomed page scrolled down to the answers brings the message over the question into view.
+    const toastTop = toast.getBoundingClientRect().top;
+    if (newToast && toastTop < 0) window.scrollTo({top: window.scrollY + toastTop - HUD_GAP});
   }
 
   window.__breloGameUi = {
@@ -489,6 +692,8 @@
     focusCanvas() {
       canvas.focus({preventScroll: true});
     },
+    // The carer's settings as the page keeps them, read by the game at start (null: none).
+    settingsText: storedSettings,
   };
 
   // ---- Working offline -------------------------------------------------------------------

@@ -69,6 +69,11 @@ struct EngineTexts {
     RequiredText stop_question;
     RequiredText stop_body;
     RequiredText keep_playing;
+    // The page's headings over the three dialogs, in the game's language: the state object keeps
+    // the kickers above as the dialogs' names, and the page shows these in their place.
+    RequiredText level_modal_heading;
+    RequiredText game_modal_heading;
+    RequiredText guide_modal_heading;
 };
 
 // A text for one kind of question or of chosen answer, in the game's own words for its kinds.
@@ -102,7 +107,7 @@ inline const std::string* text_for_kind(const std::vector<KindText>& texts, std:
 
 // Every text of the record by its name, in field order: for tests and tools that go through all
 // of a game's texts.
-inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 39>
+inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts::*>, 42>
     ENGINE_TEXT_FIELDS{{
         {"language", &EngineTexts::language},
         {"title", &EngineTexts::title},
@@ -143,6 +148,9 @@ inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts
         {"stop_question", &EngineTexts::stop_question},
         {"stop_body", &EngineTexts::stop_body},
         {"keep_playing", &EngineTexts::keep_playing},
+        {"level_modal_heading", &EngineTexts::level_modal_heading},
+        {"game_modal_heading", &EngineTexts::game_modal_heading},
+        {"guide_modal_heading", &EngineTexts::guide_modal_heading},
     }};
 static_assert(sizeof(EngineTexts) == ENGINE_TEXT_FIELDS.size() * sizeof(RequiredText),
               "every text of the record is listed");

@@ -1,13 +1,14 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
 // on the heap, the pagehide hook that ends an open game as "stopped", the visibility hook that
 // stops the answer clock while the page is out of sight, and the storage of the session and
-// answer logs.
+// answer logs, and the carer's settings the page keeps.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "family/logging/answer_log_tail.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
+#include "family/overlay/page_texts.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "platform/web/answer_log_storage.h"
 #include "platform/web/session_log_storage.h"
@@ -88,6 +90,14 @@ std::string log_header() {
         std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
+// The settings file's text to the game; what the reader did not understand goes to the console
+// (stderr), one line each, and keeps its default.
+void apply_settings_text(ChoiceGame& game, std::string_view text) {
+    SettingsReading reading = parse_carer_settings(text);
+    for (const std::string& warning : reading.warnings) std::cerr << warning << '\n';
+    game.apply_settings(reading.settings);
+}
+
 // The one session of this page; the exported pagehide hook reaches it here.
 BrowserSession* g_session = nullptr;
 
@@ -146,6 +156,8 @@ void run_frame(void* arg) {
         session->answer_storage->open();
         session->overlay =
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
+        // Before the first frame, so the menu shows with the settings the page keeps.
+        apply_settings_text(*session->game, platform::stored_settings_text());
     } catch (...) {
         clean_up(*session);
         throw;
@@ -192,17 +204,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     session->answer_storage->store_new_rows();
 }
 
-// The carer's settings as the settings file's text (the page keeps the same text): each line
-// not understood is said on the console and leaves its setting at the default.
-extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_settings(const char* text) {
-    family::BrowserSession* session = family::g_session;
-    if (session == nullptr || !session->game || text == nullptr) return;
-    const family::SettingsReading reading = family::parse_carer_settings(text);
-    for (const std::string& warning : reading.warnings)
-        std::fprintf(stderr, "%s\n", warning.c_str());
-    session->game->apply_settings(reading.settings);
-}
-
 // The page went out of sight (another tab, a minimised browser) or came back.
 extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_hidden() {
     family::BrowserSession* session = family::g_session;
@@ -212,4 +213,49 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_shown() {
     family::BrowserSession* session = family::g_session;
     if (session != nullptr && session->game) session->game->screen_shown();
+}
+
+// The page's side of the carer's settings and dialogs. Texts are returned in a buffer kept until
+// the next call.
+namespace {
+std::string g_page_reply;
+}
+
+// The dialogs' headings and the guide's text (family::page_texts_json).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_page_texts() {
+    family::BrowserSession* session = family::g_session;
+    g_page_reply = session != nullptr && session->game
+                       ? family::page_texts_json(session->game->texts())
+                       : std::string("{}");
+    return g_page_reply.c_str();
+}
+
+// The settings as a settings screen lists them, with the choices the game has now.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_rows() {
+    family::BrowserSession* session = family::g_session;
+    g_page_reply = family::settings_rows_json(
+        session != nullptr && session->game ? session->game->settings() : family::CarerSettings{});
+    return g_page_reply.c_str();
+}
+
+// The settings file's text for the page's chosen `key = word` lines: what the page stores.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_file_text(const char* chosen) {
+    g_page_reply = family::page_settings_file_text(chosen != nullptr ? chosen : "");
+    return g_page_reply.c_str();
+}
+
+// A settings file's text (saved in this page or, through the storage event, in another) to the
+// game, read as the desktop reads its file.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_settings(const char* text) {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game) return;
+    family::apply_settings_text(*session->game, text != nullptr ? text : "");
+}
+
+// The settings the game plays with now, as the settings file's text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_text() {
+    family::BrowserSession* session = family::g_session;
+    g_page_reply = family::format_carer_settings(
+        session != nullptr && session->game ? session->game->settings() : family::CarerSettings{});
+    return g_page_reply.c_str();
 }

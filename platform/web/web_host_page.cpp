@@ -91,6 +91,22 @@ EM_JS(int, host_page_canvas_metrics, (double* out), {
         return 0;
     }
 });
+// The carer's settings text the page keeps (a malloc'd UTF-8 copy the caller frees), or null
+// when the page has none or cannot read it.
+EM_JS(char*, host_page_settings_text, (), {
+    let text;
+    try {
+        const ui = window.__breloGameUi;
+        text = ui && ui.settingsText ? ui.settingsText() : null;
+    } catch (e) {
+        return 0;
+    }
+    if (typeof text !== 'string') return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
 // clang-format on
 
 namespace platform {
@@ -145,6 +161,14 @@ std::optional<core::CanvasMetrics> WebHostPage::canvas_metrics() {
     if (host_page_canvas_metrics(v) != 1) return std::nullopt;
     return core::CanvasMetrics{present(v[0]), present(v[1]), present(v[2]), present(v[3]),
                                present(v[4]), present(v[5]), present(v[6]), present(v[7])};
+}
+
+std::string stored_settings_text() {
+    char* text = host_page_settings_text();
+    if (text == nullptr) return {};
+    std::string copy(text);
+    std::free(text);
+    return copy;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // window.__breloCanvasMetrics, looked up afresh on every call.
 #pragma once
 
+#include <string>
+
 #include "core/host_page.h"
 
 namespace platform {
@@ -14,5 +16,9 @@ public:
     void set_state(const std::string& json) override;
     std::optional<core::CanvasMetrics> canvas_metrics() override;
 };
+
+// The carer's settings as the page keeps them (the settings file's text), empty when it keeps
+// none.
+std::string stored_settings_text();
 
 }  // namespace platform

@@ -164,6 +164,24 @@ describe('browser build', () => {
     await waitForState(page, (s) => s.modalVisible && s.modalKicker === 'GUIDE');
     assert.equal(await page.locator('#modal-title').innerText(), '게임 안내');
     assert.equal(await page.locator('#modal-secondary').isVisible(), false);
+    // Its heading in Korean and every line of the game's guide text, which the state object
+    // does not carry; the text scrolls in its own box, the button in sight below it, and Tab
+    // goes between the two.
+    assert.equal(await page.locator('#modal-kicker').innerText(), '도움말');
+    const guide = await page.evaluate(
+        () => JSON.parse(window.Module.ccall('game_page_texts', 'string', [], [])).guide);
+    const lines = guide.split('\n').filter((line) => line.trim()).map((line) => line.replace(/^- /, ''));
+    assert.ok(lines.includes('시간 제한이 없습니다.'), guide);
+    assert.deepEqual((await page.locator('#modal-guide').innerText()).split('\n')
+      .filter((line) => line.trim()), lines);
+    assert.ok(!(await lastState(page)).modalBody.includes(lines[1]));
+    const button = await page.locator('#modal-primary').boundingBox();
+    assert.ok(button.y + button.height <= 900, `the button at ${button.y}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-guide');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'modal-primary');
     await page.click('#modal-primary');
     await waitForState(page, (s) => s.menuVisible);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');

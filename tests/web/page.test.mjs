@@ -51,9 +51,47 @@ function measurePage() {
   const controls = [...document.querySelectorAll('button')].filter(shown)
     .map((b) => ({name: b.textContent, ...plain(b.getBoundingClientRect())}));
   const blocks = [...document.querySelectorAll('#blocks .block')].map((e) => plain(e.getBoundingClientRect()));
+  // Texts cut off inside their own box (a control's label, a dialog's line).
+  const cut = [...document.querySelectorAll('button, #menu *, #modal *, #hud *, #toast')]
+    .filter((e) => shown(e) && e.clientWidth > 0 && e.textContent.trim())
+    .filter((e) => e.scrollWidth > e.clientWidth + 1 ||
+                   (e.tagName === 'BUTTON' && e.scrollHeight > e.clientHeight + 1))
+    .map((e) => e.id || e.textContent.trim());
+  // Words broken over two lines: a word of a page text whose glyphs take more than one line box.
+  const broken = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const element = node.parentElement;
+    if (!shown(element) || element.closest('#blocks, .visually-hidden, #loading, #turn-sideways')) continue;
+    const range = document.createRange();
+    for (const match of node.textContent.matchAll(/\S+/g)) {
+      range.setStart(node, match.index);
+      range.setEnd(node, match.index + match[0].length);
+      const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0)
+        .map((r) => Math.round(r.top)));
+      if (tops.size > 1) broken.push(match[0]);
+    }
+  }
+  // The canvas's focus ring as it is drawn when the canvas has the keyboard, and the top bar's
+  // three parts.
+  const ringElement = document.getElementById('canvas-ring');
+  ringElement.style.display = 'block';
+  const ring = plain(ringElement.getBoundingClientRect());
+  ringElement.style.display = '';
+  const hudParts = ['hud-left', 'hud-center', 'hud-right']
+    .map((id) => document.getElementById(id)).filter((e) => e.textContent.trim())
+    .map((e) => plain(e.getBoundingClientRect()));
+  // A dialog's buttons in sight without scrolling it, and not covered.
+  const dialogButtons = [...document.querySelectorAll('#modal button')].filter(shown).map((b) => {
+    const r = b.getBoundingClientRect();
+    const found = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return {name: b.textContent, inSight: r.top >= 0 && r.bottom <= window.innerHeight,
+            hit: b.contains(found)};
+  });
   return {viewport: [window.innerWidth, window.innerHeight], scrollY: window.scrollY,
           canvas: plain(canvas), scale,
-          metrics: {...window.__breloCanvasMetrics}, boxes, texts, controls, blocks};
+          metrics: {...window.__breloCanvasMetrics}, boxes, texts, controls, blocks, cut, broken,
+          ring, hudParts, dialogButtons};
 }
 
 const near = (a, b, tolerance = 0.75) => Math.abs(a - b) <= tolerance;
@@ -84,7 +122,34 @@ async function checkLayout(page, where, zoom) {
     assert.ok(hud.top + m.scrollY >= 0, `${where}: the top bar starts above the page`);
     assert.ok(hud.bottom <= canvas.top + 130 * m.scale + 0.5, `${where}: the top bar covers the board`);
   }
-  if (hud && toast) assert.ok(!overlap(hud, toast), `${where}: the toast covers the top bar`);
+  if (toast) {
+    // Over the question, clear of the top bar wherever the room between the bar and the answers
+    // holds it (a window of a few hundred pixels at 200 % does not: there the answers win).
+    const answersTop = Math.min(...m.blocks.slice(1).map((b) => b.top));
+    if (hud && toast.height + 8 <= answersTop - hud.bottom) {
+      assert.ok(!overlap(hud, toast), `${where}: the toast covers the top bar`);
+    }
+    m.blocks.slice(1).forEach((answer, k) => assert.ok(
+        !overlap(toast, answer), `${where}: the toast covers answer ${k + 1}`));
+  }
+  if (hud) {
+    // One row: each part of the top bar level with the others.
+    for (const part of m.hudParts) {
+      assert.ok(overlap({...part, left: 0, right: 1}, {...m.hudParts[0], left: 0, right: 1}),
+                `${where}: the top bar wraps`);
+    }
+    // The ring's bands (10px inside its box) pass round the top bar, not through it.
+    const band = {...m.ring, bottom: m.ring.top + 10};
+    assert.ok(!overlap(band, hud), `${where}: the focus ring runs through the top bar`);
+  }
+  assert.deepEqual(m.cut, [], `${where}: texts cut off`);
+  for (const b of m.dialogButtons) {
+    assert.ok(b.inSight && b.hit, `${where}: the dialog's ${b.name} is out of sight or covered`);
+  }
+  assert.deepEqual(m.broken, [], `${where}: words broken over two lines`);
+  for (const c of m.controls) {
+    assert.ok(c.left >= -0.5 && c.right <= vw + 0.5, `${where}: ${c.name} leaves the window sideways`);
+  }
 
   // The texts stay over their boxes on the canvas.
   state.contentBlocks.forEach((b, k) => {
@@ -134,14 +199,18 @@ async function waitForMenuStatus(page, text) {
 
 describe('page at every window and zoom', () => {
   // Windows in device pixels; each at 100 % first, so that the zoomed runs can compare.
-  const WINDOWS = [[1024, 600], [1366, 768], [1440, 900], [1920, 1080], [2560, 1440]];
+  const WINDOWS = [[1024, 600], [1024, 768], [1280, 800], [1366, 768], [1440, 900], [1920, 1080],
+                   [2560, 1440]];
   const ZOOMED = [[1024, 600], [1440, 900], [2560, 1440]];
+  // Laptops and tablets older players use, at the zoom they need.
+  const DOUBLED = [[1024, 768], [1280, 800], [1366, 768]];
   const cases = [...WINDOWS.map(([w, h]) => [w, h, 1]),
-                 ...ZOOMED.flatMap(([w, h]) => [[w, h, 1.5], [w, h, 2]])];
+                 ...ZOOMED.flatMap(([w, h]) => [[w, h, 1.5], [w, h, 2]]),
+                 ...DOUBLED.map(([w, h]) => [w, h, 2])];
   const atPlainZoom = new Map();
 
   for (const [width, height, zoom] of cases) {
-    it(`${width} x ${height} at ${zoom * 100} %: menu, guide, question and toast fit`, async () => {
+    it(`${width} x ${height} at ${zoom * 100} %: menu, guide, question, toast and level end fit`, async () => {
       const context = await browser.newContext(zoomedViewport(width, height, zoom));
       const {page, errors} = await openGame(context, server.url);
       await page.evaluate(() => document.fonts.ready);
@@ -184,6 +253,10 @@ describe('page at every window and zoom', () => {
         await page.waitForFunction(() => window.scrollY === 0);
         await metricsFollow();
       }
+      await waitForState(page, (s) => s.toastText === '');
+      for (let q = 2; q < 5; q += 1) await answerByKey(page);
+      await waitForState(page, (s) => s.modalVisible);
+      await check('level end');
 
       if (zoom === 1) {
         atPlainZoom.set(`${width}x${height}`, seen);
@@ -233,7 +306,7 @@ describe('keyboard', () => {
       return e.id || e.dataset.action || e.dataset.download || e.tagName;
     });
     assert.equal(await focused(), 'canvas');
-    const order = ['start', 'guide-button', 'report-button', 'session-log'];
+    const order = ['start', 'guide-button', 'report-button', 'session-log', 'settings-button'];
     for (const expected of order) {
       await page.keyboard.press('Tab');
       assert.equal(await focused(), expected);
@@ -245,7 +318,7 @@ describe('keyboard', () => {
 
     // Enter and Space work the controls: the download tells there is nothing yet, the guide
     // opens and Escape closes it, Space on the start control starts a game.
-    for (let k = 0; k < order.length; k += 1) await page.keyboard.press('Tab');
+    for (let k = 0; k <= order.indexOf('session-log'); k += 1) await page.keyboard.press('Tab');
     assert.equal(await focused(), 'session-log');
     await page.keyboard.press('Enter');
     // The download reads the stored answers first, so the menu answers a moment later.
@@ -356,7 +429,7 @@ describe('screen reader', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('describes a dialog with its score line and reads its English label in English', async () => {
+  it('describes a dialog with its score line, under its heading in Korean', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
     await startGame(page);
@@ -365,7 +438,10 @@ describe('screen reader', () => {
     assert.equal(dialog.role, 'dialog');
     assert.equal(dialog.name, '단계를 마쳤습니다');
     assert.match(dialog.description, /계속 진행할 수 있습니다\.\s*이번 단계 점수 [0-5] \/ 5$/);
-    assert.equal(await page.getAttribute('#modal-kicker', 'lang'), 'en');
+    // Its heading in Korean, read as Korean, though the state object names it "ROUND CLEAR".
+    assert.equal((await lastState(page)).modalKicker, 'ROUND CLEAR');
+    assert.equal(await page.locator('#modal-kicker').innerText(), '단계 완료');
+    assert.equal(await page.getAttribute('#modal-kicker', 'lang'), null);
     await context.close();
     assert.deepEqual(errors, []);
   });

@@ -1,10 +1,12 @@
 // Pictures of the browser build's page in each of its screens, from a real game in Chromium:
-// screenshots/web-{menu,question,toast,level-complete,game-complete,guide}.png and the report
-// opened from the menu after that game (web-report.png), then the
-// screens up to the first level's end again at 200 % zoom (web-zoom200-*.png) and in a
-// 1024 x 600 window (web-1024x600-*.png), and the installable app: an upright tablet
-// (web-tablet-upright.png), the app's own window on a tablet held sideways (web-app-*.png), and a
-// teaching setting's longer message at 100 % and 200 % (web-teaching-*.png).
+// screenshots/web-{menu,settings-question,settings,question,toast,level-complete,game-complete,
+// guide}.png and the report opened from the menu after that game (web-report.png), then the
+// screens up to the first level's end again at 200 % zoom (web-zoom200-*.png; a 1366 x 768
+// laptop and a 1280 x 800 tablet at 200 %, web-1366x768-zoom200-*.png and
+// web-1280x800-zoom200-*.png) and in a 1024 x 600 window (web-1024x600-*.png), the carer's
+// settings dialog with each of them, and the installable app: an upright tablet
+// (web-tablet-upright.png) and the app's own window on a tablet held sideways (web-app-*.png), and a teaching
+// setting's longer message at 100 % and 200 % (web-teaching-*.png).
 // Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -15,6 +17,18 @@ import { taughtState } from './teaching_state.mjs';
 
 const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
 mkdirSync(out, {recursive: true});
+// The carer's settings dialog: its question, then the settings, then closed again.
+async function showSettings(page, shot) {
+  await page.click('#settings-button');
+  await page.locator('#settings-open').waitFor({state: 'visible'});
+  await shot('settings-question');
+  await page.click('#settings-open');
+  await page.locator('#settings-form').waitFor({state: 'visible'});
+  await shot('settings');
+  await page.click('#settings-form .settings-close');
+  await page.waitForFunction(() => !document.getElementById('settings').open);
+}
+
 const server = await startServer();
 const browser = await launchBrowser();
 try {
@@ -28,6 +42,7 @@ try {
   // Fonts load with the page; wait for them so the pictures show the real type.
   await page.evaluate(() => document.fonts.ready);
   await shot('menu');
+  await showSettings(page, shot);
 
   await page.locator('#canvas').focus();
   await page.keyboard.press('i');
@@ -66,12 +81,15 @@ try {
   if (errors.length) throw new Error(`console errors: ${errors.join('; ')}`);
 
   for (const [name, options] of [['zoom200', zoomedViewport(1440, 900, 2)],
+                                 ['1366x768-zoom200', zoomedViewport(1366, 768, 2)],
+                                 ['1280x800-zoom200', zoomedViewport(1280, 800, 2)],
                                  ['1024x600', {viewport: {width: 1024, height: 600}}]]) {
     const {page: small, errors: smallErrors} = await openGame(await browser.newContext(options),
                                                               server.url);
     const smallShot = (screen) => small.screenshot({path: path.join(out, `web-${name}-${screen}.png`)});
     await small.evaluate(() => document.fonts.ready);
     await smallShot('menu');
+    await showSettings(small, smallShot);
     await small.locator('#canvas').focus();
     await small.keyboard.press('i');
     await waitForState(small, (s) => s.modalKicker === 'GUIDE');
