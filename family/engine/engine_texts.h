@@ -62,6 +62,11 @@ struct EngineTexts {
     RequiredText guide_modal_body;
     RequiredText next_button;
     RequiredText menu_button;
+    // The page's headings over the three dialogs, in the game's language: the state object keeps
+    // the kickers above as the dialogs' names, and the page shows these in their place.
+    RequiredText level_modal_heading;
+    RequiredText game_modal_heading;
+    RequiredText guide_modal_heading;
     // The carer's settings: the menu's line to go on at the level reached, the stop button and
     // its question with the two answers and a line under the question.
     RequiredText resume_game;
@@ -69,11 +74,6 @@ struct EngineTexts {
     RequiredText stop_question;
     RequiredText stop_body;
     RequiredText keep_playing;
-    // The page's headings over the three dialogs, in the game's language: the state object keeps
-    // the kickers above as the dialogs' names, and the page shows these in their place.
-    RequiredText level_modal_heading;
-    RequiredText game_modal_heading;
-    RequiredText guide_modal_heading;
 };
 
 // A text for one kind of question or of chosen answer, in the game's own words for its kinds.
@@ -143,14 +143,14 @@ inline constexpr std::array<std::pair<std::string_view, RequiredText EngineTexts
         {"guide_modal_body", &EngineTexts::guide_modal_body},
         {"next_button", &EngineTexts::next_button},
         {"menu_button", &EngineTexts::menu_button},
+        {"level_modal_heading", &EngineTexts::level_modal_heading},
+        {"game_modal_heading", &EngineTexts::game_modal_heading},
+        {"guide_modal_heading", &EngineTexts::guide_modal_heading},
         {"resume_game", &EngineTexts::resume_game},
         {"stop_game", &EngineTexts::stop_game},
         {"stop_question", &EngineTexts::stop_question},
         {"stop_body", &EngineTexts::stop_body},
         {"keep_playing", &EngineTexts::keep_playing},
-        {"level_modal_heading", &EngineTexts::level_modal_heading},
-        {"game_modal_heading", &EngineTexts::game_modal_heading},
-        {"guide_modal_heading", &EngineTexts::guide_modal_heading},
     }};
 static_assert(sizeof(EngineTexts) == ENGINE_TEXT_FIELDS.size() * sizeof(RequiredText),
               "every text of the record is listed");
