@@ -1,4 +1,5 @@
-// The start menu, with the carer's notice under its title when a row could not be written.
+// The start menu, with the carer's notice under its title when a row could not be written and,
+// on the desktop, the way into the carer's settings in its corner.
 #include "family/screens/screens.h"
 
 namespace family {
@@ -6,6 +7,9 @@ namespace family {
 void paint_menu(const MenuScreen& menu, ScreenRenderer& renderer) {
     renderer.draw_menu();
     if (menu.notice) renderer.draw_notice(menu.notice->heading, menu.notice->lines);
+    if (const auto& entrance = menu.settings_entrance) {
+        renderer.draw_labelled_button(entrance->rect, entrance->label, entrance->font_size);
+    }
 }
 
 }  // namespace family
