@@ -1,15 +1,19 @@
-// The desktop program: settings first (they read the display), the banner, then the game; a
-// line on standard error and a non-zero exit code only when it could not run.
+// The desktop program: settings first (they read the display), the banner, the carer's settings
+// file, then the game; a line on standard error and a non-zero exit code only when it could not
+// run, and a line for each thing in the settings file it did not understand.
 #include <sstream>
 
 #include "family/hosts/desktop_host.h"
+#include "family/settings/settings_file.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
 #include "karubin/display_settings.h"
 #include "karubin/entry_outcome.h"
+#include "karubin/game_identity.h"
 #include "karubin/resource_dir.h"
 #include "platform/console_output.h"
+#include "platform/install_layout.h"
 #include "platform/platform_info.h"
 #include "platform/resource_paths.h"
 
@@ -23,16 +27,25 @@ int main(int /*argc*/, char* /*argv*/[]) {
     std::ostringstream banner;
     karubin::print_banner(banner);
     platform::write_console_text(banner.str());
+    const std::filesystem::path settings_file = platform::user_settings_file(karubin::APP_FOLDER);
+    const family::SettingsFileReading carer = family::read_settings_file(settings_file);
+    for (const std::string& complaint : carer.complaints) {
+        platform::write_console_error("카루빈: " + complaint + "\n");
+    }
     const auto last_words = [](const family::DesktopEntryOutcome& outcome) {
         const karubin::EntryReport report = karubin::report_entry_outcome(outcome);
         if (!report.message.empty()) platform::write_console_error(report.message);
         return report.exit_code;
     };
     return last_words(family::run_desktop_entry(
-        [] {
+        [&] {
             family::EngineConfig config = karubin::engine_config();
             config.session_log_dir = karubin::session_log_dir();
-            return std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
+            config.settings_file = settings_file;
+            auto game =
+                std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
+            game->apply_settings(carer.settings);
+            return game;
         },
         last_words));
 }

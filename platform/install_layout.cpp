@@ -38,4 +38,16 @@ std::filesystem::path user_data_dir(std::string_view app_folder) {
     return std::filesystem::temp_directory_path() / app_folder;
 }
 
+std::filesystem::path user_settings_file(std::string_view app_folder) {
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+        folder = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        folder = std::filesystem::path(home) / ".config";
+    } else {
+        folder = std::filesystem::temp_directory_path();
+    }
+    return folder / app_folder / "settings.ini";
+}
+
 }  // namespace platform

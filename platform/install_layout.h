@@ -1,4 +1,5 @@
-// Tells a source checkout from an installed copy, and names the installed copy's folders.
+// Tells a source checkout from an installed copy, and names the installed copy's folders and the
+// user's own files.
 #pragma once
 
 #include <filesystem>
@@ -15,5 +16,10 @@ std::optional<std::filesystem::path> installed_data_dir(std::string_view app_fol
 // A writable per-user folder for a program's data ($XDG_DATA_HOME/<app_folder>, or
 // ~/.local/share/<app_folder>).
 std::filesystem::path user_data_dir(std::string_view app_folder);
+
+// The user's settings file for a program: $XDG_CONFIG_HOME/<app_folder>/settings.ini (or
+// ~/.config/<app_folder>/settings.ini when that is unset or not absolute); on Windows
+// %APPDATA%\<App_folder>\settings.ini, roaming with the user as Windows programs' settings do.
+std::filesystem::path user_settings_file(std::string_view app_folder);
 
 }  // namespace platform

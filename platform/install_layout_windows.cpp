@@ -36,14 +36,22 @@ std::filesystem::path program_dir() {
     }
 }
 
-std::filesystem::path local_app_data() {
+std::filesystem::path known_folder(REFKNOWNFOLDERID id) {
     PWSTR folder = nullptr;
     std::filesystem::path result;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &folder))) {
         result = std::filesystem::path(folder);
     }
     CoTaskMemFree(folder);
     return result;
+}
+
+// The game's folder name with a capital first letter, as Windows programs name theirs.
+std::filesystem::path app_folder_name(std::string_view app_folder) {
+    std::string name(app_folder);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return path_from_utf8(name);
 }
 
 }  // namespace
@@ -58,12 +66,17 @@ std::filesystem::path user_data_dir(std::string_view app_folder) {
     const std::filesystem::path dir = program_dir();
     std::error_code error;
     if (!dir.empty() && !std::filesystem::exists(dir / INSTALLED_MARKER, error)) return dir;
-    std::string name(app_folder);
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    const std::filesystem::path local = local_app_data();
-    if (!local.empty()) return local / path_from_utf8(name);
-    return std::filesystem::temp_directory_path(error) / path_from_utf8(name);
+    const std::filesystem::path local = known_folder(FOLDERID_LocalAppData);
+    if (!local.empty()) return local / app_folder_name(app_folder);
+    return std::filesystem::temp_directory_path(error) / app_folder_name(app_folder);
+}
+
+std::filesystem::path user_settings_file(std::string_view app_folder) {
+    // Roaming, not local: a carer's settings follow the user to another PC of the centre.
+    std::filesystem::path folder = known_folder(FOLDERID_RoamingAppData);
+    std::error_code error;
+    if (folder.empty()) folder = std::filesystem::temp_directory_path(error);
+    return folder / app_folder_name(app_folder) / "settings.ini";
 }
 
 }  // namespace platform

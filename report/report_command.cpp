@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "family/logging/session_log_format.h"
+#include "platform/atomic_file.h"
 #include "platform/utf8_path.h"
 #include "report/answer_log_reader.h"
-#include "report/atomic_file.h"
 #include "report/html_report.h"
 #include "report/log_report.h"
 #include "report/progress_summary.h"
@@ -182,23 +182,6 @@ std::filesystem::path answer_log_beside(const std::filesystem::path& log, const 
     return log.parent_path() / platform::path_from_utf8(answer_log_file_name(game));
 }
 
-std::string write_failure_text(WriteFailure failure) {
-    switch (failure) {
-        case WriteFailure::NoSpace:
-            return "디스크에 남은 공간이 모자랍니다";
-        case WriteFailure::NoPermission:
-            return "그곳에 쓸 권한이 없습니다";
-        case WriteFailure::NoFolder:
-            return "그런 폴더가 없습니다";
-        case WriteFailure::NotAFile:
-            return "보통 파일이 아닙니다";
-        case WriteFailure::Other:
-        case WriteFailure::None:
-            break;
-    }
-    return "쓰는 중에 문제가 생겼습니다";
-}
-
 bool check_log(const GatheredLog& gathered, const std::filesystem::path& path,
                const std::string& program, std::ostream& err) {
     const LogOverview& log = gathered.overview;
@@ -336,8 +319,9 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
     std::string page = render_html_report(summary, {source_name, env.now, env.identity},
                                           gathered.answers ? &*gathered.answers : nullptr,
                                           gathered.logs_without_answers);
-    if (WriteFailure failure = replace_file(output, page); failure != WriteFailure::None) {
-        err << program << ": 보고서를 쓸 수 없습니다 (" << write_failure_text(failure)
+    if (const platform::WriteFailure failure = platform::replace_file(output, page);
+        failure != platform::WriteFailure::None) {
+        err << program << ": 보고서를 쓸 수 없습니다 (" << platform::write_failure_reason(failure)
             << "): " << platform::utf8_of(output) << "\n";
         return REPORT_WRITE_FAILED;
     }

@@ -10,6 +10,8 @@
 namespace colour_quiz {
 
 inline constexpr std::string_view SESSION_NAME = "colour_quiz";
+// The folder of its settings file, apart from 카루빈's.
+inline constexpr std::string_view APP_FOLDER = "colour_quiz";
 inline constexpr int TOTAL_LEVELS = 3;
 inline constexpr int TRIALS_PER_LEVEL = 4;
 

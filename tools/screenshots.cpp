@@ -24,10 +24,12 @@ namespace {
 
 constexpr std::uint64_t QUESTION_SEED = 20261217;
 
-// The game's settings at a window size, logging into `logs`, frames unpaced.
+// The game's settings at a window size, logging into `logs` and with a settings file there as the
+// program has one, frames unpaced.
 family::EngineConfig screen_config(const std::filesystem::path& logs, int width, int height) {
     family::EngineConfig config = karubin::engine_config_for_screen({width, height});
     config.session_log_dir = logs;
+    config.settings_file = logs / "settings.ini";
     config.pace_frames = false;
     return config;
 }
@@ -94,6 +96,13 @@ void proverb_screens(int width, int height, const std::filesystem::path& out,
     family::ChoiceGame game(std::move(config), karubin::game_content());
     family::DesktopHost host(game);
     save(host, out / ("menu-" + size + ".png"));
+    // The carer's settings: the question first, then the screen with its first row focused.
+    host.settings().key(SDLK_s);
+    save(host, out / ("settings-confirm-" + size + ".png"));
+    host.settings().key(SDLK_LEFT);
+    host.settings().key(SDLK_RETURN);
+    save(host, out / ("settings-" + size + ".png"));
+    host.settings().key(SDLK_ESCAPE);
 
     game.start_new_game();
     save(host, out / ("meaning-question-" + size + ".png"));
@@ -158,17 +167,17 @@ void play_settings_screens(int width, int height, const std::filesystem::path& o
         let_feedback_run_out(game);
     }
     game.back_to_menu();
-    save(host, out / ("settings-menu-resume-" + size + ".png"));
+    save(host, out / ("play-settings-menu-resume-" + size + ".png"));
 
     game.resume_game();
-    save(host, out / ("settings-question-" + size + ".png"));
+    save(host, out / ("play-settings-question-" + size + ".png"));
     game.answer(game.current_trial().correct_index);
-    save(host, out / ("settings-feedback-right-" + size + ".png"));
+    save(host, out / ("play-settings-feedback-right-" + size + ".png"));
     let_feedback_run_out(game);
     for (int i = 0; i < 8 && !game.stop_focused(); ++i) game.move_focus(family::FocusDirection::UP);
-    save(host, out / ("settings-stop-focused-" + size + ".png"));
+    save(host, out / ("play-settings-stop-focused-" + size + ".png"));
     game.press();
-    save(host, out / ("settings-stop-confirm-" + size + ".png"));
+    save(host, out / ("play-settings-stop-confirm-" + size + ".png"));
     game.confirm_stop();
     game.close();
 }

@@ -57,6 +57,10 @@ struct EngineConfig {
     // pass their own folder (see default_log_dir()).
     std::filesystem::path session_log_dir;
 
+    // The carer's settings file that the desktop's settings screen saves to; empty, the desktop
+    // menu offers no settings screen (the browser build's page keeps its own settings).
+    std::filesystem::path settings_file;
+
     // The seed of the questions' random source; nothing seeds it from the system's entropy, so
     // every run differs. Screenshots and tests fix it to repeat a run's questions.
     std::optional<std::uint64_t> question_seed;

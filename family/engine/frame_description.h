@@ -119,10 +119,64 @@ struct ResumeOffer {
     friend bool operator==(const ResumeOffer&, const ResumeOffer&) = default;
 };
 
+// Text the desktop's settings screen draws: wrapped in its box at a size and colour, from the
+// box's left edge or centred.
+struct PlacedText {
+    core::Rect rect;
+    std::string text;
+    int font_size = 0;
+    core::Color color;
+    bool centred = false;
+    friend bool operator==(const PlacedText&, const PlacedText&) = default;
+};
+
+// A labelled button of the settings screen, its confirmation and its entrance on the menu.
+struct LabelledButton {
+    core::Rect rect;
+    std::string label;
+    int font_size = 0;
+    friend bool operator==(const LabelledButton&, const LabelledButton&) = default;
+};
+
 struct MenuScreen {
     std::optional<MenuNotice> notice;
     std::optional<ResumeOffer> resume;
+    // The desktop's way into the carer's settings, in a corner away from the start line; the
+    // engine never sets it (the page has its own).
+    std::optional<LabelledButton> settings_entrance;
     friend bool operator==(const MenuScreen&, const MenuScreen&) = default;
+};
+
+// The question asked before the carer's settings open, over the menu.
+struct SettingsConfirmScreen {
+    MenuScreen menu;
+    core::Rect dialog;
+    PlacedText title;
+    PlacedText body;
+    LabelledButton open;
+    LabelledButton back;
+    friend bool operator==(const SettingsConfirmScreen&, const SettingsConfirmScreen&) = default;
+};
+
+// One setting's row: its panel (a press anywhere on it changes the choice), its name, what it
+// does, and the choice it has now.
+struct SettingsRowView {
+    core::Rect panel;
+    PlacedText label;
+    PlacedText explanation;
+    LabelledButton choice;
+    friend bool operator==(const SettingsRowView&, const SettingsRowView&) = default;
+};
+
+// The desktop's settings screen: every setting, a line of help or of a failed save, and its two
+// buttons.
+struct SettingsScreenView {
+    PlacedText title;
+    std::vector<SettingsRowView> rows;
+    PlacedText status;
+    LabelledButton save;
+    LabelledButton cancel;
+    friend bool operator==(const SettingsScreenView&, const SettingsScreenView&) = default;
 };
 
 struct LevelCompleteScreen {
@@ -140,8 +194,10 @@ struct GuideScreen {
     friend bool operator==(const GuideScreen&, const GuideScreen&) = default;
 };
 
-using ScreenView = std::variant<MenuScreen, QuestionScreen, StudyScreenView, LevelCompleteScreen,
-                                GameCompleteScreen, GuideScreen>;
+// The settings screens are the desktop host's own, never described from the engine's state.
+using ScreenView =
+    std::variant<MenuScreen, QuestionScreen, StudyScreenView, LevelCompleteScreen,
+                 GameCompleteScreen, GuideScreen, SettingsConfirmScreen, SettingsScreenView>;
 
 struct Message {
     std::string text;

@@ -25,7 +25,13 @@ void copy_surface(SDL_Surface& from, SDL_Surface& to) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true) {}
+DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true), m_settings(game) {}
+
+FrameDescription DesktopHost::describe() const {
+    FrameDescription frame = describe_frame(m_game);
+    m_settings.describe(frame);
+    return frame;
+}
 
 void DesktopHost::run(const std::function<bool()>& stop) {
     bool running = true;
@@ -36,7 +42,7 @@ void DesktopHost::run(const std::function<bool()>& stop) {
 }
 
 bool DesktopHost::run_frame() {
-    const SdlEventResult events = handle_sdl_events(m_game, m_window, nullptr);
+    const SdlEventResult events = handle_sdl_events(m_game, m_window, nullptr, &m_settings);
     if (events.needs_present) m_needs_present = true;
     m_game.frame_passed();
     draw();
@@ -45,7 +51,7 @@ bool DesktopHost::run_frame() {
 
 void DesktopHost::paint() {
     m_window.refresh_screen_surface();
-    paint_frame(describe_frame(m_game), m_game.config(), m_window.renderer());
+    paint_frame(describe(), m_game.config(), m_window.renderer());
     m_window.renderer().take_moving_areas();
     // The window surface no longer shows what the host last drew on it.
     m_shown.reset();
@@ -63,7 +69,7 @@ void DesktopHost::draw() {
     // An unchanged picture is neither painted nor presented again: presenting a large window
     // costs far more than the frame itself while a player thinks. A new window surface (after
     // a resize) is a change too.
-    FrameDescription frame = describe_frame(m_game);
+    FrameDescription frame = describe();
     const bool same_surface = m_shown && screen == m_shown_surface;
     const bool still_changed = !same_surface || frame.screen != m_shown->screen;
     const bool moving_changed = !same_surface || frame.moving != m_shown->moving;

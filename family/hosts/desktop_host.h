@@ -13,6 +13,7 @@
 #include "family/drawing/text_cache.h"
 #include "family/engine/choice_game.h"
 #include "family/engine/frame_description.h"
+#include "family/hosts/desktop_settings.h"
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
 #include "family/hosts/session_endings.h"
@@ -37,12 +38,16 @@ public:
     SDL_Surface* screen() { return m_window.screen(); }
     SDL_Window* window() { return m_window.window(); }
     UIRenderer& renderer() { return m_window.renderer(); }
+    // The carer's settings over the menu, which the host routes input to first.
+    DesktopSettings& settings() { return m_settings; }
     // Frames whose picture equals the last presented one are neither painted nor presented.
     int presented_frames() const { return m_presented_frames; }
     // How many pixels the last presented frame handed to the window.
     long long presented_pixels() const { return m_presented_pixels; }
 
 private:
+    // What the frame shows: the engine's picture, with the settings over the menu.
+    FrameDescription describe() const;
     void draw();
     // Paints the still layer again when it changed; false when no layer surface can be had.
     bool refresh_still_layer(const FrameDescription& frame);
@@ -53,6 +58,7 @@ private:
 
     ChoiceGame& m_game;
     GameWindow m_window;
+    DesktopSettings m_settings;
     FrameClock m_clock;
     int m_presented_frames = 0;
     long long m_presented_pixels = 0;

@@ -62,7 +62,8 @@ bool handle_window_event(ChoiceGame& game, const SDL_WindowEvent& event, GameWin
 
 }  // namespace
 
-SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page) {
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page,
+                                 DesktopSettings* settings) {
     SdlEventResult result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -72,7 +73,10 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::Hos
                 result.quit = true;
                 return result;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) handle_key(game, event.key.keysym.sym);
+                if (event.key.repeat != 0) break;
+                if (settings == nullptr || !settings->key(event.key.keysym.sym)) {
+                    handle_key(game, event.key.keysym.sym);
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -80,11 +84,13 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::Hos
             case SDL_FINGERDOWN:
                 if (auto position =
                         platform::get_touch_pos(event, window.screen(), page, window.view())) {
-                    game.press_at(*position);
+                    if (settings == nullptr || !settings->press_at(*position)) {
+                        game.press_at(*position);
+                    }
                 }
                 break;
             case SDL_MOUSEWHEEL:
-                game.scroll_guide(event.wheel.y);
+                if (settings == nullptr || !settings->active()) game.scroll_guide(event.wheel.y);
                 break;
             case SDL_WINDOWEVENT:
                 if (handle_window_event(game, event.window, window)) result.needs_present = true;

@@ -6,6 +6,7 @@
 
 #include "core/host_page.h"
 #include "family/engine/choice_game.h"
+#include "family/hosts/desktop_settings.h"
 #include "family/hosts/game_window.h"
 
 namespace family {
@@ -20,7 +21,9 @@ struct SdlEventResult {
 // Applies every queued event to the game. Positions are mapped onto `window`'s picture, through
 // its scale when it shows the picture scaled (and through the page in the browser build, nullptr
 // on the desktop); a resize fetches the window's new surface at once, so that later presses in
-// the same batch map against it.
-SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page);
+// the same batch map against it. The desktop's `settings` (nullptr in the browser) see keys and
+// presses first and keep those that are theirs from the game.
+SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::HostPage* page,
+                                 DesktopSettings* settings = nullptr);
 
 }  // namespace family

@@ -34,7 +34,13 @@ void paint_still_layer(const FrameDescription& frame, const EngineConfig& config
              [&](const StudyScreenView& study) { paint_study_screen(study, config, renderer); },
              [&](const LevelCompleteScreen& summary) { paint_level_complete(summary, renderer); },
              [&](const GameCompleteScreen& summary) { paint_game_complete(summary, renderer); },
-             [&](const GuideScreen& guide) { paint_guide(guide, renderer); }},
+             [&](const GuideScreen& guide) { paint_guide(guide, renderer); },
+             [&](const SettingsConfirmScreen& confirm) {
+                 paint_settings_confirm(confirm, config, renderer);
+             },
+             [&](const SettingsScreenView& settings) {
+                 paint_settings(settings, config, renderer);
+             }},
         frame.screen);
 }
 

@@ -44,6 +44,13 @@ public:
     // canvas draws it; the browser's page tells of its record in its own way.
     virtual void draw_notice(const std::string& /*heading*/,
                              const std::vector<std::string>& /*lines*/) {}
+    // The desktop's settings screen and its confirmation: wrapped text in a box from its left
+    // edge or centred, and a button with a one-line label. Only the canvas draws them; the page
+    // has a settings dialog of its own.
+    virtual void draw_placed_text(core::Rect /*rect*/, const std::string& /*text*/,
+                                  int /*font_size*/, core::Color /*color*/, bool /*centred*/) {}
+    virtual void draw_labelled_button(core::Rect /*rect*/, const std::string& /*label*/,
+                                      int /*font_size*/) {}
 
     // The carer's settings. The menu's line offering to go on, centred in `area` (only the
     // canvas draws it; the page shows a button of its own).

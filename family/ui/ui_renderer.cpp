@@ -238,6 +238,20 @@ void UIRenderer::draw_notice(const std::string& heading, const std::vector<std::
     }
 }
 
+void UIRenderer::draw_placed_text(core::Rect rect, const std::string& text, int font_size,
+                                  core::Color color, bool centred) {
+    // No gap between lines: the settings screen's boxes are laid out for the font's own line
+    // skip.
+    draw_wrapped_text(m_screen, text, sized_font(font_size), color, rect, 0,
+                      centred ? "center" : "left");
+}
+
+void UIRenderer::draw_labelled_button(core::Rect rect, const std::string& label, int font_size) {
+    const auto& colors = m_config.colors;
+    draw_button(m_screen, rect, label, sized_font(font_size), colors.white, colors.panel_border,
+                colors.black);
+}
+
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {

@@ -46,6 +46,9 @@ public:
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
     void draw_notice(const std::string& heading, const std::vector<std::string>& lines) override;
+    void draw_placed_text(core::Rect rect, const std::string& text, int font_size,
+                          core::Color color, bool centred) override;
+    void draw_labelled_button(core::Rect rect, const std::string& label, int font_size) override;
     void clear_screen() override;
     void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) override;
     void draw_prompt(core::Rect rect, const std::string& text) override;

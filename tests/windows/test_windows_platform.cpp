@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -12,9 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "family/settings/settings_file.h"
 #include "karubin/banner.h"
 #include "platform/console_output.h"
+#include "platform/install_layout.h"
 #include "platform/platform_info.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -29,6 +33,36 @@ TEST(WindowsPlatform, NamedWindowsInTheBanner) {
     const std::string rule(60, '=');
     EXPECT_EQ(out.str(), rule + "\n카루빈\n속담을 보고 그 속뜻을 골라 보세요.\n" + rule +
                              "\n현재 플랫폼: Windows\n");
+}
+
+// The settings file roams with the user: %APPDATA%\Karubin\settings.ini, the folder named as
+// Windows programs name theirs.
+TEST(WindowsPlatform, SettingsFileLivesInTheRoamingAppDataFolder) {
+    PWSTR roaming = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)));
+    const fs::path expected = fs::path(roaming) / "Karubin" / "settings.ini";
+    CoTaskMemFree(roaming);
+    EXPECT_EQ(platform::user_settings_file("karubin"), expected);
+}
+
+// Saved into a Korean-named folder that does not exist yet and read back: the path goes through
+// UTF-8, never the ANSI code page, and the file is replaced in one step.
+TEST(WindowsPlatform, SettingsFileSavesAndReadsBackUnderAKoreanFolder) {
+    std::random_device seed;
+    const fs::path root = fs::temp_directory_path() / ("karubin-" + std::to_string(seed()));
+    const fs::path file = root / platform::path_from_utf8("돌봄 설정") / "settings.ini";
+    family::CarerSettings settings;
+    settings.stop_button = true;
+    settings.feedback = family::FeedbackTiming::UNTIL_NEXT;
+    ASSERT_EQ(family::save_settings_file(file, settings), std::nullopt);
+    ASSERT_EQ(family::save_settings_file(file, settings), std::nullopt);
+    const family::SettingsFileReading reading = family::read_settings_file(file);
+    EXPECT_EQ(reading.settings, settings);
+    EXPECT_TRUE(reading.complaints.empty());
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++files;
+    EXPECT_EQ(files, 1);
+    fs::remove_all(root);
 }
 
 // The audio driver is chosen only on Linux; Windows keeps whatever is set, or nothing.

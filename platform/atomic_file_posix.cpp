@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "report/atomic_file.h"
+#include "platform/atomic_file.h"
 
-namespace karubin::report {
+namespace platform {
 
 namespace {
 
@@ -75,4 +75,4 @@ WriteFailure replace_file(const std::filesystem::path& path, std::string_view by
     return WriteFailure::None;
 }
 
-}  // namespace karubin::report
+}  // namespace platform

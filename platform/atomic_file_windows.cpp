@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "report/atomic_file.h"
+#include "platform/atomic_file.h"
 
-namespace karubin::report {
+namespace platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ WriteFailure replace_file(const std::filesystem::path& path, std::string_view by
     return WriteFailure::None;
 }
 
-}  // namespace karubin::report
+}  // namespace platform
