@@ -619,6 +619,7 @@
   }
 
   let modalWasVisible = false;
+  let menuWasVisible = false;
   function render(state) {
     $('loading').hidden = true;
     menu.hidden = !state.menuVisible;
@@ -666,10 +667,13 @@
     }
     modalWasVisible = state.modalVisible;
     if (state.menuVisible) {
-      showMenuStatus('');
+      // What the carer's controls said stays while the menu does (a saved setting changes the
+      // menu's state object too), and is gone once a game has been played.
+      if (!menuWasVisible) showMenuStatus('');
       // After the frame that sent this: a game that just ended stores its row after sending.
       setTimeout(askToKeepRecord, 0);
     }
+    menuWasVisible = state.menuVisible;
     if (!filesLoaded) {
       filesLoaded = true;
       document.fonts.ready.then(registerWorker);
