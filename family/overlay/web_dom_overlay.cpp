@@ -32,7 +32,8 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     if (frame.dialog) payload.modal = *frame.dialog;
     if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
         payload.resumeLabel = shown->resume->label;
-    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen); question && question->stop)
+    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen);
+        question && question->stop)
         payload.stopLabel = question->stop->label;
     if (const auto* study = std::get_if<StudyScreenView>(&frame.screen); study && study->stop)
         payload.stopLabel = study->stop->label;
