@@ -21,8 +21,7 @@ void OverlayRecorder::draw_text_box(core::Rect rect, const std::string& text, in
     add_block(rect, text, std::move(style));
 }
 
-void OverlayRecorder::draw_answer_button(core::Rect rect, const std::string& label) {
-    m_canvas.draw_answer_button(rect, "");
+void OverlayRecorder::add_button_label(core::Rect rect, const std::string& label) {
     ContentBlock style;
     style.fontSize = m_canvas.font_sizes().medium;
     style.fontWeight = 800;
@@ -32,15 +31,14 @@ void OverlayRecorder::draw_answer_button(core::Rect rect, const std::string& lab
     add_block(rect, label, std::move(style));
 }
 
+void OverlayRecorder::draw_answer_button(core::Rect rect, const std::string& label) {
+    m_canvas.draw_answer_button(rect, "");
+    add_button_label(rect, label);
+}
+
 void OverlayRecorder::draw_next_button(core::Rect rect, const std::string& label) {
     m_canvas.draw_next_button(rect, "");
-    ContentBlock style;
-    style.fontSize = m_canvas.font_sizes().medium;
-    style.fontWeight = 800;
-    style.paddingX = 14;
-    style.paddingY = 8;
-    style.lineHeight = 1.15;
-    add_block(rect, label, std::move(style));
+    add_button_label(rect, label);
 }
 
 void OverlayRecorder::add_block(core::Rect rect, const std::string& text, ContentBlock style) {

@@ -58,6 +58,8 @@ public:
 
 private:
     void add_block(core::Rect rect, const std::string& text, ContentBlock style);
+    // A button's label as a block: the answers' and "다음"'s, set alike.
+    void add_button_label(core::Rect rect, const std::string& label);
 
     UIRenderer& m_canvas;
     std::vector<ContentBlock> m_content_blocks;
