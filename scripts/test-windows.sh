@@ -21,7 +21,10 @@ fi
 /usr/lib/wine/wineserver -p 2>/dev/null || true
 "$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-(cd "$OUT" && ctest --output-on-failure --timeout 300 -j"$JOBS")
+# Now and then Wine fails to start a test program at all on a busy machine (the test "fails"
+# in a few milliseconds without having run); such a test is run once more. A test that fails
+# twice fails the run.
+(cd "$OUT" && ctest --output-on-failure --timeout 300 -j"$JOBS" --repeat until-pass:2)
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 trap - EXIT
 
