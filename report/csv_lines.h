@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "family/logging/csv_row.h"
+
 namespace karubin::report {
 
 // A line longer than this cannot be a logger's row; it is named, not kept in memory.
@@ -61,11 +63,8 @@ private:
     bool m_too_long = false;
 };
 
-// Splits one line into its fields, RFC 4180 quoting within the line: a quoted field runs to its
-// closing quote ("" being a quote inside it) and must be followed by a comma or the line's end.
-// False when a quote is out of place or never closed. `fields` is reused across lines (its
-// strings keep their buffers); only the first `count` are this line's.
-bool split_csv_line(std::string_view text, std::vector<std::string>& fields, std::size_t& count);
+// One line split into its fields (the family's CSV splitting, shared with its own files).
+using family::split_csv_line;
 
 // A 64-bit digest of a row's values (FNV-1a over each value and its length), so that exact
 // copies of a row can be told from different rows without keeping the rows.
