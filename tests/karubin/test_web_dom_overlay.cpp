@@ -404,7 +404,7 @@ TEST_F(WebOverlayTest, TheListenButtonReachesThePageOnlyWhileReadingIsOffered) {
     voice.set_korean(true);
     frame();
     EXPECT_EQ(last_payload().listenLabel, "듣기");
-    EXPECT_TRUE(page.sent.back().ends_with(R"("listenLabel": "듣기"})")) << page.sent.back();
+    EXPECT_TRUE(page.sent.back().ends_with(R"("listenLabel": "\ub4e3\uae30"})"));
     // The page's button and the L key read the question, prompt first.
     act("listen");
     press_key(SDLK_l);

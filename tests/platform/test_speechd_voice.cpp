@@ -126,6 +126,7 @@ TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
     EXPECT_EQ(voice.unavailable_reason(), "");
     EXPECT_EQ(voice.chosen_module(), "espeak-ng");
     EXPECT_FALSE(voice.chosen_voice().empty());
+    RecordProperty("korean_voice", voice.chosen_module() + ": " + voice.chosen_voice());
 
     // speak() and stop() return at once; the service accepts each in turn.
     const auto before = std::chrono::steady_clock::now();
