@@ -16,10 +16,11 @@ namespace {
 constexpr long DAYS_PER_WEEK = 7;
 
 constexpr const char* OVERVIEW_STYLE = R"css(
+.overview, .how { word-break: keep-all; }
 .overview th, .overview td { vertical-align: top; padding: 0.3rem 0.4rem; }
 .overview tbody tr { break-inside: avoid; }
 .overview .who { overflow-wrap: anywhere; }
-.overview .value { display: block; font-size: 1.1rem; font-weight: 700; }
+.overview .value { display: block; font-size: 1.1rem; font-weight: 700; white-space: nowrap; }
 .overview .note { display: block; font-size: 0.85rem; font-weight: 400; color: #404040; }
 .overview .none { color: #404040; }
 .mark { display: inline-block; font-size: 0.8rem; font-weight: 400; border: 1px solid #8a6d2f;
