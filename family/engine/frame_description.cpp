@@ -71,8 +71,9 @@ ChooserScreen describe_chooser(const ChoiceGame& game) {
                 // A Korean character is about a font size wide: a name that would not fit on
                 // one line at the answers' size is drawn smaller, on two lines at most.
                 const int room = button.rect.w - 2 * INSET_X;
-                const int size =
-                    characters(name) * sizes.medium <= room ? sizes.medium : sizes.small;
+                // Two lines of it fill at most three fifths of the button's height.
+                const int two_lines = std::min(sizes.small, button.rect.h * 3 / 10);
+                const int size = characters(name) * sizes.medium <= room ? sizes.medium : two_lines;
                 view.names.push_back({button.rect, name, size, 800});
                 break;
             }

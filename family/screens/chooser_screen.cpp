@@ -13,12 +13,12 @@ void paint_chooser(const ChooserScreen& chooser, const EngineConfig& config,
                                chooser.page_line.font_size, chooser.page_line.weight);
     }
     constexpr int INSET_X = 20;
-    constexpr int INSET_Y = 10;
     for (const TextBox& name : chooser.names) {
         // The button around the name, drawn as the answers' buttons are.
         renderer.draw_panel(name.rect, config.colors.white, 18, 3);
-        renderer.draw_text_box(name.rect.inflate(-2 * INSET_X, -2 * INSET_Y), name.text,
-                               name.font_size, name.weight);
+        // The whole height: a name on two lines needs all of it.
+        renderer.draw_text_box(name.rect.inflate(-2 * INSET_X, 0), name.text, name.font_size,
+                               name.weight);
     }
     for (const LabelledButton& button : chooser.buttons) {
         renderer.draw_labelled_button(button.rect, button.label, button.font_size);
