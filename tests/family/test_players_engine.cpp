@@ -256,6 +256,7 @@ TEST_F(PlayersEngineTest, APlayersOwnSettingsApplyWhileTheyPlay) {
     EXPECT_EQ(game.settings().feedback, family::FeedbackTiming::THREE_SECONDS);
     EXPECT_FALSE(game.settings().show_answer);
     EXPECT_TRUE(game.stop_button_rect());
+    EXPECT_EQ(game.device_settings(), device);
     EXPECT_TRUE(warnings.empty());
     game.leave_game();
     // The device's settings again on the menu.
