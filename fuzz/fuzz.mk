@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 2000
-FUZZ_TARGETS := fuzz_wrap_text fuzz_overlay_json fuzz_csv_row fuzz_session_log_reader fuzz_answer_log_reader fuzz_carer_settings fuzz_rect_focus \
+FUZZ_TARGETS := fuzz_wrap_text fuzz_overlay_json fuzz_csv_row fuzz_session_log_reader fuzz_answer_log_reader fuzz_carer_settings fuzz_players_file fuzz_rect_focus \
                 fuzz_pointer_mapping
 # A finding aborts the run; its input is saved under $(FUZZ_BUILD)/findings/ for replaying:
 # ./build-fuzz/fuzz/<target> <file>

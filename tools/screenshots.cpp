@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "family/hosts/desktop_host.h"
 #include "karubin/constants.h"
@@ -236,6 +237,69 @@ void read_aloud_screens(int width, int height, const std::filesystem::path& out,
     game.close();
 }
 
+// Saves what the window shows (the picture scaled, bars included).
+void save_window(family::DesktopHost& host, const std::filesystem::path& file) {
+    host.repaint_whole();
+    if (IMG_SavePNG(SDL_GetWindowSurface(host.window()), file.c_str()) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), IMG_GetError());
+    } else {
+        std::printf("%s\n", file.c_str());
+    }
+}
+
+// The question who is playing: a centre's group of twelve (one long name, one with a comma),
+// the ring moved to a name, then fifty players on their second page with "다음" focused, and
+// the 1440 x 900 picture in windows of 1366 x 768 and 1280 x 1024 displays.
+void chooser_screens(int width, int height, const std::filesystem::path& out,
+                     const std::filesystem::path& logs) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::vector<std::string> names = {"김영희",
+                                            "박민수",
+                                            "이순자",
+                                            "최복남",
+                                            "정말순",
+                                            "강덕수",
+                                            "윤옥자",
+                                            "한만복",
+                                            "오금례",
+                                            "Park, Min-su",
+                                            "서울 노인복지관 김정숙 할머니",
+                                            "조영식"};
+    std::vector<family::Player> players;
+    for (int i = 0; i < family::MAX_PLAYERS; ++i) {
+        const std::string name = names[static_cast<std::size_t>(i) % names.size()];
+        players.push_back(
+            {family::next_player_id(players),
+             i < static_cast<int>(names.size()) ? name : name + " " + std::to_string(i + 1),
+             false});
+    }
+    family::ChoiceGame game(screen_config(logs, width, height), karubin::game_content());
+    family::DesktopHost host(game);
+    game.set_players({players.begin(), players.begin() + static_cast<long>(names.size())});
+    game.start_new_game();
+    save(host, out / ("chooser-" + size + ".png"));
+    game.move_focus(family::FocusDirection::RIGHT);
+    game.move_focus(family::FocusDirection::DOWN);
+    save(host, out / ("chooser-focus-" + size + ".png"));
+    if (width == 1440) {
+        for (const auto& [window_w, window_h] : {std::pair{1366, 697}, {1280, 985}}) {
+            SDL_SetWindowSize(host.window(), window_w, window_h);
+            save_window(host, out / ("chooser-" + size + "-in-" + std::to_string(window_w) + "x" +
+                                     std::to_string(window_h) + ".png"));
+        }
+        SDL_SetWindowSize(host.window(), width, height);
+    }
+    game.leave_chooser();
+    game.set_players(players);
+    game.start_new_game();
+    game.show_chooser_page(1);
+    for (int i = 0; i < 6; ++i) game.move_focus(family::FocusDirection::DOWN);
+    for (int i = 0; i < 4; ++i) game.move_focus(family::FocusDirection::RIGHT);
+    save(host, out / ("chooser-page2-" + size + ".png"));
+    game.leave_chooser();
+    game.close();
+}
+
 // Sibling games' pictures and study screens, with icons this tool draws itself.
 void picture_screens(const std::filesystem::path& out, const std::filesystem::path& logs) {
     const std::filesystem::path base = logs / "resources";
@@ -404,6 +468,9 @@ int main(int argc, char** argv) {
     for (const auto& [width, height] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}}) {
         play_settings_screens(width, height, out, logs);
         read_aloud_screens(width, height, out, logs);
+    }
+    for (const auto& [width, height] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}}) {
+        chooser_screens(width, height, out, logs);
     }
     std::filesystem::remove_all(logs);
     return 0;

@@ -46,7 +46,8 @@ bool DesktopSettings::active() const {
 }
 
 void DesktopSettings::open() {
-    m_screen.open(m_game.settings());
+    // The device's file is what this screen edits, not a player's own settings in force.
+    m_screen.open(m_game.device_settings());
 }
 
 bool DesktopSettings::key(SDL_Keycode key) {

@@ -138,8 +138,9 @@ PlayersReading parse_players_file(std::string_view text) {
 std::string format_players_file(const std::vector<Player>& players) {
     std::string text = std::string(PLAYERS_FILE_HEADER) + "\r\n";
     for (const Player& player : players) {
-        text +=
-            format_row({player.id, player.name, std::string(player.removed ? REMOVED : ACTIVE)});
+        // Cleaned again: a line break in a name would split its row and spoil the file.
+        text += format_row({player.id, clean_player_name(player.name),
+                            std::string(player.removed ? REMOVED : ACTIVE)});
     }
     return text;
 }
