@@ -23,6 +23,12 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<SPDConnection, ConnectionCloser>;
 
+struct AddressFreer {
+    void operator()(void* address) const {
+        SPDConnectionAddress__free(static_cast<SPDConnectionAddress*>(address));
+    }
+};
+
 bool is_korean(const char* language) {
     if (language == nullptr) return false;
     const std::string code(language);
@@ -72,12 +78,21 @@ std::optional<KoreanVoice> find_korean_voice(SPDConnection* connection) {
 SpeechdVoice::SpeechdVoice(std::string client) : m_client(std::move(client)) {}
 
 SpeechdVoice::~SpeechdVoice() {
+    bool searching = false;
     {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->quit = true;
+        searching = !m_shared->searched;
     }
-    m_changed.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    m_shared->changed.notify_all();
+    if (!m_worker.joinable()) return;
+    // A thread still reaching the service ends by itself once it has; one that reached it
+    // silences the voice before the game goes.
+    if (searching) {
+        m_worker.detach();
+    } else {
+        m_worker.join();
+    }
 }
 
 void SpeechdVoice::start() const {
@@ -86,67 +101,79 @@ void SpeechdVoice::start() const {
 }
 
 void SpeechdVoice::start_worker() {
+    // Where the service is, read here (SPEECHD_ADDRESS, else the user's own socket) so that the
+    // thread never reads the environment; none read means libspeechd's own default.
+    char* error = nullptr;
+    std::shared_ptr<void> address(spd_get_default_address(&error), AddressFreer{});
+    std::free(error);
     try {
-        m_worker = std::thread([this] { run(); });
+        m_worker = std::thread(run, m_shared, m_client, std::move(address));
     } catch (const std::system_error&) {
         // No thread to be had: the voice stays silent and says it could not reach the service.
-        std::lock_guard lock(m_mutex);
-        m_searched = true;
-        m_reason = SPEECHD_NOT_CONNECTED;
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->searched = true;
+        m_shared->reason = SPEECHD_NOT_CONNECTED;
     }
+}
+
+bool SpeechdVoice::searched_without_thread() const {
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->searched;
 }
 
 bool SpeechdVoice::has_korean_voice() const {
     start();
-    return m_korean.load();
+    return m_shared->korean.load();
 }
 
 std::string SpeechdVoice::unavailable_reason() const {
     start();
-    std::lock_guard lock(m_mutex);
-    return m_korean.load() ? std::string() : m_reason;
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->korean.load() ? std::string() : m_shared->reason;
 }
 
 void SpeechdVoice::speak(const std::string& text) {
     start();
     {
-        std::lock_guard lock(m_mutex);
-        m_pending_text = text;
-        m_pending_stop = false;
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->pending_text = text;
+        m_shared->pending_stop = false;
     }
-    m_changed.notify_all();
+    m_shared->changed.notify_all();
 }
 
 void SpeechdVoice::stop() {
     start();
     {
-        std::lock_guard lock(m_mutex);
-        m_pending_text.reset();
-        m_pending_stop = true;
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->pending_text.reset();
+        m_shared->pending_stop = true;
     }
-    m_changed.notify_all();
+    m_shared->changed.notify_all();
 }
 
 bool SpeechdVoice::wait_for_search(std::chrono::milliseconds timeout) const {
     start();
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [this] { return m_searched; });
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->changed.wait_for(lock, timeout, [this] { return m_shared->searched; });
 }
 
 std::string SpeechdVoice::chosen_module() const {
-    std::lock_guard lock(m_mutex);
-    return m_module;
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->module;
 }
 
 std::string SpeechdVoice::chosen_voice() const {
-    std::lock_guard lock(m_mutex);
-    return m_voice;
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->voice;
 }
 
-void SpeechdVoice::run() {
+void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string& client,
+                       const std::shared_ptr<void>& address) {
     char* error = nullptr;
-    Connection connection(
-        spd_open2(m_client.c_str(), "voice", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error));
+    Connection connection(spd_open2(client.c_str(), "voice", nullptr, SPD_MODE_SINGLE,
+                                    static_cast<const SPDConnectionAddress*>(address.get()), 1,
+                                    &error));
     std::free(error);
     std::optional<KoreanVoice> korean;
     if (connection) korean = find_korean_voice(connection.get());
@@ -155,36 +182,37 @@ void SpeechdVoice::run() {
         spd_set_language(connection.get(), "ko");
     }
     {
-        std::lock_guard lock(m_mutex);
-        m_searched = true;
+        std::lock_guard lock(shared->mutex);
+        shared->searched = true;
         if (korean) {
-            m_module = korean->module;
-            m_voice = korean->voice;
-            m_reason.clear();
+            shared->module = korean->module;
+            shared->voice = korean->voice;
+            shared->reason.clear();
         } else {
-            m_reason = connection ? SPEECHD_NO_KOREAN : SPEECHD_NOT_CONNECTED;
+            shared->reason = connection ? SPEECHD_NO_KOREAN : SPEECHD_NOT_CONNECTED;
         }
-        m_korean = korean.has_value();
+        shared->korean = korean.has_value();
     }
-    m_changed.notify_all();
+    shared->changed.notify_all();
 
     // Requests until the voice is destroyed; only the latest one matters.
     for (;;) {
         std::optional<std::string> text;
         bool stop = false;
         {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_quit || m_pending_text || m_pending_stop; });
-            if (m_quit) break;
-            text = std::exchange(m_pending_text, std::nullopt);
-            stop = std::exchange(m_pending_stop, false);
+            std::unique_lock lock(shared->mutex);
+            shared->changed.wait(
+                lock, [&] { return shared->quit || shared->pending_text || shared->pending_stop; });
+            if (shared->quit) break;
+            text = std::exchange(shared->pending_text, std::nullopt);
+            stop = std::exchange(shared->pending_stop, false);
         }
         if (!korean) continue;
         // Whatever is being said stops first, so a new reading starts at once.
         const bool cancelled = spd_cancel(connection.get()) == 0;
         bool said = false;
         if (text) said = spd_say(connection.get(), SPD_TEXT, text->c_str()) > 0;
-        if ((stop && cancelled) || said) ++m_accepted;
+        if ((stop && cancelled) || said) ++shared->accepted;
     }
     if (korean) spd_cancel(connection.get());
 }

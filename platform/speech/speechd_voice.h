@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,29 +43,40 @@ public:
     // The output module and voice chosen (empty without a Korean voice).
     std::string chosen_module() const;
     std::string chosen_voice() const;
+    // Whether the voice was asked anything yet: only then does it reach for the service.
+    bool started() const { return m_worker.joinable() || searched_without_thread(); }
     // Requests the service accepted (speak and stop), counted for tests and measurements.
-    int accepted_requests() const { return m_accepted.load(); }
+    int accepted_requests() const { return m_shared->accepted.load(); }
 
 private:
+    // What the voice and its thread share. The thread keeps it alive, so that a voice destroyed
+    // while the service is still being reached (starting it may take seconds) need not wait.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        // Guarded by `mutex`: the search's outcome and the requests waiting for the thread.
+        bool searched = false;
+        std::string reason = SPEECHD_SEARCHING;
+        std::string module;
+        std::string voice;
+        std::optional<std::string> pending_text;
+        bool pending_stop = false;
+        bool quit = false;
+        std::atomic<bool> korean{false};
+        std::atomic<int> accepted{0};
+    };
+
     void start() const;
     void start_worker();
-    void run();
+    bool searched_without_thread() const;
+    // `address` is libspeechd's SPDConnectionAddress, or null for its default.
+    static void run(const std::shared_ptr<Shared>& shared, const std::string& client,
+                    const std::shared_ptr<void>& address);
 
     std::string m_client;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     mutable std::once_flag m_started;
     std::thread m_worker;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    // Guarded by m_mutex: the search's outcome and the requests waiting for the thread.
-    bool m_searched = false;
-    std::string m_reason = SPEECHD_SEARCHING;
-    std::string m_module;
-    std::string m_voice;
-    std::optional<std::string> m_pending_text;
-    bool m_pending_stop = false;
-    bool m_quit = false;
-    std::atomic<bool> m_korean{false};
-    std::atomic<int> m_accepted{0};
 };
 
 }  // namespace platform

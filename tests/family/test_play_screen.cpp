@@ -12,12 +12,42 @@
 #include "tests/support/colour_quiz_harness.h"
 #include "tests/support/fixture_levels.h"
 #include "tests/support/recording_renderer.h"
+#include "tests/support/recording_voice.h"
 #include "tests/support/surface_pixels.h"
 
 using family::GameState;
 using namespace test_support;
 
 namespace {
+
+// The "듣기" button is painted after the answers and before the stop button, whose question
+// must cover it, on study screens and questions alike, and only while reading is offered.
+TEST(PlayScreenTest, TheListenButtonIsPaintedBeforeTheStopButton) {
+    TempDir logs;
+    family::ChoiceGame game(quiz_config(logs.path()), colour_quiz::game_content());
+    RecordingVoice voice;
+    game.set_voice(&voice);
+    family::CarerSettings settings;
+    settings.stop_button = true;
+    settings.read_aloud = family::ReadAloud::ON_REQUEST;
+    game.apply_settings(settings);
+    game.start_new_game();
+    for (int screen = 0; screen < 5; ++screen) {
+        SCOPED_TRACE(screen);
+        RecordingRenderer recorder;
+        family::paint_frame(family::describe_frame(game), game.config(), recorder);
+        const auto listen = std::find(recorder.parts.begin(), recorder.parts.end(), "listen:듣기");
+        const auto stop = std::find(recorder.parts.begin(), recorder.parts.end(), "stop:그만하기");
+        ASSERT_NE(listen, recorder.parts.end());
+        ASSERT_NE(stop, recorder.parts.end());
+        EXPECT_EQ(listen + 1, stop);
+        game.press();  // the study screens, then the first question
+    }
+    voice.set_korean(false);
+    RecordingRenderer recorder;
+    family::paint_frame(family::describe_frame(game), game.config(), recorder);
+    EXPECT_EQ(std::count(recorder.parts.begin(), recorder.parts.end(), "listen:듣기"), 0);
+}
 
 // The family's screens with the sibling's texts, reached by playing.
 TEST(PlayScreenTest, EachStateHandsTheRendererItsScreen) {

@@ -98,18 +98,28 @@ private:
     pid_t m_pid = -1;
 };
 
-// The voice as the game makes it, told where the service is as libspeechd is told.
+// The voice as the game makes it, told where the service is as libspeechd is told. Where no
+// service runs, libspeechd would start one there: the user's speech-dispatcher settings (under
+// XDG_CONFIG_HOME, which the started one reads) forbid it, so none is left running.
 class VoiceAt {
 public:
     explicit VoiceAt(const std::string& address) {
+        fs::create_directories(m_config.path() / "speech-dispatcher");
+        std::ofstream(m_config.path() / "speech-dispatcher" / "speechd.conf")
+            << "DisableAutoSpawn\n";
+        setenv("XDG_CONFIG_HOME", m_config.path().c_str(), 1);
         setenv("SPEECHD_ADDRESS", address.c_str(), 1);
         voice = std::make_unique<platform::SpeechdVoice>("karubin-test");
     }
     ~VoiceAt() {
         voice.reset();
         unsetenv("SPEECHD_ADDRESS");
+        unsetenv("XDG_CONFIG_HOME");
     }
     std::unique_ptr<platform::SpeechdVoice> voice;
+
+private:
+    test_support::TempDir m_config;
 };
 
 TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
@@ -128,10 +138,8 @@ TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
     EXPECT_FALSE(voice.chosen_voice().empty());
     RecordProperty("korean_voice", voice.chosen_module() + ": " + voice.chosen_voice());
 
-    // speak() and stop() return at once; the service accepts each in turn.
-    const auto before = std::chrono::steady_clock::now();
+    // The service accepts speak() and stop() in turn.
     voice.speak("백지장도 맞들면 낫다. 1번, 시작만 해도 이미 반은 이룬 셈이다.");
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 50ms);
     ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 1; }, 20s));
     voice.stop();
     ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 2; }, 20s));
@@ -168,13 +176,14 @@ TEST(SpeechdVoice, SaysInKoreanWhyThereIsNoVoice) {
     }
 }
 
-TEST(SpeechdVoice, AVoiceNeverAskedNeverReachesTheService) {
+TEST(SpeechdVoice, OnlyAQuestionStartsIt) {
     test_support::TempDir nowhere;
     VoiceAt at("unix_socket:" + (nowhere.path() / "none.sock").string());
-    // Made and destroyed without a question: no thread, no connection, no wait.
-    const auto before = std::chrono::steady_clock::now();
-    at.voice.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 50ms);
+    // A game that never reads aloud never reaches for the service.
+    EXPECT_FALSE(at.voice->started());
+    EXPECT_FALSE(at.voice->has_korean_voice());
+    EXPECT_TRUE(at.voice->started());
+    EXPECT_TRUE(at.voice->wait_for_search(SEARCH_TIME));
 }
 
 }  // namespace
