@@ -101,7 +101,8 @@ ChooserLayout chooser_layout(const EngineConfig& config) {
     constexpr int COLUMNS = 3;
     constexpr int NAME_HEIGHT = 104;
     constexpr int NAME_GAP = 24;
-    constexpr int NAMES_TOP = 206;
+    constexpr int NAMES_TOP = 200;
+    constexpr int GAP_ABOVE_BUTTONS = 40;
     constexpr int BUTTON_HEIGHT = 90;
     constexpr int BUTTON_WIDTH = 280;
     constexpr int BOTTOM_MARGIN = 44;
@@ -120,7 +121,7 @@ ChooserLayout chooser_layout(const EngineConfig& config) {
 
     // The names keep a wide gap above the buttons, so that a hand reaching for a name does not
     // land on "돌아가기".
-    const int room = buttons_top - 2 * NAME_GAP - NAMES_TOP;
+    const int room = buttons_top - GAP_ABOVE_BUTTONS - NAMES_TOP;
     const int rows = std::max(1, (room + NAME_GAP) / (NAME_HEIGHT + NAME_GAP));
     const core::Rect grid{left, NAMES_TOP, width, rows * NAME_HEIGHT + (rows - 1) * NAME_GAP};
     layout.names = get_grid_rects(grid, rows * COLUMNS, COLUMNS, NAME_HEIGHT, NAME_GAP);

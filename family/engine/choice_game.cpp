@@ -251,6 +251,8 @@ int ChoiceGame::questions_in_level(int level_index) const {
 }
 
 int ChoiceGame::resume_level() const {
+    // Nobody's level while the players are still to choose who plays.
+    if (asks_who_plays() && !m_player) return 0;
     return m_settings.resume && m_level_reached > 1 ? m_level_reached : 0;
 }
 

@@ -279,6 +279,12 @@ TEST_F(PlayersEngineTest, EachPlayerGoesOnAtTheirOwnLevel) {
            "chosen_kind,correct,response_ms\r\n"
         << "colour_quiz,p0001,2026-12-17T09:00:00,2026-12-17T09:01:00,2,4,name,빨강,1,"
            "correct,1,2300\r\n";
+    // The device's own record reached level 3 before there were players; it is nobody's now.
+    std::ofstream(logs.path() / ANSWERS, std::ios::binary)
+        << "game,player,session_started_at,answered_at,level,question,kind,item,chosen,"
+           "chosen_kind,correct,response_ms\r\n"
+        << "colour_quiz,,2026-12-16T09:00:00,2026-12-16T09:01:00,3,1,name,빨강,1,"
+           "correct,1,2300\r\n";
     family::CarerSettings resume;
     resume.resume = true;
     game.apply_settings(resume);

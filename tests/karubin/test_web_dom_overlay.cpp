@@ -98,6 +98,10 @@ protected:
             case GameState::LICENSE:
                 press_key(SDLK_i);
                 break;
+            case GameState::CHOOSE_PLAYER:
+                game->set_players({{"p0001", "김영희", false}, {"p0002", "박민수", false}});
+                act("start");
+                break;
         }
         frame();
         ASSERT_EQ(game->state(), target);
