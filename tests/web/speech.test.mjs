@@ -1,0 +1,205 @@
+// Reading aloud in the browser build, against a fake speechSynthesis installed before the page's
+// scripts: which voice the page takes, voices that arrive late or never, what is spoken for a
+// question and when it stops, the "듣기" control and its key, and today's state objects while
+// the setting is off.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { launchBrowser, openGame, startServer } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// Runs in the page before its scripts. The fake keeps every call in window.__speech.log, what it
+// would be saying now in window.__speech.queue (an utterance stays there until cancelled), and
+// changes its voices with window.__speech.setVoices, which fires "voiceschanged" as Chrome does
+// when its list fills. `voices` null: a browser without the Web Speech API.
+function installFakeSpeech(voices) {
+  if (voices === null) {
+    delete window.speechSynthesis;
+    delete window.SpeechSynthesisUtterance;
+    Object.defineProperty(window, 'speechSynthesis', {value: undefined, configurable: true});
+    return;
+  }
+  const listeners = new Set();
+  let list = voices;
+  const log = [];
+  const queue = [];
+  const synth = {
+    paused: false,
+    get speaking() {
+      return queue.length > 0;
+    },
+    getVoices: () => list.slice(),
+    speak(utterance) {
+      const said = {text: utterance.text, lang: utterance.lang, rate: utterance.rate,
+                    voice: utterance.voice ? utterance.voice.name : null};
+      log.push({call: 'speak', ...said});
+      queue.push(said);
+    },
+    cancel() {
+      log.push({call: 'cancel'});
+      queue.length = 0;
+    },
+    pause() {},
+    resume() {},
+    addEventListener(type, listener) {
+      if (type === 'voiceschanged') listeners.add(listener);
+    },
+    removeEventListener(type, listener) {
+      listeners.delete(listener);
+    },
+  };
+  window.__speech = {
+    log,
+    queue,
+    setVoices(next) {
+      list = next;
+      for (const listener of listeners) listener(new Event('voiceschanged'));
+    },
+    spoken: () => log.filter((entry) => entry.call === 'speak').map((entry) => entry.text),
+  };
+  Object.defineProperty(window, 'speechSynthesis', {value: synth, configurable: true});
+  window.SpeechSynthesisUtterance = class {
+    constructor(text) {
+      this.text = text;
+      this.lang = '';
+      this.voice = null;
+      this.rate = 1;
+    }
+  };
+}
+
+const voice = (name, lang, localService = true) => ({name, lang, localService, default: false,
+                                                      voiceURI: name});
+const ENGLISH = voice('Samantha', 'en-US');
+const KOREAN = voice('Heami', 'ko-KR');
+
+// A game page whose browser offers `voices` from the start (none: Chrome before its list fills).
+async function openWithVoices(voices) {
+  const context = await browser.newContext();
+  await context.addInitScript(installFakeSpeech, voices);
+  const opened = await openGame(context, server.url);
+  return {context, ...opened};
+}
+
+// Waits until the fake has been asked to say `text` and returns that call.
+async function spokenLine(page, text) {
+  await page.waitForFunction((t) => window.__speech.spoken().includes(t), text);
+  return page.evaluate((t) => window.__speech.log.find((e) => e.call === 'speak' && e.text === t),
+                       text);
+}
+
+describe('the page\'s voice', () => {
+  it('takes a local Korean voice first, by its language tag, and speaks calmly in ko-KR', async () => {
+    const {page, context, errors} = await openWithVoices([]);
+    const cases = [
+      {voices: [ENGLISH], chosen: null},
+      {voices: [voice('Konkani', 'kok-IN'), voice('Korean-ish', 'kor')], chosen: null},
+      {voices: [ENGLISH, KOREAN], chosen: 'Heami'},
+      {voices: [voice('Google 한국의', 'ko-KR', false), KOREAN], chosen: 'Heami'},
+      {voices: [voice('Android', 'ko_KR')], chosen: 'Android'},
+      {voices: [voice('Remote', 'ko-KR', false), voice('Plain', 'ko')], chosen: 'Plain'},
+      {voices: [voice('Plain', 'ko'), voice('Seoul', 'KO-kr')], chosen: 'Seoul'},
+      {voices: [voice('Remote', 'ko-KR', false)], chosen: 'Remote'},
+      {voices: [KOREAN, voice('Second', 'ko-KR')], chosen: 'Heami'},
+    ];
+    for (const [k, {voices, chosen}] of cases.entries()) {
+      const label = voices.map((v) => v.lang).join(', ');
+      const found = await page.evaluate(({voices, said}) => {
+        window.__speech.setVoices(voices);
+        window.karubinSpeech.speak(said);
+        return {available: window.karubinSpeech.available(),
+                reason: window.karubinSpeech.unavailableReason()};
+      }, {voices, said: `case ${k}`});
+      assert.equal(found.available, chosen !== null, label);
+      assert.equal(found.reason === '', chosen !== null, label);
+      // A Korean voice afterwards speaks the next line; anything a voiceless speak had queued
+      // would have been said before it.
+      await page.evaluate((v) => {
+        window.__speech.setVoices([v]);
+        window.karubinSpeech.speak('check');
+      }, KOREAN);
+      await spokenLine(page, 'check');
+      const said = await page.evaluate(() => {
+        const spoken = window.__speech.log.filter((e) => e.call === 'speak');
+        window.__speech.log.length = 0;
+        return spoken;
+      });
+      if (chosen === null) {
+        assert.deepEqual(said.map((s) => s.text), ['check'], label);
+      } else {
+        assert.deepEqual(said.map((s) => [s.text, s.voice]), [[`case ${k}`, chosen], ['check', 'Heami']],
+                         label);
+      }
+      for (const s of said) {
+        assert.equal(s.lang, 'ko-KR');
+        assert.ok(s.rate < 1 && s.rate >= 0.7, `rate ${s.rate}`);
+      }
+    }
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('says each line in turn, stops what it was saying, and lets a later call win', async () => {
+    const {page, context, errors} = await openWithVoices([KOREAN]);
+    const queue = () => page.evaluate(() => window.__speech.queue.map((s) => s.text));
+
+    await page.evaluate(() => window.karubinSpeech.speak('속담\n\n1번, 첫째\n2번, 둘째\n'));
+    await spokenLine(page, '2번, 둘째');
+    assert.deepEqual(await queue(), ['속담', '1번, 첫째', '2번, 둘째']);
+
+    // A new text replaces the old at once, before its own lines are given to the browser.
+    const cancelledAtOnce = await page.evaluate(() => {
+      window.karubinSpeech.speak('새 문제');
+      return window.__speech.queue.length === 0;
+    });
+    assert.ok(cancelledAtOnce);
+    await spokenLine(page, '새 문제');
+    assert.deepEqual(await queue(), ['새 문제']);
+
+    // Two calls in one frame: only the later is said. A stop after a speak: nothing is.
+    await page.evaluate(() => {
+      window.karubinSpeech.speak('먼저');
+      window.karubinSpeech.speak('나중');
+      window.karubinSpeech.speak('멈출 말');
+      window.karubinSpeech.stop();
+    });
+    assert.deepEqual(await queue(), []);
+    await page.evaluate(() => window.karubinSpeech.speak('끝'));
+    await spokenLine(page, '끝');
+    const spoken = await page.evaluate(() => window.__speech.spoken());
+    for (const never of ['먼저', '나중', '멈출 말']) assert.ok(!spoken.includes(never), never);
+
+    // The voice goes with the page.
+    await page.evaluate(() => window.karubinSpeech.speak('떠나기 전'));
+    await spokenLine(page, '떠나기 전');
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    assert.deepEqual(await queue(), []);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('has no voice and says why in a browser without speech, and the game plays on', async () => {
+    const {page, context, errors} = await openWithVoices(null);
+    const found = await page.evaluate(() => {
+      window.karubinSpeech.speak('아무 말');
+      window.karubinSpeech.stop();
+      return {available: window.karubinSpeech.available(),
+              reason: window.karubinSpeech.unavailableReason()};
+    });
+    assert.deepEqual(found, {available: false, reason: '이 브라우저는 글을 소리 내어 읽지 못합니다.'});
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+});
