@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
+import { ENGLISH, installFakeSpeech, KOREAN, voice } from './fake_speech.mjs';
 import { launchBrowser, openGame, startServer } from './harness.mjs';
 
 let server;
@@ -19,71 +20,6 @@ after(async () => {
   await browser?.close();
   server?.stop();
 });
-
-// Runs in the page before its scripts. The fake keeps every call in window.__speech.log, what it
-// would be saying now in window.__speech.queue (an utterance stays there until cancelled), and
-// changes its voices with window.__speech.setVoices, which fires "voiceschanged" as Chrome does
-// when its list fills. `voices` null: a browser without the Web Speech API.
-function installFakeSpeech(voices) {
-  if (voices === null) {
-    delete window.speechSynthesis;
-    delete window.SpeechSynthesisUtterance;
-    Object.defineProperty(window, 'speechSynthesis', {value: undefined, configurable: true});
-    return;
-  }
-  const listeners = new Set();
-  let list = voices;
-  const log = [];
-  const queue = [];
-  const synth = {
-    paused: false,
-    get speaking() {
-      return queue.length > 0;
-    },
-    getVoices: () => list.slice(),
-    speak(utterance) {
-      const said = {text: utterance.text, lang: utterance.lang, rate: utterance.rate,
-                    voice: utterance.voice ? utterance.voice.name : null};
-      log.push({call: 'speak', ...said});
-      queue.push(said);
-    },
-    cancel() {
-      log.push({call: 'cancel'});
-      queue.length = 0;
-    },
-    pause() {},
-    resume() {},
-    addEventListener(type, listener) {
-      if (type === 'voiceschanged') listeners.add(listener);
-    },
-    removeEventListener(type, listener) {
-      listeners.delete(listener);
-    },
-  };
-  window.__speech = {
-    log,
-    queue,
-    setVoices(next) {
-      list = next;
-      for (const listener of listeners) listener(new Event('voiceschanged'));
-    },
-    spoken: () => log.filter((entry) => entry.call === 'speak').map((entry) => entry.text),
-  };
-  Object.defineProperty(window, 'speechSynthesis', {value: synth, configurable: true});
-  window.SpeechSynthesisUtterance = class {
-    constructor(text) {
-      this.text = text;
-      this.lang = '';
-      this.voice = null;
-      this.rate = 1;
-    }
-  };
-}
-
-const voice = (name, lang, localService = true) => ({name, lang, localService, default: false,
-                                                      voiceURI: name});
-const ENGLISH = voice('Samantha', 'en-US');
-const KOREAN = voice('Heami', 'ko-KR');
 
 // A game page whose browser offers `voices` from the start (none: Chrome before its list fills).
 async function openWithVoices(voices) {
