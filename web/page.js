@@ -609,11 +609,19 @@
     stop: stopSpeaking,
   };
 
+  // The top bar's buttons of the carer's settings: their group takes no room (no gap in the
+  // bar) while neither shows.
   const listenButton = $('listen-button');
+  const stopButton = $('stop-button');
+  function showHudButtons() {
+    $('hud-buttons').hidden = listenButton.hidden && stopButton.hidden;
+    hud.classList.toggle('listening', !listenButton.hidden);
+  }
   let listenLabel = '';
   function showListen() {
     listenButton.hidden = !listenLabel || !koreanVoice;
     listenButton.textContent = listenLabel;
+    showHudButtons();
   }
   function voicesChanged() {
     const had = koreanVoice !== null;
@@ -761,9 +769,9 @@
     resumeButton.textContent = state.resumeLabel || '';
     listenLabel = state.listenLabel || '';
     showListen();
-    const stopButton = $('stop-button');
     stopButton.hidden = !state.stopLabel;
     stopButton.textContent = state.stopLabel || '';
+    showHudButtons();
     document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     const newToast = toast.textContent !== state.toastText && state.toastText !== '';
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;
