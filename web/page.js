@@ -412,6 +412,17 @@
   const settingsForm = $('settings-form');
   const settingsStatus = $('settings-status');
 
+  // Reading aloud needs a Korean voice: under that setting the carer reads why this browser
+  // cannot read aloud, kept current as the browser's voices arrive.
+  const READ_ALOUD_KEY = 'read_aloud';
+  function showVoiceNote() {
+    const note = document.getElementById('setting-' + READ_ALOUD_KEY + '-voice');
+    if (!note) return;
+    const reason = window.karubinSpeech.unavailableReason();
+    note.hidden = !reason;
+    note.textContent = reason;
+  }
+
   // One group of radio buttons per setting, its choices in the game's order (the first is the
   // default), the choice the game plays with now checked.
   function fillSettings() {
@@ -442,8 +453,16 @@
         choices.appendChild(label);
       });
       group.append(legend, explanation, choices);
+      if (row.key === READ_ALOUD_KEY) {
+        const note = document.createElement('p');
+        note.id = 'setting-' + row.key + '-voice';
+        note.className = 'setting-voice';
+        explanation.after(note);
+        group.setAttribute('aria-describedby', explanation.id + ' ' + note.id);
+      }
       return group;
     }));
+    showVoiceNote();
   }
 
   // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
@@ -587,8 +606,10 @@
     // Why there is nothing to listen to, for the carer's settings; empty when there is.
     unavailableReason() {
       if (koreanVoice) return '';
-      if (!synth || !window.SpeechSynthesisUtterance) return '이 브라우저는 글을 소리 내어 읽지 못합니다.';
-      return '이 기기의 브라우저에는 한국어 음성이 없습니다.';
+      if (!synth || !window.SpeechSynthesisUtterance) {
+        return '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.';
+      }
+      return '이 브라우저에서 쓸 수 있는 한국어 음성이 없습니다.';
     },
     // What was being said stops at once; the new text starts after this call has returned, so
     // that a frame of the game never waits on the browser's speech (and Chrome, which can drop
@@ -628,6 +649,7 @@
     koreanVoice = findKoreanVoice();
     if (had && !koreanVoice) stopSpeaking();
     showListen();
+    showVoiceNote();
     layout();
   }
   if (synth) {

@@ -55,7 +55,7 @@ namespace {
 
 // A page from before reading aloud, or one whose script failed: the same words the page uses
 // when its browser has no speech at all.
-constexpr const char* NO_PAGE_SPEECH = "이 브라우저는 글을 소리 내어 읽지 못합니다.";
+constexpr const char* NO_PAGE_SPEECH = "이 브라우저는 글을 소리 내어 읽어 주지 못합니다.";
 
 }  // namespace
 

@@ -134,7 +134,7 @@ describe('the page\'s voice', () => {
       return {available: window.karubinSpeech.available(),
               reason: window.karubinSpeech.unavailableReason()};
     });
-    assert.deepEqual(found, {available: false, reason: '이 브라우저는 글을 소리 내어 읽지 못합니다.'});
+    assert.deepEqual(found, {available: false, reason: '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.'});
     await context.close();
     assert.deepEqual(errors, []);
   });
