@@ -584,16 +584,17 @@
       // A browser that cannot cancel has nothing to cancel.
     }
   }
-  // The text's lines are spoken one after the other, each its own utterance: a pause between
-  // the question and each answer, and no utterance long enough for the browser to cut it off.
+  // Each sentence of the text (the game ends the question and each answer with one) is an
+  // utterance of its own, said one after the other: no utterance long enough for a browser to
+  // cut it off partway, as Chrome has done to long texts of its network voices.
   function startSpeaking(text) {
     const voice = koreanVoice;
     if (!voice) return;
     // Chrome can stay paused after the page was out of sight.
     if (synth.paused) synth.resume();
-    for (const line of String(text).split('\n')) {
-      if (!line.trim()) continue;
-      const utterance = new window.SpeechSynthesisUtterance(line);
+    for (const sentence of String(text).replace(/([.?!])\s+/g, '$1\n').split('\n')) {
+      if (!sentence.trim()) continue;
+      const utterance = new window.SpeechSynthesisUtterance(sentence.trim());
       utterance.voice = voice;
       utterance.lang = SPEECH_LANG;
       utterance.rate = SPEECH_RATE;

@@ -87,13 +87,14 @@ describe('the page\'s voice', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('says each line in turn, stops what it was saying, and lets a later call win', async () => {
+  it('says each sentence in turn, stops what it was saying, and lets a later call win', async () => {
     const {page, context, errors} = await openWithVoices([KOREAN]);
     const queue = () => page.evaluate(() => window.__speech.queue.map((s) => s.text));
 
-    await page.evaluate(() => window.karubinSpeech.speak('속담\n\n1번, 첫째\n2번, 둘째\n'));
-    await spokenLine(page, '2번, 둘째');
-    assert.deepEqual(await queue(), ['속담', '1번, 첫째', '2번, 둘째']);
+    // Sentence by sentence, a line break ending one too; 1.5 is no sentence's end.
+    await page.evaluate(() => window.karubinSpeech.speak('속담입니다. 1번, 첫째?  2번, 1.5배!\n\n끝'));
+    await spokenLine(page, '끝');
+    assert.deepEqual(await queue(), ['속담입니다.', '1번, 첫째?', '2번, 1.5배!', '끝']);
 
     // A new text replaces the old at once, before its own lines are given to the browser.
     const cancelledAtOnce = await page.evaluate(() => {
