@@ -661,6 +661,24 @@
     }
     koreanVoice = findKoreanVoice();
   }
+  // Safari on iPhones and iPads speaks only once a page has spoken within a press of the
+  // player's, and the game's texts come later, from its frame. The player's first press (with
+  // a Korean voice to speak) therefore says an empty, silent utterance, which lets the rest in.
+  let speechUnlocked = false;
+  function unlockSpeech(e) {
+    if (speechUnlocked || !e.isTrusted || !koreanVoice) return;
+    speechUnlocked = true;
+    try {
+      const silent = new window.SpeechSynthesisUtterance('');
+      silent.volume = 0;
+      synth.speak(silent);
+    } catch (error) {
+      // Nothing to unlock.
+    }
+  }
+  for (const type of ['click', 'keydown', 'touchend']) {
+    window.addEventListener(type, unlockSpeech, {capture: true, passive: true});
+  }
   // The voice stops with the page: nothing goes on being read after the player has left.
   window.addEventListener('pagehide', stopSpeaking);
 

@@ -2,9 +2,10 @@
 // before the page's own scripts, and the voices it can offer.
 
 // Runs in the page before its scripts. The fake keeps every call in window.__speech.log, what it
-// would be saying now in window.__speech.queue (an utterance stays there until cancelled), and
-// changes its voices with window.__speech.setVoices, which fires "voiceschanged" as Chrome does
-// when its list fills. `voices` null: a browser without the Web Speech API.
+// would be saying now in window.__speech.queue (an utterance stays there until cancelled), the
+// silent utterances that unlock speech in window.__speech.unlocks (with the event they came in),
+// and changes its voices with window.__speech.setVoices, which fires "voiceschanged" as Chrome
+// does when its list fills. `voices` null: a browser without the Web Speech API.
 export function installFakeSpeech(voices) {
   if (voices === null) {
     delete window.speechSynthesis;
@@ -16,6 +17,7 @@ export function installFakeSpeech(voices) {
   let list = voices;
   const log = [];
   const queue = [];
+  const unlocks = [];
   const synth = {
     paused: false,
     get speaking() {
@@ -23,6 +25,12 @@ export function installFakeSpeech(voices) {
     },
     getVoices: () => list.slice(),
     speak(utterance) {
+      // The silent utterance a page says within a press of the player's, so that Safari lets
+      // later ones in, is counted apart from what is said.
+      if (utterance.text === '') {
+        unlocks.push({volume: utterance.volume, event: window.event ? window.event.type : null});
+        return;
+      }
       const said = {text: utterance.text, lang: utterance.lang, rate: utterance.rate,
                     voice: utterance.voice ? utterance.voice.name : null};
       log.push({call: 'speak', ...said});
@@ -44,6 +52,7 @@ export function installFakeSpeech(voices) {
   window.__speech = {
     log,
     queue,
+    unlocks,
     setVoices(next) {
       list = next;
       for (const listener of listeners) listener(new Event('voiceschanged'));
@@ -57,6 +66,7 @@ export function installFakeSpeech(voices) {
       this.lang = '';
       this.voice = null;
       this.rate = 1;
+      this.volume = 1;
     }
   };
 }

@@ -127,6 +127,22 @@ describe('the page\'s voice', () => {
     assert.deepEqual(errors, []);
   });
 
+  it('says one silent utterance within the player\'s first press once there is a Korean voice', async () => {
+    const {page, context, errors} = await openWithVoices([ENGLISH]);
+    const unlocks = () => page.evaluate(() => window.__speech.unlocks);
+    await page.keyboard.press('Shift');
+    assert.deepEqual(await unlocks(), [], 'nothing to unlock without a Korean voice');
+    await page.evaluate((voices) => window.__speech.setVoices(voices), [ENGLISH, KOREAN]);
+    await page.evaluate(() => window.karubinSpeech.speak('프레임에서'));
+    await spokenLine(page, '프레임에서');
+    assert.deepEqual(await unlocks(), [], 'a call from the game is no press');
+    await page.keyboard.press('Shift');
+    await page.mouse.click(5, 5);
+    assert.deepEqual(await unlocks(), [{volume: 0, event: 'keydown'}]);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
   it('has no voice and says why in a browser without speech, and the game plays on', async () => {
     const {page, context, errors} = await openWithVoices(null);
     const found = await page.evaluate(() => {
