@@ -1,5 +1,6 @@
 # Imported targets for the libraries the game is built on, the same names in both builds:
-# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (Linux and macOS only).
+# deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (Linux and macOS only), and
+# deps::speechd (speech-dispatcher's client library, where it is found: Linux).
 if(EMSCRIPTEN OR WIN32)
   # Static builds (wasm, or Windows through mingw-w64) of SDL2, freetype, SDL2_ttf and
   # SDL2_image, found through CMAKE_FIND_ROOT_PATH.
@@ -35,4 +36,12 @@ else()
   add_library(deps::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
   add_library(deps::sdl2_image ALIAS PkgConfig::SDL2_IMAGE)
   add_library(deps::fontconfig ALIAS PkgConfig::FONTCONFIG)
+  # Reading aloud needs it; a build without it gets a voice that says there is none.
+  pkg_check_modules(SPEECHD IMPORTED_TARGET speech-dispatcher)
+  if(SPEECHD_FOUND)
+    add_library(deps::speechd ALIAS PkgConfig::SPEECHD)
+  else()
+    message(WARNING "libspeechd-dev not found: the desktop game is built without reading aloud")
+  endif()
+  find_package(Threads REQUIRED)
 endif()

@@ -106,8 +106,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # "카루빈 기록 보기" asks the desktop for the documents folder and the browser; without them the
-# report goes to the home folder and its path is printed.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
+# report goes to the home folder and its path is printed. Reading aloud needs the speech service
+# with a Korean voice; the client library comes through the programs' own dependencies, and
+# without the service the game plays as ever and its settings screen says why it cannot read.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, xdg-user-dirs, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

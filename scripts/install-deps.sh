@@ -4,8 +4,11 @@
 # usage: scripts/install-deps.sh [desktop|test|web|package|windows]...   (default: desktop)
 set -euo pipefail
 
+# Reading aloud on Linux: speech-dispatcher's client library to build with, and the service with
+# espeak-ng (which has a Korean voice) to hear it.
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-         libfontconfig-dev libcsv-dev fonts-noto-cjk)
+         libfontconfig-dev libcsv-dev fonts-noto-cjk libspeechd-dev speech-dispatcher
+         speech-dispatcher-espeak-ng)
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
       nlohmann-json3-dev python3-fonttools python3-brotli)

@@ -19,6 +19,7 @@
 #include "karubin/levels.h"
 #include "karubin/resource_dir.h"
 #include "platform/resource_paths.h"
+#include "platform/speech/speechd_voice.h"
 
 namespace {
 
@@ -182,6 +183,59 @@ void play_settings_screens(int width, int height, const std::filesystem::path& o
     game.close();
 }
 
+// A voice for pictures only: it has a Korean voice, or not and says why, and never makes a
+// sound, so the pictures are the same on every machine.
+class PictureVoice final : public family::SpeechVoice {
+public:
+    explicit PictureVoice(bool korean) : m_korean(korean) {}
+    bool has_korean_voice() const override { return m_korean; }
+    std::string unavailable_reason() const override {
+        return m_korean ? std::string() : platform::SPEECHD_NO_KOREAN;
+    }
+    void speak(const std::string&) override {}
+    void stop() override {}
+
+private:
+    bool m_korean;
+};
+
+// The carer's `read_aloud` on: the "듣기" button on a study screen and a question, beside the
+// stop button and in focus, and the settings screen's row saying why a machine without a Korean
+// voice cannot read.
+void read_aloud_screens(int width, int height, const std::filesystem::path& out,
+                        const std::filesystem::path& logs) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    family::EngineConfig config = screen_config(logs, width, height);
+    config.question_seed = QUESTION_SEED;
+    family::ChoiceGame game(std::move(config), karubin::game_content());
+    PictureVoice voice(true);
+    game.set_voice(&voice);
+    family::CarerSettings settings;
+    settings.read_aloud = family::ReadAloud::ON_REQUEST;
+    game.apply_settings(settings);
+    family::DesktopHost host(game);
+    game.start_new_game();
+    save(host, out / ("read-aloud-question-" + size + ".png"));
+    settings.stop_button = true;
+    game.apply_settings(settings);
+    save(host, out / ("read-aloud-stop-" + size + ".png"));
+    for (int i = 0; i < 8 && !game.listen_focused(); ++i) {
+        game.move_focus(family::FocusDirection::UP);
+    }
+    save(host, out / ("read-aloud-focused-" + size + ".png"));
+    game.leave_game();
+
+    PictureVoice silent(false);
+    game.set_voice(&silent);
+    host.settings().key(SDLK_s);
+    host.settings().key(SDLK_LEFT);
+    host.settings().key(SDLK_RETURN);
+    save(host, out / ("read-aloud-settings-no-voice-" + size + ".png"));
+    host.settings().key(SDLK_ESCAPE);
+    game.set_voice(nullptr);
+    game.close();
+}
+
 // Sibling games' pictures and study screens, with icons this tool draws itself.
 void picture_screens(const std::filesystem::path& out, const std::filesystem::path& logs) {
     const std::filesystem::path base = logs / "resources";
@@ -214,16 +268,33 @@ void picture_screens(const std::filesystem::path& out, const std::filesystem::pa
             {"오늘 배울 그림",
              "picture3.png",
              {"파란 동그라미를 기억하세요", "다음 화면으로 넘어갑니다"}}});
-    family::ChoiceGame game(screen_config(logs, 1440, 900), std::move(content));
-    family::DesktopHost host(game);
-    game.start_new_game();
-    save(host, out / "study-screen-1440x900.png");
-    game.press();
-    save(host, out / "picture-question-1440x900.png");
-    game.answer(0);
-    let_feedback_run_out(game);
-    save(host, out / "study-panel-1440x900.png");
-    game.close();
+    {
+        family::ChoiceGame game(screen_config(logs, 1440, 900), content);
+        family::DesktopHost host(game);
+        game.start_new_game();
+        save(host, out / "study-screen-1440x900.png");
+        game.press();
+        save(host, out / "picture-question-1440x900.png");
+        game.answer(0);
+        let_feedback_run_out(game);
+        save(host, out / "study-panel-1440x900.png");
+        game.close();
+    }
+
+    // The same with the "듣기" button: a study screen, and picture answers read by number.
+    family::ChoiceGame reading(screen_config(logs, 1440, 900), content);
+    PictureVoice voice(true);
+    reading.set_voice(&voice);
+    family::CarerSettings settings;
+    settings.read_aloud = family::ReadAloud::ON_REQUEST;
+    reading.apply_settings(settings);
+    family::DesktopHost reading_host(reading);
+    reading.start_new_game();
+    save(reading_host, out / "read-aloud-study-screen-1440x900.png");
+    reading.press();
+    save(reading_host, out / "read-aloud-picture-question-1440x900.png");
+    reading.set_voice(nullptr);
+    reading.close();
     platform::set_resource_base(previous);
 }
 
@@ -332,6 +403,7 @@ int main(int argc, char** argv) {
     teaching_screens(1100, 740, out, logs);
     for (const auto& [width, height] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}}) {
         play_settings_screens(width, height, out, logs);
+        read_aloud_screens(width, height, out, logs);
     }
     std::filesystem::remove_all(logs);
     return 0;

@@ -71,6 +71,15 @@ core::Rect stop_button_area(const EngineConfig& config) {
     return {config.screen_width - 32 - WIDTH, 30, WIDTH, HEIGHT};
 }
 
+core::Rect listen_button_area(const EngineConfig& config, bool beside_stop) {
+    // As tall as the stop button; narrower, as its word is shorter.
+    constexpr int WIDTH = 136;
+    constexpr int GAP = 16;
+    const core::Rect stop = stop_button_area(config);
+    const int right = beside_stop ? stop.x - GAP : stop.right();
+    return {right - WIDTH, stop.y, WIDTH, stop.h};
+}
+
 StopDialogLayout stop_dialog_layout(const EngineConfig& config) {
     constexpr int HEIGHT = 340;
     constexpr int BUTTON_W = 280;

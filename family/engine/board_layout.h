@@ -33,6 +33,10 @@ core::Rect menu_resume_area(const EngineConfig& config);
 // answer reaches (the board begins under the bar).
 core::Rect stop_button_area(const EngineConfig& config);
 
+// The "듣기" button in the top bar: left of the stop button when that shows, else at the bar's
+// right end where the stop button would be.
+core::Rect listen_button_area(const EngineConfig& config, bool beside_stop);
+
 // The question whether to stop, centred on the screen: its panel and its two buttons, stopping
 // on the left and going on on the right.
 struct StopDialogLayout {

@@ -8,6 +8,7 @@
 
 #include "family/engine/board_layout.h"
 #include "family/engine/clear_colours.h"
+#include "family/engine/read_aloud_text.h"
 
 namespace family {
 
@@ -61,6 +62,10 @@ void ChoiceGame::apply_settings(const CarerSettings& settings) {
     m_settings = settings;
     m_config.colors = settings.clear_colours ? clearer_palette(m_own_colors) : m_own_colors;
     if (!settings.stop_button) forget_stop();
+    if (settings.read_aloud == ReadAloud::OFF) {
+        m_listen_focused = false;
+        silence();
+    }
     if (settings.resume && !m_level_reached_known) {
         m_level_reached_known = true;
         if (auto place = last_answer_in_log(m_answer_logger.log_file_path(), m_config.session_name))
@@ -96,6 +101,7 @@ std::optional<core::Rect> ChoiceGame::stop_button_rect() const {
 
 void ChoiceGame::ask_to_stop() {
     if (m_stop_asked || !stop_button_rect()) return;
+    silence();
     m_stop_asked = true;
     m_stop_chosen = false;
     m_stop_asked_since = m_monotonic();
@@ -123,6 +129,55 @@ void ChoiceGame::forget_stop() {
     m_stop_asked_since.reset();
 }
 
+void ChoiceGame::set_voice(SpeechVoice* voice) {
+    if (voice == m_voice) return;
+    silence();
+    m_voice = voice;
+}
+
+bool ChoiceGame::listen_offered() const {
+    if (m_settings.read_aloud == ReadAloud::OFF || m_voice == nullptr) return false;
+    if (m_state != GameState::PLAYING && m_state != GameState::FEEDBACK) return false;
+    return m_voice->has_korean_voice() && !reading_text().empty();
+}
+
+std::optional<core::Rect> ChoiceGame::listen_button_rect() const {
+    if (!listen_offered()) return std::nullopt;
+    return listen_button_area(m_config, stop_button_rect().has_value());
+}
+
+std::string ChoiceGame::reading_text() const {
+    if (m_state != GameState::PLAYING && m_state != GameState::FEEDBACK) return {};
+    if (level_study_active()) {
+        return study_screen_reading(m_study_screens[static_cast<std::size_t>(m_study_index)]);
+    }
+    if (m_trials.empty()) return {};
+    return question_reading(current_trial(), m_study_phase);
+}
+
+void ChoiceGame::listen() {
+    if (m_stop_asked || !listen_offered()) return;
+    m_voice->speak(reading_text());
+    m_voice_spoke = true;
+}
+
+void ChoiceGame::read_automatically(const std::string& text) {
+    if (m_settings.read_aloud != ReadAloud::AUTOMATIC) return;
+    if (text.empty()) {
+        listen();
+        return;
+    }
+    if (m_voice == nullptr || !m_voice->has_korean_voice()) return;
+    m_voice->speak(text);
+    m_voice_spoke = true;
+}
+
+void ChoiceGame::silence() {
+    if (m_voice == nullptr || !m_voice_spoke) return;
+    m_voice->stop();
+    m_voice_spoke = false;
+}
+
 void ChoiceGame::start_new_game_by_page() {
     if (m_state != GameState::MENU) return;
     m_license_scroll_offset = 0;
@@ -138,6 +193,9 @@ void ChoiceGame::answer(int option_index) {
     // The ring marks the answer given, however it was chosen (keys, click, tap, the page).
     m_keyboard_focus_index = option_index;
     m_stop_focused = false;
+    m_listen_focused = false;
+    // The question's reading ends with the answer.
+    silence();
     const bool is_correct = option_index == current_trial().correct_index;
     m_answered_index = option_index;
     m_answered_correctly = is_correct;
@@ -155,11 +213,16 @@ void ChoiceGame::answer(int option_index) {
     m_session_logger.set_metric("score", m_total_score);
     m_pending_advance = true;
     m_state = GameState::FEEDBACK;
+    read_automatically(message_reading(m_feedback_text));
 }
 
 void ChoiceGame::press() {
     if (m_stop_asked) {
         m_stop_chosen ? confirm_stop() : cancel_stop();
+        return;
+    }
+    if (listen_focused()) {
+        listen();
         return;
     }
     if (m_stop_focused && stop_button_rect()) {
@@ -174,9 +237,11 @@ void ChoiceGame::press() {
             if (level_study_active()) {
                 ++m_study_index;
                 start_answer_clock_if_answerable();
+                read_automatically();
             } else if (m_study_phase) {
                 m_study_phase = false;
                 start_answer_clock_if_answerable();
+                read_automatically();
             } else {
                 answer(m_keyboard_focus_index);
             }
@@ -219,6 +284,11 @@ void ChoiceGame::press_at(core::Point position) {
         ask_to_stop();
         return;
     }
+    if (const auto listen_button = listen_button_rect();
+        listen_button && listen_button->contains(position)) {
+        listen();
+        return;
+    }
     if (m_state == GameState::FEEDBACK) {
         // Only the "다음" button answers a press while a message shows.
         if (awaiting_next() && next_button_rect().contains(position)) go_on();
@@ -243,25 +313,47 @@ void ChoiceGame::move_focus(FocusDirection direction) {
         return;
     }
     if (m_state != GameState::PLAYING) return;
-    const std::optional<core::Rect> stop = stop_button_rect();
-    if (level_study_active() || m_study_phase) {
-        // No answers to move between: up reaches the stop button, down leaves it.
-        if (stop && direction == FocusDirection::UP) m_stop_focused = true;
-        if (direction == FocusDirection::DOWN) m_stop_focused = false;
-        return;
+    // The top bar's buttons are more places for the ring, found the same way as the answers;
+    // a study screen or phase has no answers to move between.
+    const bool studying = level_study_active() || m_study_phase;
+    std::vector<core::Rect> places;
+    if (!studying) places = m_option_rects;
+    const int answers = static_cast<int>(places.size());
+    int listen_index = -1;
+    int stop_index = -1;
+    if (const std::optional<core::Rect> listen_button = listen_button_rect()) {
+        listen_index = static_cast<int>(places.size());
+        places.push_back(*listen_button);
     }
-    if (!stop) {
-        m_keyboard_focus_index = move_rect_focus(m_option_rects, m_keyboard_focus_index, direction);
-        return;
+    if (const std::optional<core::Rect> stop = stop_button_rect()) {
+        stop_index = static_cast<int>(places.size());
+        places.push_back(*stop);
     }
-    // The stop button is one more place for the ring, found the same way as the answers.
-    std::vector<core::Rect> places = m_option_rects;
-    places.push_back(*stop);
-    const int stop_index = static_cast<int>(m_option_rects.size());
-    const int moved =
-        move_rect_focus(places, m_stop_focused ? stop_index : m_keyboard_focus_index, direction);
+    const bool on_bar =
+        (m_listen_focused && listen_index >= 0) || (m_stop_focused && stop_index >= 0);
+    if (studying) {
+        // Up reaches the top bar's buttons, down leaves them.
+        if (direction == FocusDirection::DOWN) {
+            m_listen_focused = false;
+            m_stop_focused = false;
+            return;
+        }
+        if (!on_bar) {
+            if (direction == FocusDirection::UP && !places.empty()) {
+                m_listen_focused = listen_index == 0;
+                m_stop_focused = stop_index == 0;
+            }
+            return;
+        }
+    }
+    if (places.empty()) return;
+    int current = m_keyboard_focus_index;
+    if (m_listen_focused && listen_index >= 0) current = listen_index;
+    if (m_stop_focused && stop_index >= 0) current = stop_index;
+    const int moved = move_rect_focus(places, current, direction);
+    m_listen_focused = moved == listen_index;
     m_stop_focused = moved == stop_index;
-    if (!m_stop_focused) m_keyboard_focus_index = moved;
+    if (moved < answers) m_keyboard_focus_index = moved;
 }
 
 void ChoiceGame::next_level() {
@@ -274,6 +366,7 @@ void ChoiceGame::back_to_menu() {
         m_state != GameState::LICENSE) {
         return;
     }
+    silence();
     // A completed game's session was already written as "completed".
     finish_session("stopped");
     m_license_scroll_offset = 0;
@@ -295,6 +388,8 @@ void ChoiceGame::leave_game() {
     // A message that waited for the player counts down on the menu like any other.
     m_awaiting_next = false;
     forget_stop();
+    m_listen_focused = false;
+    silence();
     finish_session("stopped");
     m_state = GameState::MENU;
 }
@@ -322,13 +417,16 @@ void ChoiceGame::go_on() {
 }
 
 void ChoiceGame::close() {
+    silence();
     finish_session("stopped");
 }
 
 void ChoiceGame::page_hidden() {
+    silence();
     if (!m_session_active) return;
     m_awaiting_next = false;
     forget_stop();
+    m_listen_focused = false;
     finish_session("stopped");
     if (m_state != GameState::GAME_COMPLETE) m_state = GameState::MENU;
 }
@@ -415,10 +513,12 @@ void ChoiceGame::prepare_trial() {
     m_option_rects = std::move(layout.option_rects);
     m_keyboard_focus_index = 0;
     m_stop_focused = false;
+    m_listen_focused = false;
     m_pending_advance = false;
     m_study_phase = !trial.study_text.empty();
     m_state = GameState::PLAYING;
     start_answer_clock_if_answerable();
+    read_automatically();
 }
 
 void ChoiceGame::start_answer_clock_if_answerable() {

@@ -21,6 +21,7 @@
 #include "family/logging/answer_logger.h"
 #include "family/logging/session_logger.h"
 #include "family/settings/carer_settings.h"
+#include "family/speech/speech_voice.h"
 
 namespace family {
 
@@ -96,6 +97,13 @@ public:
     // game was, the message's time and the answer's clock having waited.
     void confirm_stop();
     void cancel_stop();
+    // The voice the questions are read with, which must outlive the engine or be replaced
+    // first (not owned; nullptr: none). What the previous voice said stops.
+    void set_voice(SpeechVoice* voice);
+    // The "듣기" button or its key: reads the question or study screen on screen aloud; pressed
+    // again, it reads it again from the start. Nothing while it is not offered or the player is
+    // asked whether to stop.
+    void listen();
 
     // --- What the screens, hosts and overlay read. ---
     // The level the menu offers to go on at: the level of the record's last answer, or the one
@@ -109,6 +117,17 @@ public:
     // The question whether to stop shows; its focused button (true: stop, false: go on).
     bool stop_asked() const { return m_stop_asked; }
     bool stop_chosen() const { return m_stop_chosen; }
+    // Reading aloud is offered: the setting is not off, the voice has a Korean voice, and a
+    // question or study screen shows.
+    bool listen_offered() const;
+    // The "듣기" button in the top bar, left of the stop button, while reading is offered.
+    std::optional<core::Rect> listen_button_rect() const;
+    // The focus is on the "듣기" button (a press reads).
+    bool listen_focused() const { return m_listen_focused && listen_button_rect().has_value(); }
+    // The voice set, or nullptr.
+    SpeechVoice* voice() const { return m_voice; }
+    // What listen() reads now; empty where nothing can be read.
+    std::string reading_text() const;
     const EngineConfig& config() const { return m_config; }
     const EngineTexts& texts() const { return m_texts; }
     const TeachingTexts& teaching_texts() const { return m_teaching; }
@@ -180,6 +199,10 @@ private:
     // Questions in a level, counted by drawing it from a random source of its own.
     int questions_in_level(int level_index) const;
     void forget_stop();
+    // With automatic reading: reads what now shows, or `text` when given.
+    void read_automatically(const std::string& text = {});
+    // Silences the voice when the engine made it speak since it last did.
+    void silence();
 
     EngineConfig m_config;
     CarerSettings m_settings;
@@ -241,6 +264,10 @@ private:
     bool m_stop_asked = false;
     bool m_stop_chosen = false;
     std::optional<MonotonicClock::time_point> m_stop_asked_since;
+
+    SpeechVoice* m_voice = nullptr;
+    bool m_voice_spoke = false;
+    bool m_listen_focused = false;
 };
 
 }  // namespace family

@@ -5,6 +5,7 @@
 
 #include "family/engine/board_layout.h"
 #include "family/engine/choice_game.h"
+#include "family/engine/read_aloud_text.h"
 #include "platform/utf8_path.h"
 
 namespace family {
@@ -50,6 +51,12 @@ std::optional<StopControl> describe_stop(const ChoiceGame& game) {
     return stop;
 }
 
+std::optional<ListenControl> describe_listen(const ChoiceGame& game) {
+    const std::optional<core::Rect> button = game.listen_button_rect();
+    if (!button) return std::nullopt;
+    return ListenControl{*button, std::string(LISTEN_LABEL)};
+}
+
 StudyScreenView describe_study_screen(const ChoiceGame& game) {
     const int index = game.study_index();
     const StudyScreen& study = game.study_screens()[static_cast<std::size_t>(index)];
@@ -73,6 +80,7 @@ StudyScreenView describe_study_screen(const ChoiceGame& game) {
                  config.font_sizes.small,
                  700};
     view.stop = describe_stop(game);
+    view.listen = describe_listen(game);
     return view;
 }
 
@@ -91,6 +99,7 @@ QuestionScreen describe_question(const ChoiceGame& game) {
     view.board = game.board_rect();
     view.prompt_rect = game.prompt_rect();
     view.stop = describe_stop(game);
+    view.listen = describe_listen(game);
     view.prompt = trial.prompt;
     if (!trial.images.empty()) {
         view.prompt_look = PromptLook::PICTURE_ROW;
@@ -151,6 +160,8 @@ MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& scre
     const int focus = game.keyboard_focus_index();
     if (const auto stop = game.stop_button_rect(); stop && game.stop_focused()) {
         moving.focus_ring = *stop;
+    } else if (const auto listen = game.listen_button_rect(); listen && game.listen_focused()) {
+        moving.focus_ring = *listen;
     } else if (question != nullptr && !question->study_panel && focus >= 0 &&
                focus < static_cast<int>(game.option_rects().size())) {
         moving.focus_ring = game.option_rects()[static_cast<std::size_t>(focus)];

@@ -77,6 +77,13 @@ struct StopControl {
     friend bool operator==(const StopControl&, const StopControl&) = default;
 };
 
+// The "듣기" button of a question or study screen, while reading aloud is offered.
+struct ListenControl {
+    core::Rect button;
+    std::string label;
+    friend bool operator==(const ListenControl&, const ListenControl&) = default;
+};
+
 enum class PromptLook { TEXT, PICTURE, PICTURE_ROW };
 
 // A question on the board: its prompt (text, one picture with the text standing in when it is
@@ -93,6 +100,7 @@ struct QuestionScreen {
     std::vector<TextBox> study_texts;  // the study text and the hint under it
     std::vector<OptionBox> options;
     std::optional<StopControl> stop;
+    std::optional<ListenControl> listen;
     friend bool operator==(const QuestionScreen&, const QuestionScreen&) = default;
 };
 
@@ -106,6 +114,7 @@ struct StudyScreenView {
     std::vector<std::string> lines;
     TextBox hint;
     std::optional<StopControl> stop;
+    std::optional<ListenControl> listen;
     friend bool operator==(const StudyScreenView&, const StudyScreenView&) = default;
 };
 
@@ -219,7 +228,7 @@ struct NextButton {
 
 // What changes over a still question from frame to frame.
 struct MovingParts {
-    std::optional<core::Rect> focus_ring;   // around the focused answer button or "다음"
+    std::optional<core::Rect> focus_ring;   // around the focused button or "다음"
     std::optional<Message> message;         // the right/wrong message while it shows
     std::optional<NextButton> next_button;  // over the message while it waits
     friend bool operator==(const MovingParts&, const MovingParts&) = default;

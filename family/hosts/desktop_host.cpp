@@ -8,6 +8,7 @@
 #include "family/drawing/text_cache.h"
 #include "family/hosts/sdl_input.h"
 #include "family/screens/frame_painter.h"
+#include "platform/speech/desktop_voice.h"
 
 namespace family {
 
@@ -170,6 +171,9 @@ void DesktopHost::present(const std::vector<core::Rect>& areas) {
 DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
                                       const LastWords& last_words) {
     DesktopEntryOutcome outcome;
+    // Made before the game, so that it outlives it; it reaches the speech service only once
+    // the game reads aloud or the carer's settings ask about it.
+    std::unique_ptr<SpeechVoice> voice;
     std::unique_ptr<ChoiceGame> game;
     std::unique_ptr<DesktopHost> host;
     std::unique_ptr<SessionEndings> endings;
@@ -185,6 +189,8 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
     };
     try {
         game = make_game();
+        voice = platform::make_desktop_voice();
+        game->set_voice(voice.get());
         try {
             host = std::make_unique<DesktopHost>(*game);
         } catch (...) {
@@ -197,8 +203,9 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
     } catch (...) {
         failed(DesktopEntryOutcome::Ending::FAILED, std::current_exception());
     }
-    // The clean-up keeps the player's record whatever happened above.
+    // The clean-up keeps the player's record whatever happened above; the voice falls silent.
     if (game) game->close();
+    if (game) game->set_voice(nullptr);
     // The row is written: whoever asked for the ending may let the process go.
     if (endings) endings->ended();
     endings.reset();

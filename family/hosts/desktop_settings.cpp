@@ -97,7 +97,12 @@ void DesktopSettings::describe(FrameDescription& frame) const {
         frame.screen = with_entrance;
         return;
     }
-    frame.screen = m_screen.describe(with_entrance);
+    // Asked only while the screen shows: the first question may start the voice's search.
+    std::string voice_note;
+    if (m_screen.stage() == SettingsStage::EDIT && m_game.voice() != nullptr) {
+        voice_note = m_game.voice()->unavailable_reason();
+    }
+    frame.screen = m_screen.describe(with_entrance, voice_note);
     frame.moving.focus_ring = m_screen.focus_ring();
 }
 

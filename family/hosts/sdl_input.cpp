@@ -17,6 +17,9 @@ void handle_key(ChoiceGame& game, SDL_Keycode key) {
         case SDLK_r:
             game.resume_game();
             return;
+        case SDLK_l:
+            game.listen();
+            return;
         case SDLK_ESCAPE:
             if (game.state() == GameState::LICENSE) {
                 game.leave_guide();

@@ -313,6 +313,10 @@ std::string encode_payload(const OverlayPayload& p) {
         append_key(out, "clearColours");
         append_bool(out, true);
     }
+    if (p.listenLabel) {
+        append_key(out, "listenLabel");
+        append_json_string(out, *p.listenLabel);
+    }
     out.push_back('}');
     return out;
 }

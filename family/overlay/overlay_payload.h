@@ -36,6 +36,7 @@ struct OverlayPayload {
     std::optional<std::string> resumeLabel;  // the menu's button to go on at the level reached
     std::optional<std::string> stopLabel;    // the top bar's stop button during play
     bool clearColours = false;               // the page's style takes clearer colours
+    std::optional<std::string> listenLabel;  // the "듣기" button while reading aloud is offered
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 

@@ -48,6 +48,8 @@ public:
     void draw_next_button(core::Rect rect, const std::string& label) override;
     // The page shows the stop button in its own top bar (the state object's stopLabel).
     void draw_stop_button(core::Rect, const std::string&) override {}
+    // The page shows the "듣기" button in its own top bar too (the state object's listenLabel).
+    void draw_listen_button(core::Rect, const std::string&) override {}
     std::optional<PictureSize> picture_size(const std::string& image, int max_size) override {
         return m_canvas.picture_size(image, max_size);
     }

@@ -32,11 +32,14 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     if (frame.dialog) payload.modal = *frame.dialog;
     if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
         payload.resumeLabel = shown->resume->label;
-    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen);
-        question && question->stop)
-        payload.stopLabel = question->stop->label;
-    if (const auto* study = std::get_if<StudyScreenView>(&frame.screen); study && study->stop)
-        payload.stopLabel = study->stop->label;
+    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen)) {
+        if (question->stop) payload.stopLabel = question->stop->label;
+        if (question->listen) payload.listenLabel = question->listen->label;
+    }
+    if (const auto* study = std::get_if<StudyScreenView>(&frame.screen)) {
+        if (study->stop) payload.stopLabel = study->stop->label;
+        if (study->listen) payload.listenLabel = study->listen->label;
+    }
     payload.clearColours = frame.clear_colours;
     return payload;
 }
@@ -82,6 +85,10 @@ bool WebDomOverlay::handle_action(const std::string& action) {
     }
     if (action == "stop" && m_game.stop_asked()) {
         m_game.confirm_stop();
+        return true;
+    }
+    if (action == "listen" && m_game.listen_offered()) {
+        m_game.listen();
         return true;
     }
     if (action == "next" && state == GameState::LEVEL_COMPLETE) {

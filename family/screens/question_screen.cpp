@@ -63,7 +63,7 @@ void draw_picture_button(const OptionBox& box, core::Color fill, ScreenRenderer&
 
 void paint_question(const QuestionScreen& question, const EngineConfig& config,
                     ScreenRenderer& renderer) {
-    paint_top_bar(question.top_bar, question.stop, renderer);
+    paint_top_bar(question.top_bar, question.stop, question.listen, renderer);
     renderer.draw_panel(question.board, config.colors.white, 24, 2);
 
     switch (question.prompt_look) {
@@ -83,6 +83,7 @@ void paint_question(const QuestionScreen& question, const EngineConfig& config,
         for (const TextBox& box : question.study_texts) {
             renderer.draw_text_box(box.rect, box.text, box.font_size, box.weight);
         }
+        paint_listen_control(question.listen, renderer);
         paint_stop_control(question.stop, renderer);
         return;
     }
@@ -97,17 +98,23 @@ void paint_question(const QuestionScreen& question, const EngineConfig& config,
             renderer.draw_answer_mark(box.rect, box.mark == AnswerMark::RIGHT);
         }
     }
+    paint_listen_control(question.listen, renderer);
     paint_stop_control(question.stop, renderer);
 }
 
 void paint_top_bar(const TopBar& bar, const std::optional<StopControl>& stop,
-                   ScreenRenderer& renderer) {
-    if (stop) {
+                   const std::optional<ListenControl>& listen, ScreenRenderer& renderer) {
+    if (listen || stop) {
+        // "듣기" lies left of the stop button, so the right lines end beside it.
         renderer.draw_top_bar_beside(bar.left_lines, bar.center_line, bar.right_lines,
-                                     stop->button);
+                                     listen ? listen->button : stop->button);
     } else {
         renderer.draw_top_bar(bar.left_lines, bar.center_line, bar.right_lines);
     }
+}
+
+void paint_listen_control(const std::optional<ListenControl>& listen, ScreenRenderer& renderer) {
+    if (listen) renderer.draw_listen_button(listen->button, listen->label);
 }
 
 void paint_stop_control(const std::optional<StopControl>& stop, ScreenRenderer& renderer) {

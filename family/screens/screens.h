@@ -7,9 +7,12 @@
 
 namespace family {
 
-// The top bar, beside the stop button when there is one.
+// The top bar, its right lines ending beside its buttons ("듣기", then the stop button) when
+// there are any.
 void paint_top_bar(const TopBar& bar, const std::optional<StopControl>& stop,
-                   ScreenRenderer& renderer);
+                   const std::optional<ListenControl>& listen, ScreenRenderer& renderer);
+// The "듣기" button, under the question whether to stop when that shows.
+void paint_listen_control(const std::optional<ListenControl>& listen, ScreenRenderer& renderer);
 // The stop button and, when it asked, the question whether to stop over everything else.
 void paint_stop_control(const std::optional<StopControl>& stop, ScreenRenderer& renderer);
 void paint_menu(const MenuScreen& menu, ScreenRenderer& renderer);

@@ -10,7 +10,7 @@ namespace family {
 void paint_study_screen(const StudyScreenView& study, const EngineConfig& config,
                         ScreenRenderer& renderer) {
     const FontSizes& sizes = config.font_sizes;
-    paint_top_bar(study.top_bar, study.stop, renderer);
+    paint_top_bar(study.top_bar, study.stop, study.listen, renderer);
 
     const core::Rect board = study.board;
     renderer.draw_panel(board, config.colors.white, 24, 2);
@@ -41,6 +41,7 @@ void paint_study_screen(const StudyScreenView& study, const EngineConfig& config
     }
     renderer.draw_text_box(study.hint.rect, study.hint.text, study.hint.font_size,
                            study.hint.weight);
+    paint_listen_control(study.listen, renderer);
     paint_stop_control(study.stop, renderer);
 }
 

@@ -82,8 +82,8 @@ ChoiceAccess flag(std::string_view key) {
             [](CarerSettings& s, int choice) { s.*Field = choice == 1; }};
 }
 
-const std::array<ChoiceAccess, 6>& accessors() {
-    static const std::array<ChoiceAccess, 6> table{{
+const std::array<ChoiceAccess, 7>& accessors() {
+    static const std::array<ChoiceAccess, 7> table{{
         flag<&CarerSettings::show_answer>("show_answer"),
         {"feedback", [](const CarerSettings& s) { return static_cast<int>(s.feedback); },
          [](CarerSettings& s, int choice) { s.feedback = static_cast<FeedbackTiming>(choice); }},
@@ -91,6 +91,8 @@ const std::array<ChoiceAccess, 6>& accessors() {
         flag<&CarerSettings::resume>("resume"),
         flag<&CarerSettings::stop_button>("stop_button"),
         flag<&CarerSettings::clear_colours>("clear_colours"),
+        {"read_aloud", [](const CarerSettings& s) { return static_cast<int>(s.read_aloud); },
+         [](CarerSettings& s, int choice) { s.read_aloud = static_cast<ReadAloud>(choice); }},
     }};
     return table;
 }
@@ -122,6 +124,10 @@ const std::vector<SettingRow>& carer_setting_rows() {
          on_off("보이지 않음", "보임")},
         {"clear_colours", "더 뚜렷한 색", "글자와 테두리를 배경과 더 잘 구별되는 색으로 그립니다.",
          on_off("사용 안 함", "사용")},
+        {"read_aloud",
+         "소리 내어 읽기",
+         "문제와 네 가지 답을 한국어 음성으로 읽어 드립니다.",
+         {{"off", "사용 안 함"}, {"request", "'듣기'를 누를 때"}, {"auto", "자동으로 읽기"}}},
     };
     return rows;
 }

@@ -1,7 +1,8 @@
 // The carer's settings: how play teaches (answers shown, message time, messages per mistake),
-// where a game starts, a stop button and clearer colours. Every setting's default is the game as
-// it always played, so a player whose carer changed nothing sees nothing new. The settings file
-// is a small `key = value` text a centre can copy from PC to PC; the page keeps the same text.
+// where a game starts, a stop button, clearer colours and reading aloud. Every setting's default is
+// the game as it always played, so a player whose carer changed nothing sees nothing new. The
+// settings file is a small `key = value` text a centre can copy from PC to PC; the page keeps the
+// same text.
 #pragma once
 
 #include <string>
@@ -17,6 +18,13 @@ enum class FeedbackTiming {
     UNTIL_NEXT,     // until the player presses the large "다음" button
 };
 
+// Whether the questions are read aloud in Korean.
+enum class ReadAloud {
+    OFF,         // never (default)
+    ON_REQUEST,  // when the player presses the "듣기" button or its key
+    AUTOMATIC,   // each question when it shows, and the message after an answer
+};
+
 struct CarerSettings {
     // After a wrong answer: the chosen button marked with a cross, the right one with a tick,
     // and the message names it.
@@ -30,6 +38,7 @@ struct CarerSettings {
     bool stop_button = false;
     // Text at least 4.5:1, focus ring and borders at least 3:1 against what they are drawn on.
     bool clear_colours = false;
+    ReadAloud read_aloud = ReadAloud::OFF;
 
     friend bool operator==(const CarerSettings&, const CarerSettings&) = default;
 };
@@ -67,7 +76,7 @@ struct SettingRow {
 // The word the file writes for a message time: "brief", "3s" or "next".
 std::string_view feedback_timing_name(FeedbackTiming timing);
 
-// The six settings in the order a settings screen lists them.
+// The seven settings in the order a settings screen lists them.
 const std::vector<SettingRow>& carer_setting_rows();
 
 // The index into `row.choices` a setting now has, and setting it (an index out of range is

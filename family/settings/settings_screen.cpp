@@ -211,7 +211,7 @@ MenuScreen SettingsScreen::with_entrance(MenuScreen menu) const {
     return menu;
 }
 
-ScreenView SettingsScreen::describe(const MenuScreen& menu) const {
+ScreenView SettingsScreen::describe(const MenuScreen& menu, const std::string& voice_note) const {
     const SettingsLayout& l = m_layout;
     if (m_stage == SettingsStage::CONFIRM) {
         SettingsConfirmScreen confirm;
@@ -233,11 +233,12 @@ ScreenView SettingsScreen::describe(const MenuScreen& menu) const {
         const SettingRow& setting = settings[i];
         const SettingsLayout::Row& row = l.rows[i];
         const auto choice = static_cast<std::size_t>(setting_choice(m_pending, setting.key));
+        const bool noted = setting.key == "read_aloud" && !voice_note.empty();
         view.rows.push_back(
             {row.panel,
              {row.label, std::string(setting.label), l.label_size, m_colors.black, false},
-             {row.explanation, std::string(setting.explanation), l.explanation_size,
-              m_colors.dark_gray, false},
+             {row.explanation, noted ? voice_note : std::string(setting.explanation),
+              l.explanation_size, noted ? m_colors.error : m_colors.dark_gray, false},
              {row.choice, std::string(setting.choices.at(choice).label), l.label_size}});
     }
     const bool failed = !m_failure.empty();

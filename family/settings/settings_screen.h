@@ -86,8 +86,9 @@ public:
     // The menu's entrance, drawn into `menu`.
     MenuScreen with_entrance(MenuScreen menu) const;
     // The screen for the current stage over `menu` (the menu itself while closed), and the focus
-    // ring's place.
-    ScreenView describe(const MenuScreen& menu) const;
+    // ring's place. `voice_note`, when not empty, says why reading aloud cannot be heard: it
+    // shows under the `read_aloud` row's name in place of what the setting does.
+    ScreenView describe(const MenuScreen& menu, const std::string& voice_note = {}) const;
     std::optional<core::Rect> focus_ring() const;
 
 private:

@@ -55,7 +55,8 @@ public:
     // The carer's settings. The menu's line offering to go on, centred in `area` (only the
     // canvas draws it; the page shows a button of its own).
     virtual void draw_resume_line(const std::string& /*line*/, core::Rect /*area*/) {}
-    // The top bar with the stop button at its right end: the right lines end left of it.
+    // The top bar with buttons at its right end, `button` the leftmost: the right lines end
+    // left of it.
     virtual void draw_top_bar_beside(const std::vector<std::string>& left_lines,
                                      const std::string& center_line,
                                      const std::vector<std::string>& right_lines,
@@ -63,6 +64,8 @@ public:
         draw_top_bar(left_lines, center_line, right_lines);
     }
     virtual void draw_stop_button(core::Rect rect, const std::string& label) = 0;
+    // The "듣기" button that reads the question aloud, in the top bar beside the stop button.
+    virtual void draw_listen_button(core::Rect rect, const std::string& label) = 0;
     // The question whether to stop over the dimmed screen: its panel with the question and a
     // line under it, and its two buttons. Only the canvas draws it; the page shows its dialog.
     virtual void draw_stop_confirm(core::Rect /*panel*/, const std::string& /*question*/,

@@ -552,6 +552,13 @@ void UIRenderer::draw_stop_button(core::Rect rect, const std::string& label) {
                 colors.black);
 }
 
+void UIRenderer::draw_listen_button(core::Rect rect, const std::string& label) {
+    // Drawn as the stop button beside it is: the two read as the bar's pair of controls.
+    const auto& colors = m_config.colors;
+    draw_button(m_screen, rect, label, small_font(), colors.white, colors.panel_border,
+                colors.black);
+}
+
 void UIRenderer::draw_stop_confirm(core::Rect panel, const std::string& question,
                                    const std::string& body, core::Rect stop_button,
                                    const std::string& stop_label, core::Rect keep_button,

@@ -64,6 +64,7 @@ public:
                              const std::vector<std::string>& right_lines,
                              core::Rect button) override;
     void draw_stop_button(core::Rect rect, const std::string& label) override;
+    void draw_listen_button(core::Rect rect, const std::string& label) override;
     void draw_stop_confirm(core::Rect panel, const std::string& question, const std::string& body,
                            core::Rect stop_button, const std::string& stop_label,
                            core::Rect keep_button, const std::string& keep_label) override;

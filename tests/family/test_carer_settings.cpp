@@ -18,6 +18,7 @@ CarerSettings all_on() {
     settings.resume = true;
     settings.stop_button = true;
     settings.clear_colours = true;
+    settings.read_aloud = ReadAloud::AUTOMATIC;
     return settings;
 }
 
@@ -43,6 +44,10 @@ TEST(CarerSettingsText, ReadsWhatPeopleWrite) {
     CarerSettings stop_and_clear;
     stop_and_clear.stop_button = true;
     stop_and_clear.clear_colours = true;
+    CarerSettings on_request;
+    on_request.read_aloud = ReadAloud::ON_REQUEST;
+    CarerSettings automatic;
+    automatic.read_aloud = ReadAloud::AUTOMATIC;
 
     const std::vector<ReadCase> cases{
         {"show_answer = on\n", answer, 0},
@@ -53,6 +58,11 @@ TEST(CarerSettingsText, ReadsWhatPeopleWrite) {
         {"show_answer = on\nshow_answer = off\n", CarerSettings{}, 0},  // the later line wins
         {"feedback = 3s\n", three, 0},
         {"stop_button = 1\nclear_colours = on\n", stop_and_clear, 0},
+        {"read_aloud = request\n", on_request, 0},
+        {"Read_Aloud = AUTO\n", automatic, 0},
+        {"read_aloud = no\n", CarerSettings{}, 0},
+        // "on" does not say which of the two ways to read.
+        {"read_aloud = on\n", CarerSettings{}, 1},
         // Unknown keys and bad values: that setting keeps its default, one line each.
         {"colour = blue\nshow_answer = on\n", answer, 1},
         {"feedback = slow\n", CarerSettings{}, 1},

@@ -14,8 +14,17 @@ namespace {
 using Key = SettingsKey;
 using Stage = SettingsStage;
 
-constexpr int SAVE = 6;
-constexpr int CANCEL = 7;
+const int ROWS = static_cast<int>(carer_setting_rows().size());
+const int SAVE = ROWS;
+const int CANCEL = ROWS + 1;
+
+// `head`, then Down `downs` times, then `tail`.
+std::vector<SettingsKey> keys(std::vector<SettingsKey> head, int downs,
+                              const std::vector<SettingsKey>& tail) {
+    head.insert(head.end(), static_cast<std::size_t>(downs), SettingsKey::DOWN);
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
 
 CarerSettings with(void (*change)(CarerSettings&)) {
     CarerSettings settings;
@@ -61,30 +70,19 @@ TEST_F(SettingsScreenTest, KeysMoveTheFocusAndChangeTheChoices) {
          1,
          with([](CarerSettings& s) { s.feedback = FeedbackTiming::THREE_SECONDS; })},
         {"Down past the last row reaches 저장, then stays",
-         {Key::LEFT, Key::PRESS, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN,
-          Key::DOWN},
+         keys({Key::LEFT, Key::PRESS}, ROWS + 1, {}),
          Stage::EDIT,
          SAVE,
          {}},
         {"Right from 저장 is 취소, which closes",
-         {Key::LEFT, Key::PRESS, Key::RIGHT, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN,
-          Key::DOWN, Key::RIGHT, Key::PRESS},
-         Stage::CLOSED,
-         CANCEL,
-         with([](CarerSettings& s) { s.show_answer = true; })},
-        {"Up from 저장 is the last row",
-         {Key::LEFT, Key::PRESS, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN, Key::DOWN,
-          Key::UP, Key::RIGHT},
-         Stage::EDIT,
-         5,
-         with([](CarerSettings& s) { s.clear_colours = true; })},
+         keys({Key::LEFT, Key::PRESS, Key::RIGHT}, ROWS, {Key::RIGHT, Key::PRESS}), Stage::CLOSED,
+         CANCEL, with([](CarerSettings& s) { s.show_answer = true; })},
+        {"Up from 저장 is the last row", keys({Key::LEFT, Key::PRESS}, ROWS, {Key::UP, Key::RIGHT}),
+         Stage::EDIT, ROWS - 1,
+         with([](CarerSettings& s) { s.read_aloud = ReadAloud::ON_REQUEST; })},
         {"저장 asks the host to save",
-         {Key::LEFT, Key::PRESS, Key::DOWN, Key::DOWN, Key::DOWN, Key::RIGHT, Key::DOWN, Key::DOWN,
-          Key::DOWN, Key::PRESS},
-         Stage::EDIT,
-         SAVE,
-         with([](CarerSettings& s) { s.resume = true; }),
-         SettingsRequest::SAVE},
+         keys(keys({Key::LEFT, Key::PRESS}, 3, {Key::RIGHT}), ROWS - 3, {Key::PRESS}), Stage::EDIT,
+         SAVE, with([](CarerSettings& s) { s.resume = true; }), SettingsRequest::SAVE},
         {"Escape on the screen is 취소",
          {Key::LEFT, Key::PRESS, Key::ESCAPE},
          Stage::CLOSED,
@@ -158,6 +156,28 @@ TEST_F(SettingsScreenTest, AFailedSaveKeepsTheChoicesAndSaysWhy) {
     EXPECT_EQ(screen.pending(), current);
     EXPECT_NE(std::get<SettingsScreenView>(screen.describe(MenuScreen{})).status.color,
               config.colors.error);
+}
+
+TEST_F(SettingsScreenTest, TheReadAloudRowSaysWhyNoVoiceCanBeHeard) {
+    screen.open(CarerSettings{});
+    screen.press_at(middle(screen.layout().open));
+    const auto plain = std::get<SettingsScreenView>(screen.describe(MenuScreen{}));
+    const auto noted =
+        std::get<SettingsScreenView>(screen.describe(MenuScreen{}, "한국어 음성이 없습니다."));
+    ASSERT_EQ(noted.rows.size(), plain.rows.size());
+    for (std::size_t i = 0; i < noted.rows.size(); ++i) {
+        const bool read_aloud = carer_setting_rows()[i].key == "read_aloud";
+        SCOPED_TRACE(carer_setting_rows()[i].key);
+        EXPECT_EQ(noted.rows[i].label, plain.rows[i].label);
+        EXPECT_EQ(noted.rows[i].choice, plain.rows[i].choice);
+        if (read_aloud) {
+            EXPECT_EQ(noted.rows[i].explanation.text, "한국어 음성이 없습니다.");
+            EXPECT_EQ(noted.rows[i].explanation.color, config.colors.error);
+            EXPECT_EQ(noted.rows[i].explanation.rect, plain.rows[i].explanation.rect);
+        } else {
+            EXPECT_EQ(noted.rows[i], plain.rows[i]);
+        }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/fake_page.h"
+#include "tests/support/recording_voice.h"
 
 namespace {
 
@@ -386,6 +387,39 @@ TEST_F(WebOverlayTest, StartResetsTheRunningTotalsAfterAFinishedGame) {
     answer(true);
     EXPECT_EQ(game->total_score(), 1);
     EXPECT_EQ(game->total_trials(), 1);
+}
+
+TEST_F(WebOverlayTest, TheListenButtonReachesThePageOnlyWhileReadingIsOffered) {
+    test_support::RecordingVoice voice(false);
+    game->set_voice(&voice);
+    family::CarerSettings settings;
+    settings.read_aloud = family::ReadAloud::ON_REQUEST;
+    game->apply_settings(settings);
+    act("start");
+    // No Korean voice (yet): the state object is as without the setting.
+    EXPECT_FALSE(last_payload().listenLabel);
+    EXPECT_EQ(page.sent.back().find("listenLabel"), std::string::npos);
+    EXPECT_FALSE(overlay->handle_action("listen"));
+    // The voice arrives: the next state object carries the button, after every other key.
+    voice.set_korean(true);
+    frame();
+    EXPECT_EQ(last_payload().listenLabel, "듣기");
+    EXPECT_TRUE(page.sent.back().ends_with(R"("listenLabel": "듣기"})")) << page.sent.back();
+    // The page's button and the L key read the question, prompt first.
+    act("listen");
+    press_key(SDLK_l);
+    frame();
+    const std::vector<std::string> spoken = voice.spoken();
+    ASSERT_EQ(spoken.size(), 2U);
+    EXPECT_EQ(spoken[0], spoken[1]);
+    EXPECT_EQ(spoken[0].rfind(game->current_trial().prompt, 0), 0U) << spoken[0];
+    EXPECT_NE(spoken[0].find("4번, " + game->current_trial().options[3]), std::string::npos);
+    // Back on the menu the key is gone again.
+    press_key(SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(game->state(), GameState::MENU);
+    EXPECT_FALSE(last_payload().listenLabel);
+    EXPECT_FALSE(overlay->handle_action("listen"));
 }
 
 TEST_F(WebOverlayTest, MenuFromLevelCompleteStopsTheSessionButNotFromGameComplete) {

@@ -1,6 +1,6 @@
 // Checks both games' tests run on their own settings: the clearer palette holds every ratio in
-// the palette's own hues, and the stop button, its question and the menu's resume line fit
-// without covering an answer at the window sizes the game allows.
+// the palette's own hues, and the stop and "듣기" buttons, the stop question and the menu's
+// resume line fit without covering an answer at the window sizes the game allows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,12 +72,17 @@ inline void expect_play_settings_fit(
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const family::EngineConfig config = config_for(width, height);
         const core::Rect stop = family::stop_button_area(config);
-        EXPECT_TRUE(inside(stop, {20, 16, width - 40, 96}));  // the top bar
-        for (const int prompt_lines : {1, 6}) {
-            const family::BoardLayout layout = family::layout_board(config, 4, prompt_lines);
-            EXPECT_FALSE(overlaps(stop, layout.board_rect));
-            for (const core::Rect& option : layout.option_rects) {
-                EXPECT_FALSE(overlaps(stop, option));
+        const core::Rect listen_alone = family::listen_button_area(config, false);
+        const core::Rect listen_beside = family::listen_button_area(config, true);
+        EXPECT_FALSE(overlaps(listen_beside, stop));
+        for (const core::Rect button : {stop, listen_alone, listen_beside}) {
+            EXPECT_TRUE(inside(button, {20, 16, width - 40, 96}));  // the top bar
+            for (const int prompt_lines : {1, 6}) {
+                const family::BoardLayout layout = family::layout_board(config, 4, prompt_lines);
+                EXPECT_FALSE(overlaps(button, layout.board_rect));
+                for (const core::Rect& option : layout.option_rects) {
+                    EXPECT_FALSE(overlaps(button, option));
+                }
             }
         }
         const family::StopDialogLayout dialog = family::stop_dialog_layout(config);

@@ -53,6 +53,9 @@ public:
     void draw_next_button(core::Rect, const std::string& label) override {
         parts.push_back("next:" + label);
     }
+    void draw_listen_button(core::Rect, const std::string& label) override {
+        parts.push_back("listen:" + label);
+    }
     void draw_stop_button(core::Rect, const std::string& label) override {
         parts.push_back("stop:" + label);
     }
