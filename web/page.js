@@ -175,7 +175,7 @@
 
   // SDL cancels every key and wheel turn it sees on the canvas, Tab included, which would keep
   // the keyboard on the canvas for good and a zoomed page from scrolling. None of these is the
-  // game's (its keys are the arrows, Space, Return, I and Escape, and the wheel only scrolls
+  // game's (its keys are the arrows, Space, Return, I, L and Escape, and the wheel only scrolls
   // the guide, which the page shows in its own dialog), so they are kept from SDL and the
   // browser does what it always does with them: move the focus on, or scroll.
   const BROWSER_KEYS = new Set(['Tab', 'PageUp', 'PageDown', 'Home', 'End']);
@@ -195,6 +195,16 @@
   document.addEventListener('click', (e) => {
     const control = e.target.closest('[data-action]');
     if (control && control.dataset.action) pendingAction = control.dataset.action;
+  });
+
+  // L reads the question aloud, as on the desktop. The game hears it on the canvas itself; on
+  // the top bar's own buttons (reached with Tab) the page passes it on. KeyL whatever the
+  // keyboard's layout: on a Korean one the key gives "ㅣ".
+  window.addEventListener('keydown', (e) => {
+    if (e.code !== 'KeyL' || e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.target === canvas || listenButton.hidden || !hud.contains(e.target)) return;
+    pendingAction = 'listen';
+    e.preventDefault();
   });
 
   // The page's second way to the game's own keys: the same key press the keyboard would give.
@@ -402,6 +412,17 @@
   const settingsForm = $('settings-form');
   const settingsStatus = $('settings-status');
 
+  // Reading aloud needs a Korean voice: under that setting the carer reads why this browser
+  // cannot read aloud, kept current as the browser's voices arrive.
+  const READ_ALOUD_KEY = 'read_aloud';
+  function showVoiceNote() {
+    const note = document.getElementById('setting-' + READ_ALOUD_KEY + '-voice');
+    if (!note) return;
+    const reason = window.karubinSpeech.unavailableReason();
+    note.hidden = !reason;
+    note.textContent = reason;
+  }
+
   // One group of radio buttons per setting, its choices in the game's order (the first is the
   // default), the choice the game plays with now checked.
   function fillSettings() {
@@ -432,8 +453,16 @@
         choices.appendChild(label);
       });
       group.append(legend, explanation, choices);
+      if (row.key === READ_ALOUD_KEY) {
+        const note = document.createElement('p');
+        note.id = 'setting-' + row.key + '-voice';
+        note.className = 'setting-voice';
+        explanation.after(note);
+        group.setAttribute('aria-describedby', explanation.id + ' ' + note.id);
+      }
       return group;
     }));
+    showVoiceNote();
   }
 
   // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
@@ -510,6 +539,148 @@
   document.addEventListener('focusin', (e) => {
     if (!modal.hidden && !modal.contains(e.target)) modalPrimary.focus({preventScroll: true});
   });
+
+  // ---- Reading aloud -----------------------------------------------------------------------
+
+  // window.karubinSpeech: the game's voice (platform/web/web_speech_voice.cpp) over the Web
+  // Speech API. Chrome's list of voices starts empty and fills later, so the Korean voice is
+  // looked for again on every "voiceschanged"; the game asks available() as it draws, and the
+  // page's "듣기" shows or hides at once. Nothing here waits: the browser speaks on its own time.
+  const SPEECH_LANG = 'ko-KR';
+  const SPEECH_RATE = 0.9;  // a little slower than the voice's own pace, as a counsellor reads
+  const synth = window.speechSynthesis || null;
+  let koreanVoice = null;
+
+  // Local voices first (they need no network), then ko-KR before another Korean tag. Tags come
+  // as "ko-KR" or, on Android, "ko_KR"; "kok" (Konkani) is not Korean.
+  function koreanRank(voice) {
+    const lang = String(voice.lang || '').replace('_', '-').toLowerCase();
+    if (!/^ko(-|$)/.test(lang)) return 0;
+    return 1 + (lang === 'ko-kr' ? 1 : 0) + (voice.localService ? 2 : 0);
+  }
+  function findKoreanVoice() {
+    let voices = [];
+    try {
+      voices = synth ? synth.getVoices() : [];
+    } catch (e) {
+      voices = [];
+    }
+    let best = null;
+    let bestRank = 0;
+    for (const voice of voices) {
+      const rank = koreanRank(voice);
+      if (rank > bestRank) [best, bestRank] = [voice, rank];
+    }
+    return best;
+  }
+
+  // A later speak() or stop() wins over a speak() whose turn has not come yet.
+  let speechTurn = 0;
+  function stopSpeaking() {
+    speechTurn += 1;
+    try {
+      if (synth) synth.cancel();
+    } catch (e) {
+      // A browser that cannot cancel has nothing to cancel.
+    }
+  }
+  // Each sentence of the text (the game ends the question and each answer with one) is an
+  // utterance of its own, said one after the other: no utterance long enough for a browser to
+  // cut it off partway, as Chrome has done to long texts of its network voices.
+  function startSpeaking(text) {
+    const voice = koreanVoice;
+    if (!voice) return;
+    // Chrome can stay paused after the page was out of sight.
+    if (synth.paused) synth.resume();
+    for (const sentence of String(text).replace(/([.?!])\s+/g, '$1\n').split('\n')) {
+      if (!sentence.trim()) continue;
+      const utterance = new window.SpeechSynthesisUtterance(sentence.trim());
+      utterance.voice = voice;
+      utterance.lang = SPEECH_LANG;
+      utterance.rate = SPEECH_RATE;
+      synth.speak(utterance);
+    }
+  }
+
+  window.karubinSpeech = {
+    available: () => koreanVoice !== null,
+    // Why there is nothing to listen to, for the carer's settings; empty when there is.
+    unavailableReason() {
+      if (koreanVoice) return '';
+      if (!synth || !window.SpeechSynthesisUtterance) {
+        return '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.';
+      }
+      return '이 브라우저에서 쓸 수 있는 한국어 음성이 없습니다.';
+    },
+    // What was being said stops at once; the new text starts after this call has returned, so
+    // that a frame of the game never waits on the browser's speech (and Chrome, which can drop
+    // an utterance given in the same task as a cancel, hears it in the next).
+    speak(text) {
+      if (!koreanVoice) return;
+      stopSpeaking();
+      const turn = speechTurn;
+      setTimeout(() => {
+        if (turn !== speechTurn) return;
+        try {
+          startSpeaking(text);
+        } catch (e) {
+          // A voice that fails says nothing; the game goes on.
+        }
+      }, 0);
+    },
+    stop: stopSpeaking,
+  };
+
+  // The top bar's buttons of the carer's settings: their group takes no room (no gap in the
+  // bar) while neither shows.
+  const listenButton = $('listen-button');
+  const stopButton = $('stop-button');
+  function showHudButtons() {
+    $('hud-buttons').hidden = listenButton.hidden && stopButton.hidden;
+    hud.classList.toggle('listening', !listenButton.hidden);
+  }
+  let listenLabel = '';
+  function showListen() {
+    listenButton.hidden = !listenLabel || !koreanVoice;
+    listenButton.textContent = listenLabel;
+    showHudButtons();
+  }
+  function voicesChanged() {
+    const had = koreanVoice !== null;
+    koreanVoice = findKoreanVoice();
+    if (had && !koreanVoice) stopSpeaking();
+    showListen();
+    showVoiceNote();
+    layout();
+  }
+  if (synth) {
+    if (typeof synth.addEventListener === 'function') {
+      synth.addEventListener('voiceschanged', voicesChanged);
+    } else {
+      synth.onvoiceschanged = voicesChanged;
+    }
+    koreanVoice = findKoreanVoice();
+  }
+  // Safari on iPhones and iPads speaks only once a page has spoken within a press of the
+  // player's, and the game's texts come later, from its frame. The player's first press (with
+  // a Korean voice to speak) therefore says an empty, silent utterance, which lets the rest in.
+  let speechUnlocked = false;
+  function unlockSpeech(e) {
+    if (speechUnlocked || !e.isTrusted || !koreanVoice) return;
+    speechUnlocked = true;
+    try {
+      const silent = new window.SpeechSynthesisUtterance('');
+      silent.volume = 0;
+      synth.speak(silent);
+    } catch (error) {
+      // Nothing to unlock.
+    }
+  }
+  for (const type of ['click', 'keydown', 'touchend']) {
+    window.addEventListener(type, unlockSpeech, {capture: true, passive: true});
+  }
+  // The voice stops with the page: nothing goes on being read after the player has left.
+  window.addEventListener('pagehide', stopSpeaking);
 
   // ---- The state object --------------------------------------------------------------------
 
@@ -637,9 +808,11 @@
     const resumeButton = $('resume-button');
     resumeButton.hidden = !state.resumeLabel;
     resumeButton.textContent = state.resumeLabel || '';
-    const stopButton = $('stop-button');
+    listenLabel = state.listenLabel || '';
+    showListen();
     stopButton.hidden = !state.stopLabel;
     stopButton.textContent = state.stopLabel || '';
+    showHudButtons();
     document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     const newToast = toast.textContent !== state.toastText && state.toastText !== '';
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;

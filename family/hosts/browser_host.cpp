@@ -1,7 +1,7 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
 // on the heap, the pagehide hook that ends an open game as "stopped", the visibility hook that
 // stops the answer clock while the page is out of sight, and the storage of the session and
-// answer logs, and the carer's settings the page keeps.
+// answer logs, the carer's settings the page keeps, and the page's voice set on the game.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
@@ -24,6 +24,7 @@
 #include "platform/web/answer_log_storage.h"
 #include "platform/web/session_log_storage.h"
 #include "platform/web/web_host_page.h"
+#include "platform/web/web_speech_voice.h"
 
 namespace family {
 
@@ -31,6 +32,8 @@ namespace {
 
 struct BrowserSession {
     platform::WebHostPage page;
+    // Before the game, which keeps a pointer to it: the voice outlives it.
+    platform::WebSpeechVoice voice;
     FrameClock clock;
     std::unique_ptr<ChoiceGame> game;
     std::unique_ptr<GameWindow> window;
@@ -147,6 +150,7 @@ void run_frame(void* arg) {
     auto* session = new BrowserSession();
     try {
         session->game = make_game();
+        session->game->set_voice(&session->voice);
         session->window = std::make_unique<GameWindow>(*session->game, false);
         session->log_storage = std::make_unique<platform::SessionLogStorage>(
             session->game->session_logger().log_file_path(), log_storage_key, log_header());

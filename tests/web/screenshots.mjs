@@ -6,13 +6,15 @@
 // web-1280x800-zoom200-*.png) and in a 1024 x 600 window (web-1024x600-*.png), the carer's
 // settings dialog with each of them, and the installable app: an upright tablet
 // (web-tablet-upright.png) and the app's own window on a tablet held sideways (web-app-*.png), and a teaching
-// setting's longer message at 100 % and 200 % (web-teaching-*.png).
+// setting's longer message at 100 % and 200 % (web-teaching-*.png), and reading aloud's "듣기"
+// beside "그만하기" at 100 % and 200 % (web-listen-*.png).
 // Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { applySettings, lastState, launchBrowser, openGame, repoRoot, startServer, waitForState,
          zoomedViewport } from './harness.mjs';
+import { installFakeSpeech, KOREAN } from './fake_speech.mjs';
 import { taughtState } from './teaching_state.mjs';
 
 const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
@@ -167,6 +169,21 @@ try {
   await waitForState(set, (s) => s.menuVisible && s.resumeLabel);
   await set.screenshot({path: path.join(out, 'web-settings-menu.png')});
   await carer.close();
+
+  // Reading aloud on request with a Korean voice (a fake one: this Chromium lists none) and the
+  // stop button: both in the top bar, at 100 % and at 200 %, where they take a row of their own.
+  for (const [name, zoom] of [['question', 1], ['zoom200-question', 2]]) {
+    const context = await browser.newContext(zoomedViewport(1440, 900, zoom));
+    await context.addInitScript(installFakeSpeech, [KOREAN]);
+    const {page: read} = await openGame(context, server.url);
+    await read.evaluate(() => document.fonts.ready);
+    await applySettings(read, 'read_aloud = request\nstop_button = on\n');
+    await read.click('[data-action="start"]');
+    await waitForState(read, (s) => s.hudVisible && s.listenLabel);
+    await read.locator('#listen-button').waitFor({state: 'visible'});
+    await read.screenshot({path: path.join(out, `web-listen-${name}.png`)});
+    await context.close();
+  }
   console.log(`screenshots in ${out}`);
 } finally {
   await browser.close();
