@@ -19,6 +19,7 @@
 #include "family/logging/answer_log_tail.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
+#include "family/overlay/page_players.h"
 #include "family/overlay/page_texts.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "platform/web/answer_log_storage.h"
@@ -257,5 +258,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_text() {
     family::BrowserSession* session = family::g_session;
     g_page_reply = family::format_carer_settings(
         session != nullptr && session->game ? session->game->settings() : family::CarerSettings{});
+    return g_page_reply.c_str();
+}
+
+// The page's players list, read and written by the players file's own reader and writer
+// (family/overlay/page_players.h), so the page keeps the very text the desktop keeps. Each works
+// before the game has started too.
+
+// What the players file's `text` holds, as JSON for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_read(const char* text) {
+    g_page_reply = family::page_players_json(text != nullptr ? text : "");
+    return g_page_reply.c_str();
+}
+
+// The players file's text for the page's edited list (`id TAB name TAB status` lines).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_file_text(const char* lines) {
+    g_page_reply = family::page_players_file_text(lines != nullptr ? lines : "");
+    return g_page_reply.c_str();
+}
+
+// A typed name made fit to keep; empty when nothing is left of it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_player_name(const char* typed) {
+    g_page_reply = family::clean_player_name(typed != nullptr ? typed : "");
+    return g_page_reply.c_str();
+}
+
+// A new id for the players file's `text`, past the ids in `taken` (one a line).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_next_id(const char* text,
+                                                                 const char* taken) {
+    g_page_reply = family::page_next_player_id(text != nullptr ? text : "",
+                                               taken != nullptr ? taken : "");
     return g_page_reply.c_str();
 }

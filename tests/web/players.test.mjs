@@ -1,0 +1,296 @@
+// The players in the page, in Chromium: the carer's players list in the settings dialog (kept as
+// the players file's text, one change at a time, taken up by another tab, at most 50, a damaged
+// list kept aside), each player's records apart under keys of their own, "기록 내려받기" giving
+// one player's files or all of them in one zip, and with no players the storage as it always was.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+
+import { answerByKey, launchBrowser, openGame, startGame, startServer, waitForState } from './harness.mjs';
+
+const PLAYERS_KEY = 'karubin.players';
+const SESSION_KEY = 'karubin.sessionLog';
+const SESSION_FILE = 'sorvel_58_proverb_meaning_sessions.csv';
+const ANSWER_FILE = 'sorvel_58_proverb_meaning_answers.csv';
+const SESSION_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
+  'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
+const ANSWER_HEADER = 'game,player,session_started_at,answered_at,level,question,kind,item,chosen,' +
+  'chosen_kind,correct,response_ms\r\n';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const playersFile = (rows) => 'id,name,status\r\n' + rows.map((r) => r + '\r\n').join('');
+const storedPlayers = (page) => page.evaluate((key) => localStorage.getItem(key), PLAYERS_KEY);
+const setStored = (page, key, text) => page.evaluate(([k, t]) => localStorage.setItem(k, t),
+                                                     [key, text]);
+const status = (page) => page.locator('#players-status').innerText();
+// The names the list shows, in order.
+const listed = (page) => page.$$eval('#players-list li input', (inputs) => inputs.map((i) => i.value));
+
+async function openPlayers(page) {
+  await page.click('#settings-button');
+  await page.click('#settings-open');
+  await page.locator('#players').waitFor({state: 'visible'});
+}
+
+const item = (page, index) => page.locator('#players-list li').nth(index);
+
+describe('the players list in the settings dialog', () => {
+  it('adds, renames, moves and removes players one change at a time, stored as the players file', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await openPlayers(page);
+    assert.deepEqual(await listed(page), []);
+    // The first control is the add button, not a field (a tablet's keyboard stays down).
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'player-add');
+
+    // Return in the field adds; typed spaces are tidied; a name with CSV's own characters.
+    await page.fill('#player-name', '  김영희  ');
+    await page.press('#player-name', 'Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 1);
+    assert.equal(await page.inputValue('#player-name'), '');
+    assert.ok(await page.locator('#settings').evaluate((d) => d.open), 'Return did not save the form');
+    await page.fill('#player-name', '박 "철수", 할아버지');
+    await page.click('#player-add');
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
+    assert.match(await status(page), /박 "철수", 할아버지/);
+    assert.equal(await storedPlayers(page), playersFile(['p0001,김영희,active',
+                                                         'p0002,"박 ""철수"", 할아버지",active']));
+
+    // Refused with a word: an empty name, a name already on the list.
+    for (const [typed, said] of [['   ', /이름을 적어/], ['김영희', /이미 목록에/]]) {
+      await page.fill('#player-name', typed);
+      await page.click('#player-add');
+      await page.waitForFunction((re) => new RegExp(re).test(
+        document.getElementById('players-status').textContent), said.source);
+      assert.equal((await listed(page)).length, 2);
+    }
+
+    // Renamed in place (Return in the name's field), moved up.
+    await item(page, 0).locator('input').fill('김영희 어르신');
+    await item(page, 0).locator('input').press('Enter');
+    await page.waitForFunction(() => /바꿨습니다/.test(document.getElementById('players-status').textContent));
+    await item(page, 1).locator('[data-op="up"]').click();
+    await page.waitForFunction(() => /옮겼습니다/.test(document.getElementById('players-status').textContent));
+    assert.deepEqual(await listed(page), ['박 "철수", 할아버지', '김영희 어르신']);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.op), 'down');
+
+    // Removing asks first; "그만두기" keeps the player; "빼기" marks them removed, in place,
+    // and says the records stay.
+    await item(page, 1).locator('[data-op="remove"]').click();
+    await item(page, 1).locator('[data-op="remove-no"]').click();
+    assert.deepEqual(await listed(page), ['박 "철수", 할아버지', '김영희 어르신']);
+    await item(page, 1).locator('[data-op="remove"]').click();
+    await item(page, 1).locator('[data-op="remove-yes"]').click();
+    await page.waitForFunction(() => /기록/.test(document.getElementById('players-status').textContent));
+    assert.deepEqual(await listed(page), ['박 "철수", 할아버지']);
+    assert.equal(await storedPlayers(page), playersFile(['p0002,"박 ""철수"", 할아버지",active',
+                                                         'p0001,김영희 어르신,removed']));
+
+    // A new player never gets a removed one's id, nor one the storage holds records under.
+    await setStored(page, SESSION_KEY + '.p0007', SESSION_HEADER);
+    await page.fill('#player-name', '김영희');
+    await page.click('#player-add');
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
+    assert.match(await storedPlayers(page), /\r\np0008,김영희,active\r\n$/);
+
+    // The settings are saved apart and leave the list as it is.
+    const list = await storedPlayers(page);
+    await page.click('#settings-save');
+    await page.waitForFunction(() => !document.getElementById('settings').open);
+    assert.equal(await storedPlayers(page), list);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('is taken up by another tab, whose changes start from the latest list', async () => {
+    const context = await browser.newContext();
+    const a = await openGame(context, server.url);
+    const b = await openGame(context, server.url);
+    await openPlayers(a.page);
+    await openPlayers(b.page);
+    await a.page.fill('#player-name', '김영희');
+    await a.page.click('#player-add');
+    await b.page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 1);
+    // B adds after A without reopening: A's player stays and the ids do not clash.
+    await b.page.fill('#player-name', '이순자');
+    await b.page.click('#player-add');
+    await a.page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
+    assert.equal(await storedPlayers(a.page), playersFile(['p0001,김영희,active', 'p0002,이순자,active']));
+    await context.close();
+    assert.deepEqual([...a.errors, ...b.errors], []);
+  });
+
+  it('holds at most 50 players on the list; removed ones do not count', async () => {
+    const context = await browser.newContext();
+    const {page} = await openGame(context, server.url);
+    const rows = Array.from({length: 50}, (_, k) => `p${String(k + 1).padStart(4, '0')},이름 ${k + 1},active`);
+    await setStored(page, PLAYERS_KEY, playersFile(rows));
+    await openPlayers(page);
+    assert.equal((await listed(page)).length, 50);
+    assert.ok(await page.locator('#player-add').isDisabled());
+    assert.match(await status(page), /50분까지/);
+    await item(page, 49).locator('[data-op="remove"]').click();
+    await item(page, 49).locator('[data-op="remove-yes"]').click();
+    await page.waitForFunction(() => !document.getElementById('player-add').disabled);
+    await page.fill('#player-name', '새 이름');
+    await page.click('#player-add');
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 50);
+    assert.match(await storedPlayers(page), /p0050,이름 50,removed\r\np0051,새 이름,active\r\n$/);
+    await context.close();
+  });
+
+  it('keeps a damaged list aside before anything is written, and the game still starts', async () => {
+    const context = await browser.newContext();
+    const {page} = await openGame(context, server.url);
+    const damaged = 'id,name,status\r\np0001,김영희,active\r\n이 줄은 목록이 아닙니다\r\np0003,"이순자",active\r\n';
+    await setStored(page, PLAYERS_KEY, damaged);
+    const warnings = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error') warnings.push(m.text());
+    });
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    const kept = await page.evaluate(() => Object.keys(localStorage).filter(
+      (k) => k.startsWith('karubin.players.damaged-')));
+    assert.equal(kept.length, 1);
+    assert.match(kept[0], /^karubin\.players\.damaged-\d{8}-\d{6}$/);
+    assert.equal(await page.evaluate((k) => localStorage.getItem(k), kept[0]), damaged);
+    assert.equal(await storedPlayers(page), playersFile(['p0001,김영희,active', 'p0003,이순자,active']));
+    assert.ok(warnings.some((w) => /line 3/.test(w)), warnings.join('\n'));
+    await openPlayers(page);
+    assert.match(await status(page), /따로 보관/);
+    await context.close();
+  });
+});
+
+// ---- Records and downloads -------------------------------------------------------------------
+
+const sessionRow = (minute, outcome = 'stopped') =>
+  `sorvel_58_proverb_meaning,${outcome},2026-02-01T10:${minute}:00,2026-02-01T10:${minute}:30,30,ko,0,1,0,1,0,1\r\n`;
+const answerRow = (player, minute) =>
+  `sorvel_58_proverb_meaning,${player},2026-02-01T10:${minute}:00,2026-02-01T10:${minute}:10,1,1,` +
+  `meaning,가는 말이 고와야 오는 말이 곱다,1,correct,1,1500\r\n`;
+
+// Hands rows to a player's records ('' the records made before players) as the game does.
+function addRecords(page, id, sessions, answers) {
+  return page.evaluate(async ([player, s, a]) => {
+    if (s) window.__breloSessionLogs.forPlayer(player).add(s);
+    if (a) {
+      const record = window.__breloAnswerLogs.forPlayer(player);
+      record.add(a);
+      await new Promise((resolve) => {
+        const wait = () => (record.pending === 0 ? resolve() : setTimeout(wait, 20));
+        wait();
+      });
+    }
+  }, [id, sessions, answers]);
+}
+
+// The files of the next `count` downloads, by name, once the menu says it is done.
+async function downloads(page, click, count) {
+  const saving = [];
+  const onDownload = (d) => saving.push(d.path().then((p) => [d.suggestedFilename(), p]));
+  page.on('download', onDownload);
+  await page.evaluate(() => {
+    document.getElementById('menu-status').textContent = '';
+  });
+  await click();
+  await page.waitForFunction(() => /내려받았습니다/.test(document.getElementById('menu-status').textContent));
+  while (saving.length < count) await page.waitForEvent('download');
+  page.off('download', onDownload);
+  return Object.fromEntries(await Promise.all(saving));
+}
+
+// A zip file's entries by name, read (and their checksums checked) by Python's zipfile.
+function unzip(file) {
+  const script = 'import json, sys, zipfile\n' +
+    'z = zipfile.ZipFile(sys.argv[1])\n' +
+    'assert z.testzip() is None\n' +
+    'print(json.dumps({n: z.read(n).decode("utf-8") for n in z.namelist()}))';
+  return JSON.parse(execFileSync('python3', ['-c', script, file], {encoding: 'utf8'}));
+}
+
+describe('the records of players', () => {
+  it('are downloaded for one player or, all of them, as one zip laid out as the desktop\'s log folder', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    const list = playersFile(['p0001,김영희,active', 'p0002,이순자,removed', 'p0003,박철수,active']);
+    await setStored(page, PLAYERS_KEY, list);
+    await setStored(page, 'karubin.settings.p0001', 'show_answer = on\n');
+    await addRecords(page, '', sessionRow('00'), answerRow('', '00'));
+    await addRecords(page, 'p0001', sessionRow('01') + sessionRow('02', 'completed'),
+                     answerRow('p0001', '01'));
+    await addRecords(page, 'p0002', sessionRow('03'), answerRow('p0002', '03'));
+
+    // Each player's records under keys of their own; the old ones where they always were.
+    const keys = await page.evaluate(() => Object.keys(localStorage).filter(
+      (k) => k.startsWith('karubin.sessionLog')).sort());
+    assert.deepEqual(keys, [SESSION_KEY, SESSION_KEY + '.p0001', SESSION_KEY + '.p0002']);
+    const databases = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).sort());
+    assert.deepEqual(databases, [ANSWER_FILE, ANSWER_FILE + '.p0001', ANSWER_FILE + '.p0002']);
+
+    // The choice: players on the list in order, then the removed one, said as such.
+    await page.click('[data-download="session-log"]');
+    await page.locator('#download-choice').waitFor({state: 'visible'});
+    assert.deepEqual(await page.$$eval('#download-players button', (bs) => bs.map((b) => b.textContent)),
+                     ['김영희', '박철수', '이순자 (목록에서 뺀 분)']);
+    const one = await downloads(page, () => page.click('#download-players button >> nth=0'), 2);
+    assert.deepEqual(Object.keys(one).sort(), [ANSWER_FILE, SESSION_FILE]);
+    assert.equal(readFileSync(one[SESSION_FILE], 'utf8'), SESSION_HEADER + sessionRow('01') + sessionRow('02', 'completed'));
+    assert.equal(readFileSync(one[ANSWER_FILE], 'utf8'), ANSWER_HEADER + answerRow('p0001', '01'));
+    assert.match(await page.locator('#menu-status').innerText(), /김영희/);
+
+    // A player without records is said, nothing downloaded.
+    await page.click('[data-download="session-log"]');
+    await page.click('#download-players button >> nth=1');
+    await page.waitForFunction(() => /아직 없습니다/.test(document.getElementById('menu-status').textContent));
+
+    await page.click('[data-download="session-log"]');
+    const all = await downloads(page, () => page.click('#download-all'), 1);
+    assert.deepEqual(Object.keys(all), ['sorvel_58_proverb_meaning_records.zip']);
+    assert.deepEqual(unzip(all['sorvel_58_proverb_meaning_records.zip']), {
+      'players.csv': list,
+      [SESSION_FILE]: SESSION_HEADER + sessionRow('00'),
+      [ANSWER_FILE]: ANSWER_HEADER + answerRow('', '00'),
+      [`p0001/${SESSION_FILE}`]: SESSION_HEADER + sessionRow('01') + sessionRow('02', 'completed'),
+      [`p0001/${ANSWER_FILE}`]: ANSWER_HEADER + answerRow('p0001', '01'),
+      'p0001/settings.ini': 'show_answer = on\n',
+      [`p0002/${SESSION_FILE}`]: SESSION_HEADER + sessionRow('03'),
+      [`p0002/${ANSWER_FILE}`]: ANSWER_HEADER + answerRow('p0002', '03'),
+    });
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('with no players, a game leaves the storage as it always did and the download is today\'s', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await startGame(page);
+    await answerByKey(page);
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.menuVisible);
+    await page.waitForFunction(() => window.__breloAnswerLog.pending === 0 &&
+                               localStorage.getItem('karubin.sessionLog') !== null);
+    assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [SESSION_KEY]);
+    assert.deepEqual(await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name)),
+                     [ANSWER_FILE]);
+    const files = await downloads(page, () => page.click('[data-download="session-log"]'), 2);
+    assert.deepEqual(Object.keys(files).sort(), [ANSWER_FILE, SESSION_FILE]);
+    assert.ok(await page.locator('#download-choice').isHidden());
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+});
