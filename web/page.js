@@ -550,6 +550,7 @@
     }
   }
   window.addEventListener('storage', (e) => {
+    if (e.key && e.key.startsWith(SETTINGS_KEY + '.')) playerSettingsChanged(e.key.slice(SETTINGS_KEY.length + 1));
     if (e.key === SETTINGS_KEY || e.key === null) {
       callGame('game_apply_settings', null, ['string'], [storedSettings() || '']);
     }
@@ -561,8 +562,15 @@
 
   // One group of radio buttons per setting, its choices in the game's order (the first is the
   // default), the choice the game plays with now checked.
+  // Whose settings the dialog shows: '' the device's, else a player's id. A player without
+  // settings of their own is shown the device's, which they play with.
+  let settingsWhose = '';
+  const playerSettingsKey = (id) => SETTINGS_KEY + '.' + id;
   function fillSettings() {
-    const text = callGame('game_settings_rows', 'string');
+    const own = settingsWhose ? storedText(playerSettingsKey(settingsWhose)) : null;
+    const text = settingsWhose
+      ? callGame('game_settings_rows_for', 'string', ['string'], [own ?? storedSettings() ?? ''])
+      : callGame('game_settings_rows', 'string');
     const rows = text ? JSON.parse(text).rows : [];
     $('settings-rows').replaceChildren(...rows.map((row) => {
       const group = document.createElement('fieldset');
@@ -593,6 +601,56 @@
     }));
   }
 
+  // The choice of whose settings, shown only with players on the list.
+  function fillWhose() {
+    const active = readPlayers().players.filter((p) => !p.removed);
+    if (!active.some((p) => p.id === settingsWhose)) settingsWhose = '';
+    $('settings-whose').hidden = active.length === 0;
+    const choices = [{id: '', name: '이 기기 (모든 분)'}].concat(active);
+    $('settings-whose-choices').replaceChildren(...choices.map((choice) => {
+      const label = document.createElement('label');
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = 'settings-whose';
+      input.value = choice.id;
+      input.checked = choice.id === settingsWhose;
+      const name = document.createElement('span');
+      name.textContent = choice.name;
+      label.append(input, name);
+      return label;
+    }));
+    $('settings-whose-reset').hidden =
+      !settingsWhose || storedText(playerSettingsKey(settingsWhose)) === null;
+  }
+  $('settings-whose-choices').addEventListener('change', (e) => {
+    settingsWhose = e.target.value;
+    settingsStatus.textContent = '';
+    fillSettings();
+    fillWhose();
+    settingsForm.querySelector('input[name="settings-whose"]:checked')?.focus();
+  });
+  // A player's own settings given up: they play with the device's again.
+  $('settings-whose-reset').addEventListener('click', () => {
+    const id = settingsWhose;
+    try {
+      window.localStorage.removeItem(playerSettingsKey(id));
+    } catch (e) {
+      settingsStatus.textContent = '이 브라우저의 저장소를 쓰지 못했습니다.';
+      return;
+    }
+    playerSettingsChanged(id);
+    fillSettings();
+    fillWhose();
+    settingsStatus.textContent = '이 분은 이제 이 기기의 설정으로 합니다.';
+    settingsForm.querySelector('input[name="settings-whose"]:checked')?.focus();
+  });
+
+  // A player's own settings (null: none) to the game, which reads them when that player plays.
+  function playerSettingsChanged(id) {
+    callGame('game_player_settings', null, ['string', 'string'],
+             [id, storedText(playerSettingsKey(id))]);
+  }
+
   // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
   const settingsButtons = settingsForm.querySelector('.modal-buttons');
   new ResizeObserver(() => {
@@ -616,7 +674,9 @@
   $('settings-open').addEventListener('click', () => {
     confirmingRemoval = '';
     playersStatus.textContent = '';
+    settingsWhose = '';
     fillPlayers();
+    fillWhose();
     fillSettings();
     $('settings-confirm').hidden = true;
     settingsForm.hidden = false;
@@ -629,11 +689,25 @@
   // plays with the new settings even when storage refuses them, and the dialog says so.
   settingsForm.addEventListener('submit', (e) => {
     e.preventDefault();
-    const chosen = [...settingsForm.querySelectorAll('input:checked')]
+    const chosen = [...$('settings-rows').querySelectorAll('input:checked')]
       .map((input) => input.name.slice('setting-'.length) + ' = ' + input.value + '\n').join('');
     const text = callGame('game_settings_file_text', 'string', ['string'], [chosen]);
     if (text === null) {
       settingsStatus.textContent = '설정을 게임에 전하지 못했습니다. 페이지를 다시 열어 주세요.';
+      return;
+    }
+    if (settingsWhose) {
+      const id = settingsWhose;
+      try {
+        window.localStorage.setItem(playerSettingsKey(id), text);
+      } catch (error) {
+        settingsStatus.textContent = '이 브라우저에 설정을 저장하지 못했습니다.';
+        return;
+      }
+      playerSettingsChanged(id);
+      closeSettings();
+      const player = readPlayers().players.find((p) => p.id === id);
+      showMenuStatus('‘' + (player ? player.name : id) + '’ 님의 설정을 저장했습니다.');
       return;
     }
     callGame('game_apply_settings', null, ['string'], [text]);
@@ -814,6 +888,9 @@
     playersChanged();
     playersStatus.textContent = '';
     fillPlayers(focus);
+    const whose = settingsWhose;
+    fillWhose();
+    if (whose !== settingsWhose) fillSettings();
     playersStatus.textContent = said;
     return true;
   }
@@ -916,7 +993,12 @@
   window.addEventListener('storage', (e) => {
     if (e.key !== PLAYERS_KEY && e.key !== null) return;
     playersChanged();
-    if (settingsDialog.open && !settingsForm.hidden) fillPlayers();
+    if (settingsDialog.open && !settingsForm.hidden) {
+      fillPlayers();
+      const whose = settingsWhose;
+      fillWhose();
+      if (whose !== settingsWhose) fillSettings();
+    }
     if (downloadDialog.open) fillDownloadChoice();
   });
 
@@ -1051,11 +1133,93 @@
     guide.replaceChildren(...parts);
   }
 
+  // ---- Who is playing -------------------------------------------------------------------------
+
+  // The state object's `chooser` (only while the game asks who is playing): its heading, the
+  // page line when the names take several pages, the names of this page and the buttons under
+  // them, each {label, action}, and the button the game has the focus on (names first, then the
+  // buttons). The page draws them as large buttons; a press sends the button's action.
+  const chooser = $('chooser');
+  let shownChooser = '';
+  function chooserButtons() {
+    return [...chooser.querySelectorAll('button')];
+  }
+  function showChooser(state) {
+    chooser.hidden = !state;
+    if (!state) {
+      shownChooser = '';
+      return;
+    }
+    const key = JSON.stringify(state);
+    if (key === shownChooser) return;
+    const wasShown = shownChooser !== '';
+    shownChooser = key;
+    $('chooser-title').textContent = state.heading;
+    $('chooser-page').textContent = state.pageLine || '';
+    const make = (b) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = b.label;
+      button.dataset.action = b.action;
+      return button;
+    };
+    $('chooser-names').replaceChildren(...state.names.map(make));
+    $('chooser-buttons').replaceChildren(...state.buttons.map(make));
+    // On the button the game has the focus on: the first name, or the one that turned the page.
+    const buttons = chooserButtons();
+    const focused = buttons[state.focus] || buttons[0];
+    if (focused && (wasShown || !chooser.contains(document.activeElement))) {
+      focused.focus({preventScroll: !wasShown});
+    }
+  }
+  // The arrow keys move the focus to the nearest button that way, as they move it between the
+  // answers; Escape goes back to the menu.
+  chooser.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') {
+      const back = chooser.querySelector('[data-action="chooser-back"]');
+      if (back) pendingAction = back.dataset.action;
+      e.preventDefault();
+      return;
+    }
+    const way = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]}[e.key];
+    if (!way) return;
+    e.preventDefault();
+    const buttons = chooserButtons();
+    const from = buttons.indexOf(document.activeElement);
+    if (from < 0) {
+      buttons[0]?.focus();
+      return;
+    }
+    const centre = (b) => {
+      const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    };
+    const [x, y] = centre(buttons[from]);
+    let best = null;
+    let bestScore = Infinity;
+    for (const b of buttons) {
+      if (b === buttons[from]) continue;
+      const [bx, by] = centre(b);
+      const along = (bx - x) * way[0] + (by - y) * way[1];
+      if (along <= 1) continue;
+      const across = Math.abs((bx - x) * way[1]) + Math.abs((by - y) * way[0]);
+      const score = along + 2 * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = b;
+      }
+    }
+    best?.focus();
+  });
+
   let modalWasVisible = false;
   let menuWasVisible = false;
   function render(state) {
     $('loading').hidden = true;
     menu.hidden = !state.menuVisible;
+    const chooserWasShown = !chooser.hidden;
+    showChooser(state.chooser || null);
+    if (chooserWasShown && chooser.hidden) canvas.focus({preventScroll: true});
     shield.hidden = !state.blockPointer;
 
     hud.hidden = !state.hudVisible;

@@ -290,3 +290,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_next_id(const char* tex
                                                taken != nullptr ? taken : "");
     return g_page_reply.c_str();
 }
+
+// The settings as a settings screen lists them, with the choices a settings file's `text` makes:
+// a player's own settings, or the device's they play with.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_rows_for(const char* text) {
+    g_page_reply =
+        family::settings_rows_json(family::parse_carer_settings(text != nullptr ? text : "").settings);
+    return g_page_reply.c_str();
+}

@@ -74,7 +74,9 @@ TEST(PagePlayers, ADamagedFileIsSaidWithTheRowsUnderstood) {
     EXPECT_NE(json.find("line 3"), std::string::npos) << json;
     EXPECT_NE(json.find("line 4"), std::string::npos) << json;
     // No file at all is an empty list, not damaged.
-    EXPECT_EQ(family::page_players_json("").substr(0, 40), "{\"players\": [], \"damaged\": false, \"warn");
+    EXPECT_EQ(family::page_players_json(""),
+              "{\"players\": [], \"damaged\": false, \"warnings\": [], \"maxPlayers\": 50, "
+              "\"maxNameCharacters\": 20}");
 }
 
 TEST(PagePlayers, ANewIdIsPastTheListAndEveryIdTheStorageHolds) {

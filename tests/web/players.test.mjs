@@ -115,6 +115,47 @@ describe('the players list in the settings dialog', () => {
     assert.deepEqual(errors, []);
   });
 
+  it('keeps a player\'s own settings apart from the device\'s, and gives them up again', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await openPlayers(page);
+    // No players: no choice of whose settings.
+    assert.ok(await page.locator('#settings-whose').isHidden());
+    for (const name of ['김영희', '이순자']) {
+      await page.fill('#player-name', name);
+      await page.click('#player-add');
+    }
+    await page.waitForFunction(() => document.querySelectorAll('#settings-whose-choices input').length === 3);
+    assert.deepEqual(await page.$$eval('#settings-whose-choices label', (ls) => ls.map((l) => l.textContent)),
+                     ['이 기기 (모든 분)', '김영희', '이순자']);
+
+    // 이순자's own: every setting at its last choice; the device keeps its defaults.
+    await page.click('#settings-whose-choices label >> nth=2');
+    const checked = () => page.$$eval('#settings-rows fieldset', (sets) => sets.map(
+      (set) => [...set.querySelectorAll('input')].findIndex((i) => i.checked)));
+    assert.ok((await checked()).every((k) => k === 0));
+    const sets = await page.$$('#settings-rows fieldset');
+    for (const set of sets) await (await set.$$('label')).at(-1).click();
+    await page.click('#settings-save');
+    await page.waitForFunction(() => !document.getElementById('settings').open);
+    assert.match(await page.locator('#menu-status').innerText(), /이순자/);
+    const own = await page.evaluate(() => localStorage.getItem('karubin.settings.p0002'));
+    assert.match(own, /show_answer = on/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('karubin.settings')), null);
+
+    // Shown again for her and not for the device; then given up.
+    await openPlayers(page);
+    assert.ok((await checked()).every((k) => k === 0));
+    await page.click('#settings-whose-choices label >> nth=2');
+    assert.ok((await checked()).every((k) => k > 0), String(await checked()));
+    await page.click('#settings-whose-reset');
+    await page.waitForFunction(() => /이 기기의 설정으로 합니다/.test(document.getElementById('settings-status').textContent));
+    assert.equal(await page.evaluate(() => localStorage.getItem('karubin.settings.p0002')), null);
+    assert.ok((await checked()).every((k) => k === 0));
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
   it('is taken up by another tab, whose changes start from the latest list', async () => {
     const context = await browser.newContext();
     const a = await openGame(context, server.url);
