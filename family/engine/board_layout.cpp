@@ -87,6 +87,37 @@ StopDialogLayout stop_dialog_layout(const EngineConfig& config) {
     return layout;
 }
 
+ChooserLayout chooser_layout(const EngineConfig& config) {
+    constexpr int MAX_WIDTH = 1200;
+    constexpr int COLUMNS = 3;
+    constexpr int NAME_HEIGHT = 104;
+    constexpr int NAME_GAP = 24;
+    constexpr int NAMES_TOP = 206;
+    constexpr int BUTTON_HEIGHT = 90;
+    constexpr int BUTTON_WIDTH = 280;
+    constexpr int BOTTOM_MARGIN = 44;
+    const int width = std::min(MAX_WIDTH, config.screen_width - MIN_SIDE_MARGIN);
+    const int left = (config.screen_width - width) / 2;
+
+    ChooserLayout layout;
+    layout.heading = {left, 36, width, static_cast<int>(config.font_sizes.large * 1.7)};
+    layout.page_line = {left, layout.heading.bottom(), width,
+                        static_cast<int>(config.font_sizes.small * 1.5)};
+    const int buttons_top = config.screen_height - BOTTOM_MARGIN - BUTTON_HEIGHT;
+    layout.previous = {left, buttons_top, BUTTON_WIDTH, BUTTON_HEIGHT};
+    layout.back = {config.screen_width / 2 - BUTTON_WIDTH / 2, buttons_top, BUTTON_WIDTH,
+                   BUTTON_HEIGHT};
+    layout.next = {left + width - BUTTON_WIDTH, buttons_top, BUTTON_WIDTH, BUTTON_HEIGHT};
+
+    // The names keep a wide gap above the buttons, so that a hand reaching for a name does not
+    // land on "돌아가기".
+    const int room = buttons_top - 2 * NAME_GAP - NAMES_TOP;
+    const int rows = std::max(1, (room + NAME_GAP) / (NAME_HEIGHT + NAME_GAP));
+    const core::Rect grid{left, NAMES_TOP, width, rows * NAME_HEIGHT + (rows - 1) * NAME_GAP};
+    layout.names = get_grid_rects(grid, rows * COLUMNS, COLUMNS, NAME_HEIGHT, NAME_GAP);
+    return layout;
+}
+
 StudyScreenLayout study_screen_layout(const FontSizes& sizes, int board_height, bool has_title,
                                       int picture_height, int line_count) {
     StudyScreenLayout layout;

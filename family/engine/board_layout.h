@@ -42,6 +42,20 @@ struct StopDialogLayout {
 };
 StopDialogLayout stop_dialog_layout(const EngineConfig& config);
 
+// The question who is playing: its heading, the line saying which page of names shows, one
+// page's places for the names (row by row, three to a row), and the buttons under them: the
+// previous and next page at either end, back to the menu in the middle. As many rows as the
+// screen's height leaves room for; more names than places go on further pages.
+struct ChooserLayout {
+    core::Rect heading;
+    core::Rect page_line;
+    std::vector<core::Rect> names;
+    core::Rect previous;
+    core::Rect back;
+    core::Rect next;
+};
+ChooserLayout chooser_layout(const EngineConfig& config);
+
 // How a level study screen shares its board between title, picture and lines.
 struct StudyScreenLayout {
     int text_line = 0;

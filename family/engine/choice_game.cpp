@@ -8,6 +8,8 @@
 
 #include "family/engine/board_layout.h"
 #include "family/engine/clear_colours.h"
+#include "family/players/players_store.h"
+#include "family/settings/settings_file.h"
 
 namespace family {
 
@@ -36,7 +38,9 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
       m_session_logger(m_config.session_name, m_config.session_log_dir, m_now),
       m_answer_logger(m_config.session_name, m_session_logger.log_dir()),
       m_feedback_color(m_config.colors.success),
-      m_own_colors(m_config.colors) {
+      m_own_colors(m_config.colors),
+      m_log_root(m_session_logger.log_dir()),
+      m_player_texts(std::move(content.players)) {
     if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
 
@@ -44,28 +48,185 @@ ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::
 
 void ChoiceGame::start_new_game() {
     if (m_state != GameState::MENU) return;
+    if (asks_who_plays()) {
+        open_chooser(false);
+        return;
+    }
+    begin_game(0);
+}
+
+void ChoiceGame::begin_game(int level_index) {
     m_total_score = 0;
     m_total_trials = 0;
-    start_level(0);
+    start_level(level_index);
 }
 
 void ChoiceGame::resume_game() {
+    if (m_state != GameState::MENU) return;
+    if (resume_offered_to_choose()) {
+        open_chooser(true);
+        return;
+    }
     const int level = resume_level();
-    if (m_state != GameState::MENU || level < 2) return;
-    m_total_score = 0;
-    m_total_trials = 0;
-    start_level(level - 1);
+    if (level < 2) return;
+    begin_game(level - 1);
 }
 
 void ChoiceGame::apply_settings(const CarerSettings& settings) {
+    m_device_settings = settings;
+    // A player's own settings stay in force while they play.
+    if (!m_player_has_settings) use_settings(settings);
+}
+
+void ChoiceGame::use_settings(const CarerSettings& settings) {
     m_settings = settings;
     m_config.colors = settings.clear_colours ? clearer_palette(m_own_colors) : m_own_colors;
     if (!settings.stop_button) forget_stop();
-    if (settings.resume && !m_level_reached_known) {
+    // Nobody's level is read while the players are still to choose who plays.
+    const bool someone_plays = m_player.has_value() || !asks_who_plays();
+    if (settings.resume && !m_level_reached_known && someone_plays) {
         m_level_reached_known = true;
         if (auto place = last_answer_in_log(m_answer_logger.log_file_path(), m_config.session_name))
             recall_last_answer(*place);
     }
+}
+
+// --- Players ---
+
+void ChoiceGame::set_players(const std::vector<Player>& players,
+                             std::function<void(const std::string&)> warn) {
+    m_warn = std::move(warn);
+    m_players = active_players(players);
+    if (m_state == GameState::MENU || m_state == GameState::CHOOSE_PLAYER) {
+        if (m_state == GameState::CHOOSE_PLAYER && !asks_who_plays()) m_state = GameState::MENU;
+        if (m_state == GameState::CHOOSE_PLAYER) show_chooser_page(m_chooser_page);
+        enter_menu_players();
+    }
+}
+
+void ChoiceGame::enter_menu_players() {
+    if (m_players.size() == 1) {
+        // Read afresh when the list changed who it is or what they are called.
+        if (!m_player || *m_player != m_players.front()) play_as(m_players.front());
+    } else if (m_player || m_log_root != m_session_logger.log_dir()) {
+        play_as(std::nullopt);
+    }
+}
+
+void ChoiceGame::enter_menu() {
+    m_state = GameState::MENU;
+    enter_menu_players();
+}
+
+void ChoiceGame::play_as(const std::optional<Player>& player) {
+    m_player = player;
+    const std::filesystem::path folder = player ? player_log_dir(m_log_root, *player) : m_log_root;
+    m_session_logger = SessionLogger(m_config.session_name, folder, m_now);
+    m_answer_logger = AnswerLogger(m_config.session_name, folder);
+    m_level_reached = 0;
+    m_level_reached_known = false;
+    m_player_has_settings = false;
+    CarerSettings settings = m_device_settings;
+    if (player) {
+        const std::filesystem::path file = player_settings_file(m_log_root, *player);
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) {
+            SettingsFileReading reading = read_settings_file(file);
+            if (m_warn) {
+                for (const std::string& complaint : reading.complaints) m_warn(complaint);
+            }
+            settings = reading.settings;
+            m_player_has_settings = true;
+        }
+    }
+    use_settings(settings);
+}
+
+void ChoiceGame::player_settings_changed(const std::string& player_id) {
+    if (m_session_active || !m_player || m_player->id != player_id) return;
+    play_as(m_player);
+}
+
+void ChoiceGame::open_chooser(bool resumes) {
+    m_state = GameState::CHOOSE_PLAYER;
+    m_chooser_resumes = resumes;
+    m_chooser_page = 0;
+    m_chooser_focus = 0;
+}
+
+void ChoiceGame::choose_player(int index) {
+    if (m_state != GameState::CHOOSE_PLAYER) return;
+    if (index < 0 || index >= static_cast<int>(m_players.size())) return;
+    play_as(m_players[static_cast<std::size_t>(index)]);
+    const int level = m_chooser_resumes ? resume_level() : 0;
+    // start_level leaves the chooser for the level's first screen.
+    begin_game(std::max(level, 1) - 1);
+}
+
+void ChoiceGame::leave_chooser() {
+    if (m_state == GameState::CHOOSE_PLAYER) enter_menu();
+}
+
+void ChoiceGame::show_chooser_page(int page) {
+    if (m_state != GameState::CHOOSE_PLAYER) return;
+    // The button that turned the page keeps the ring while it shows; PLAYER stands for none.
+    ChooserAction focused = ChooserAction::PLAYER;
+    const std::vector<ChooserButton> before = chooser_buttons();
+    if (m_chooser_focus >= 0 && m_chooser_focus < static_cast<int>(before.size())) {
+        focused = before[static_cast<std::size_t>(m_chooser_focus)].action;
+    }
+    m_chooser_page = std::clamp(page, 0, chooser_page_count() - 1);
+    const std::vector<ChooserButton> after = chooser_buttons();
+    m_chooser_focus = 0;
+    if (focused == ChooserAction::PLAYER) return;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].action == focused) m_chooser_focus = static_cast<int>(i);
+    }
+}
+
+int ChoiceGame::chooser_page_count() const {
+    const int per_page = std::max<int>(1, static_cast<int>(chooser_layout(m_config).names.size()));
+    const int players = static_cast<int>(m_players.size());
+    return std::max(1, (players + per_page - 1) / per_page);
+}
+
+std::vector<ChooserButton> ChoiceGame::chooser_buttons() const {
+    const ChooserLayout layout = chooser_layout(m_config);
+    const int per_page = static_cast<int>(layout.names.size());
+    const int first = m_chooser_page * per_page;
+    const int last = std::min(first + per_page, static_cast<int>(m_players.size()));
+    std::vector<ChooserButton> buttons;
+    for (int i = first; i < last; ++i) {
+        buttons.push_back(
+            {layout.names[static_cast<std::size_t>(i - first)], ChooserAction::PLAYER, i});
+    }
+    if (m_chooser_page > 0) buttons.push_back({layout.previous, ChooserAction::PREVIOUS, -1});
+    buttons.push_back({layout.back, ChooserAction::BACK, -1});
+    if (m_chooser_page + 1 < chooser_page_count()) {
+        buttons.push_back({layout.next, ChooserAction::NEXT, -1});
+    }
+    return buttons;
+}
+
+void ChoiceGame::act_on_chooser_button(const ChooserButton& button) {
+    switch (button.action) {
+        case ChooserAction::PLAYER:
+            choose_player(button.player);
+            return;
+        case ChooserAction::PREVIOUS:
+            show_chooser_page(m_chooser_page - 1);
+            return;
+        case ChooserAction::NEXT:
+            show_chooser_page(m_chooser_page + 1);
+            return;
+        case ChooserAction::BACK:
+            leave_chooser();
+            return;
+    }
+}
+
+bool ChoiceGame::resume_offered_to_choose() const {
+    return asks_who_plays() && !m_player && m_device_settings.resume;
 }
 
 void ChoiceGame::recall_last_answer(const AnswerPlace& place) {
@@ -170,6 +331,13 @@ void ChoiceGame::press() {
         case GameState::MENU:
             start_new_game();
             break;
+        case GameState::CHOOSE_PLAYER: {
+            const std::vector<ChooserButton> buttons = chooser_buttons();
+            if (m_chooser_focus >= 0 && m_chooser_focus < static_cast<int>(buttons.size())) {
+                act_on_chooser_button(buttons[static_cast<std::size_t>(m_chooser_focus)]);
+            }
+            break;
+        }
         case GameState::PLAYING:
             if (level_study_active()) {
                 ++m_study_index;
@@ -185,7 +353,7 @@ void ChoiceGame::press() {
             next_level();
             break;
         case GameState::GAME_COMPLETE:
-            m_state = GameState::MENU;
+            enter_menu();
             break;
         case GameState::FEEDBACK:
             go_on();
@@ -200,11 +368,23 @@ void ChoiceGame::press_at(core::Point position) {
         m_state = GameState::MENU;
         return;
     }
+    if (m_state == GameState::CHOOSE_PLAYER) {
+        // As on the answers: the ring moves to the button pressed; a press beside them does
+        // nothing.
+        const std::vector<ChooserButton> buttons = chooser_buttons();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (!buttons[i].rect.contains(position)) continue;
+            m_chooser_focus = static_cast<int>(i);
+            act_on_chooser_button(buttons[i]);
+            return;
+        }
+        return;
+    }
     if (m_state == GameState::MENU && menu_guide_area(m_config).contains(position)) {
         open_guide();
         return;
     }
-    if (m_state == GameState::MENU && resume_level() > 1 &&
+    if (m_state == GameState::MENU && (resume_level() > 1 || resume_offered_to_choose()) &&
         menu_resume_area(m_config).contains(position)) {
         resume_game();
         return;
@@ -240,6 +420,12 @@ void ChoiceGame::move_focus(FocusDirection direction) {
     if (m_stop_asked) {
         if (direction == FocusDirection::LEFT) m_stop_chosen = true;
         if (direction == FocusDirection::RIGHT) m_stop_chosen = false;
+        return;
+    }
+    if (m_state == GameState::CHOOSE_PLAYER) {
+        std::vector<core::Rect> places;
+        for (const ChooserButton& button : chooser_buttons()) places.push_back(button.rect);
+        m_chooser_focus = move_rect_focus(places, m_chooser_focus, direction);
         return;
     }
     if (m_state != GameState::PLAYING) return;
@@ -279,7 +465,7 @@ void ChoiceGame::back_to_menu() {
     m_license_scroll_offset = 0;
     m_summary_lines.clear();
     clear_feedback();
-    m_state = GameState::MENU;
+    enter_menu();
 }
 
 void ChoiceGame::open_guide() {
@@ -296,7 +482,7 @@ void ChoiceGame::leave_game() {
     m_awaiting_next = false;
     forget_stop();
     finish_session("stopped");
-    m_state = GameState::MENU;
+    enter_menu();
 }
 
 void ChoiceGame::scroll_guide(int wheel_y) {
@@ -330,7 +516,7 @@ void ChoiceGame::page_hidden() {
     m_awaiting_next = false;
     forget_stop();
     finish_session("stopped");
-    if (m_state != GameState::GAME_COMPLETE) m_state = GameState::MENU;
+    if (m_state != GameState::GAME_COMPLETE) enter_menu();
 }
 
 void ChoiceGame::screen_hidden() {
@@ -444,6 +630,7 @@ void ChoiceGame::log_answer(int option_index, bool is_correct) {
         const Trial& trial = current_trial();
         const LevelInfo info = level_info();
         AnswerRecord record;
+        if (m_player) record.player = m_player->id;
         record.session_started_at = m_session_logger.started_at();
         record.answered_at = m_now();
         record.level = info.level;

@@ -20,9 +20,21 @@
 #include "family/logging/answer_log_tail.h"
 #include "family/logging/answer_logger.h"
 #include "family/logging/session_logger.h"
+#include "family/players/players_file.h"
 #include "family/settings/carer_settings.h"
 
 namespace family {
+
+// What a button of the question who is playing does.
+enum class ChooserAction { PLAYER, PREVIOUS, BACK, NEXT };
+
+// One button of the question who is playing, as it shows on the page of names on screen.
+struct ChooserButton {
+    core::Rect rect;
+    ChooserAction action = ChooserAction::BACK;
+    int player = -1;  // for PLAYER: the index into players()
+    friend bool operator==(const ChooserButton&, const ChooserButton&) = default;
+};
 
 class ChoiceGame final {
 public:
@@ -41,7 +53,8 @@ public:
     // --- Operations. Each does nothing in a state where it does not apply. ---
 
     // From the menu: totals to 0, level 1 with a new logging session. A message still counting
-    // down from a game left during its feedback stays until it runs out.
+    // down from a game left during its feedback stays until it runs out. With two players or
+    // more, the question who is playing comes first.
     void start_new_game();
     // The page's start button: as start_new_game(), but the screen starts clean (no message,
     // summary or guide position left over).
@@ -87,8 +100,30 @@ public:
     // file (the page's storage): the level reached is counted from it.
     void recall_last_answer(const AnswerPlace& place);
     // From the menu, when it offers to go on (resume_level() > 1): totals to 0 and a new logging
-    // session at that level.
+    // session at that level. With two players or more, when the device's settings offer to go
+    // on: the question who is playing, then the level that player reached (else level 1).
     void resume_game();
+
+    // --- Players ---
+    // The carer's list of players (removed ones are kept on the list but never offered). With
+    // none active, the game plays as it always did: records in the log folder itself. With one,
+    // that player plays without being asked: records in their folder, their own settings file
+    // when they have one, their level reached. With two or more, starting a game asks who is
+    // playing first. A game in play goes on as it is; the list counts from the menu on.
+    // `warn` gets one line for each thing a player's own settings file holds that is not
+    // understood, when it is read.
+    void set_players(const std::vector<Player>& players,
+                     std::function<void(const std::string&)> warn = {});
+    // While asking who is playing: plays as players()[index] and starts the game asked for.
+    void choose_player(int index);
+    // While asking who is playing: the menu (Escape, "돌아가기").
+    void leave_chooser();
+    // While asking who is playing: another page of names; the focus stays on the button that
+    // turned the page while it shows, else it goes to the first name.
+    void show_chooser_page(int page);
+    // The player whose settings file changed (the carer saved it): it is read again now when
+    // that player is playing or about to.
+    void player_settings_changed(const std::string& player_id);
     // The stop button: asks whether to stop, with going on chosen. Then press(), move_focus
     // (left and right), press_at on one of the two buttons, or one of the two below answers.
     void ask_to_stop();
@@ -98,6 +133,26 @@ public:
     void cancel_stop();
 
     // --- What the screens, hosts and overlay read. ---
+    // The log folder the players' folders and the players file are in (the game's own).
+    const std::filesystem::path& log_folder() const { return m_log_root; }
+    // The players offered, in the carer's order (removed ones left out).
+    const std::vector<Player>& players() const { return m_players; }
+    // Who plays now: the only player, or the one chosen until the game ends. None without
+    // players, and with two or more on the menu.
+    const std::optional<Player>& player() const { return m_player; }
+    // The device's settings, as last applied; a player's own replace them while they play.
+    const CarerSettings& device_settings() const { return m_device_settings; }
+    // The question who is playing: the page of names shown, how many pages, its buttons (names
+    // first, in order, then "이전" on pages after the first, "돌아가기", "다음" on pages before
+    // the last), and the focused one (an index into chooser_buttons()).
+    int chooser_page() const { return m_chooser_page; }
+    int chooser_page_count() const;
+    std::vector<ChooserButton> chooser_buttons() const;
+    int chooser_focus() const { return m_chooser_focus; }
+    const PlayerTexts& player_texts() const { return m_player_texts; }
+    // The menu offers to go on without naming a level: two players or more, none chosen yet,
+    // and the device's settings ask for it.
+    bool resume_offered_to_choose() const;
     // The level the menu offers to go on at: the level of the record's last answer, or the one
     // after it when that answer was its level's last question, at most the last level. 0 when
     // `resume` is off, there is no answer, or the level is the first.
@@ -180,6 +235,20 @@ private:
     // Questions in a level, counted by drawing it from a random source of its own.
     int questions_in_level(int level_index) const;
     void forget_stop();
+    // The menu again; with two players or more, nobody plays until the next choice.
+    void enter_menu();
+    // Who plays on the menu: the only player, else nobody.
+    void enter_menu_players();
+    // The loggers, settings and level reached of `player` (none: the log folder itself and the
+    // device's settings).
+    void play_as(const std::optional<Player>& player);
+    // The settings in force: the player's own file when they have one, else the device's.
+    void use_settings(const CarerSettings& settings);
+    void act_on_chooser_button(const ChooserButton& button);
+    void open_chooser(bool resumes);
+    // Totals to 0 and a new logging session at `level_index`.
+    void begin_game(int level_index);
+    bool asks_who_plays() const { return m_players.size() >= 2; }
 
     EngineConfig m_config;
     CarerSettings m_settings;
@@ -241,6 +310,20 @@ private:
     bool m_stop_asked = false;
     bool m_stop_chosen = false;
     std::optional<MonotonicClock::time_point> m_stop_asked_since;
+
+    // The players: the log folder they have their folders in, the ones offered, who plays, the
+    // device's own settings, and the question who is playing (what it was asked for: a new
+    // game or going on).
+    std::filesystem::path m_log_root;
+    std::vector<Player> m_players;
+    std::optional<Player> m_player;
+    CarerSettings m_device_settings;
+    bool m_player_has_settings = false;
+    std::function<void(const std::string&)> m_warn;
+    PlayerTexts m_player_texts;
+    bool m_chooser_resumes = false;
+    int m_chooser_page = 0;
+    int m_chooser_focus = 0;
 };
 
 }  // namespace family

@@ -76,6 +76,17 @@ struct EngineTexts {
     RequiredText keep_playing;
 };
 
+// The question who is playing, when a carer keeps a list of players. Given in Korean here, so
+// that every game of the family asks it without a text of its own; a game may word it otherwise.
+struct PlayerTexts {
+    std::string who_plays = "누가 하시나요?";
+    std::string back = "돌아가기";
+    std::string previous = "이전";
+    std::string next = "다음";
+    // Over the names when they fill more than one page: "2 / 3".
+    std::string page_of = "{} / {}";
+};
+
 // A text for one kind of question or of chosen answer, in the game's own words for its kinds.
 struct KindText {
     std::string kind;

@@ -1,6 +1,7 @@
 // The frame description of each state, and the page's three dialogs.
 #include "family/engine/frame_description.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "family/engine/board_layout.h"
@@ -17,7 +18,11 @@ bool is_question_state(GameState state) {
 
 MenuScreen describe_menu(const ChoiceGame& game) {
     MenuScreen menu;
-    if (const int level = game.resume_level(); level > 1) {
+    if (game.resume_offered_to_choose()) {
+        // Whose level it is shows once the player is chosen.
+        const std::string& label = game.texts().resume_game.value;
+        menu.resume = ResumeOffer{0, "R: " + label, label, menu_resume_area(game.config())};
+    } else if (const int level = game.resume_level(); level > 1) {
         const EngineTexts& texts = game.texts();
         const std::string label =
             texts.resume_game.value + " (" + texts.level.value + " " + std::to_string(level) + ")";
@@ -30,6 +35,59 @@ MenuScreen describe_menu(const ChoiceGame& game) {
                        {failure->reason() + ".", "기록 파일: " + platform::utf8_of(failure->file)}};
     }
     return menu;
+}
+
+// Characters (code points) in UTF-8 text.
+int characters(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+ChooserScreen describe_chooser(const ChoiceGame& game) {
+    const EngineConfig& config = game.config();
+    const FontSizes& sizes = config.font_sizes;
+    const PlayerTexts& texts = game.player_texts();
+    const ChooserLayout layout = chooser_layout(config);
+    // The painter keeps the name this far from the button's sides.
+    constexpr int INSET_X = 20;
+
+    ChooserScreen view;
+    view.heading = {layout.heading, texts.who_plays, sizes.large, 800};
+    view.page_line = {layout.page_line, "", sizes.small, 700};
+    if (const int pages = game.chooser_page_count(); pages > 1) {
+        std::string line = texts.page_of;
+        for (const int number : {game.chooser_page() + 1, pages}) {
+            const std::size_t slot = line.find("{}");
+            if (slot != std::string::npos) line.replace(slot, 2, std::to_string(number));
+        }
+        view.page_line.text = line;
+    }
+    for (const ChooserButton& button : game.chooser_buttons()) {
+        switch (button.action) {
+            case ChooserAction::PLAYER: {
+                const std::string& name =
+                    game.players()[static_cast<std::size_t>(button.player)].name;
+                // A Korean character is about a font size wide: a name that would not fit on
+                // one line at the answers' size is drawn smaller, on two lines at most.
+                const int room = button.rect.w - 2 * INSET_X;
+                const int size =
+                    characters(name) * sizes.medium <= room ? sizes.medium : sizes.small;
+                view.names.push_back({button.rect, name, size, 800});
+                break;
+            }
+            case ChooserAction::PREVIOUS:
+                view.buttons.push_back({button.rect, texts.previous, sizes.medium});
+                break;
+            case ChooserAction::BACK:
+                view.buttons.push_back({button.rect, texts.back, sizes.medium});
+                break;
+            case ChooserAction::NEXT:
+                view.buttons.push_back({button.rect, texts.next, sizes.medium});
+                break;
+        }
+    }
+    return view;
 }
 
 std::optional<StopControl> describe_stop(const ChoiceGame& game) {
@@ -138,6 +196,14 @@ QuestionScreen describe_question(const ChoiceGame& game) {
 
 MovingParts describe_moving_parts(const ChoiceGame& game, const ScreenView& screen) {
     MovingParts moving;
+    if (game.state() == GameState::CHOOSE_PLAYER) {
+        const std::vector<ChooserButton> buttons = game.chooser_buttons();
+        const int focus = game.chooser_focus();
+        if (focus >= 0 && focus < static_cast<int>(buttons.size())) {
+            moving.focus_ring = buttons[static_cast<std::size_t>(focus)].rect;
+        }
+        return moving;
+    }
     if (!is_question_state(game.state())) return moving;
     // The ring on the stop question's focused button, or on the stop button; the message waits.
     if (game.stop_asked()) {
@@ -210,6 +276,9 @@ FrameDescription describe_frame(const ChoiceGame& game) {
         case GameState::LICENSE:
             frame.screen = GuideScreen{game.license_scroll_offset()};
             frame.dialog = guide_modal(texts);
+            break;
+        case GameState::CHOOSE_PLAYER:
+            frame.screen = describe_chooser(game);
             break;
     }
     if (game.stop_asked()) frame.dialog = stop_modal(texts);

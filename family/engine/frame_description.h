@@ -179,6 +179,18 @@ struct SettingsScreenView {
     friend bool operator==(const SettingsScreenView&, const SettingsScreenView&) = default;
 };
 
+// The question who is playing, before a game starts: the heading, which page of names shows
+// (empty when they fit on one), a button per name (its rectangle, the name and the size that
+// fits it, wrapped inside 20 pixels from the sides), and the buttons under the names ("이전",
+// "돌아가기", "다음" as they apply).
+struct ChooserScreen {
+    TextBox heading;
+    TextBox page_line;
+    std::vector<TextBox> names;
+    std::vector<LabelledButton> buttons;
+    friend bool operator==(const ChooserScreen&, const ChooserScreen&) = default;
+};
+
 struct LevelCompleteScreen {
     std::vector<std::string> summary_lines;
     friend bool operator==(const LevelCompleteScreen&, const LevelCompleteScreen&) = default;
@@ -195,9 +207,9 @@ struct GuideScreen {
 };
 
 // The settings screens are the desktop host's own, never described from the engine's state.
-using ScreenView =
-    std::variant<MenuScreen, QuestionScreen, StudyScreenView, LevelCompleteScreen,
-                 GameCompleteScreen, GuideScreen, SettingsConfirmScreen, SettingsScreenView>;
+using ScreenView = std::variant<MenuScreen, QuestionScreen, StudyScreenView, LevelCompleteScreen,
+                                GameCompleteScreen, GuideScreen, SettingsConfirmScreen,
+                                SettingsScreenView, ChooserScreen>;
 
 struct Message {
     std::string text;

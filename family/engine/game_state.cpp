@@ -17,6 +17,8 @@ std::string_view state_name(GameState state) {
             return "game_complete";
         case GameState::LICENSE:
             return "license";
+        case GameState::CHOOSE_PLAYER:
+            return "choose_player";
     }
     return "unknown";
 }

@@ -64,6 +64,8 @@ struct GameContent {
     std::shared_ptr<const LevelSource> levels;
     EngineTexts texts;
     TeachingTexts teaching;
+    // The question who is playing, asked only where a carer keeps two players or more.
+    PlayerTexts players = {};
 };
 
 }  // namespace family

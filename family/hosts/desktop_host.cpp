@@ -7,7 +7,9 @@
 
 #include "family/drawing/text_cache.h"
 #include "family/hosts/sdl_input.h"
+#include "family/players/players_store.h"
 #include "family/screens/frame_painter.h"
+#include "platform/console_output.h"
 
 namespace family {
 
@@ -167,6 +169,17 @@ void DesktopHost::present(const std::vector<core::Rect>& areas) {
     }
 }
 
+void offer_players(ChoiceGame& game) {
+    // Each line names the game, as the entries' own lines on standard error do.
+    const std::string prefix = game.config().caption + ": ";
+    const auto warn = [prefix](const std::string& line) {
+        platform::write_console_error(prefix + line + "\n");
+    };
+    const PlayersLoad load = load_players(game.log_folder());
+    for (const std::string& line : load.warnings) warn(line);
+    game.set_players(load.players, warn);
+}
+
 DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
                                       const LastWords& last_words) {
     DesktopEntryOutcome outcome;
@@ -185,6 +198,7 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
     };
     try {
         game = make_game();
+        offer_players(*game);
         try {
             host = std::make_unique<DesktopHost>(*game);
         } catch (...) {

@@ -73,9 +73,15 @@ private:
     std::vector<core::Rect> m_moving_areas;
 };
 
-// Creates the game and its host and runs the frames. Whatever happens (a normal close, a
-// hang-up, an error while creating either or inside a frame), an open session is finished
-// "stopped" and SDL is shut down before this returns; nothing is printed. The game's entry
+// Reads the players file in the game's log folder and hands the list to the game. A damaged file
+// is set aside and the game starts all the same; each thing worth telling the carer (that, a row
+// not understood, a player's own settings file not understood) is a line on standard error.
+void offer_players(ChoiceGame& game);
+
+// Creates the game and its host, hands it the players (offer_players) and runs the frames.
+// Whatever happens (a normal close, a hang-up, an error while creating either or inside a
+// frame), an open session is finished "stopped" and SDL is shut down before this returns;
+// nothing is printed but the players' warnings. The game's entry
 // tells the player. Only when the display is lost does the process end inside: the session is
 // finished, `last_words` tell the player and give the exit code.
 DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,

@@ -20,6 +20,8 @@ void handle_key(ChoiceGame& game, SDL_Keycode key) {
         case SDLK_ESCAPE:
             if (game.state() == GameState::LICENSE) {
                 game.leave_guide();
+            } else if (game.state() == GameState::CHOOSE_PLAYER) {
+                game.leave_chooser();
             } else {
                 game.leave_game();
             }

@@ -96,8 +96,8 @@ PlayersReading parse_players_file(std::string_view text) {
             header_seen = true;
             if (line != PLAYERS_FILE_HEADER) {
                 reading.damaged = true;
-                reading.warnings.push_back(where + "not the players file's header: " +
-                                           excerpt(line));
+                reading.warnings.push_back(where +
+                                           "not the players file's header: " + excerpt(line));
             }
             continue;
         }
@@ -114,8 +114,8 @@ PlayersReading parse_players_file(std::string_view text) {
         }
         if (fields[2] != ACTIVE && fields[2] != REMOVED) {
             reading.damaged = true;
-            reading.warnings.push_back(where + "status is neither active nor removed: " +
-                                       excerpt(fields[2]));
+            reading.warnings.push_back(
+                where + "status is neither active nor removed: " + excerpt(fields[2]));
             continue;
         }
         if (player.name.empty()) {
@@ -138,8 +138,9 @@ PlayersReading parse_players_file(std::string_view text) {
 std::string format_players_file(const std::vector<Player>& players) {
     std::string text = std::string(PLAYERS_FILE_HEADER) + "\r\n";
     for (const Player& player : players) {
-        text += format_row(
-            {player.id, player.name, std::string(player.removed ? REMOVED : ACTIVE)});
+        // Cleaned again: a line break in a name would split its row and spoil the file.
+        text += format_row({player.id, clean_player_name(player.name),
+                            std::string(player.removed ? REMOVED : ACTIVE)});
     }
     return text;
 }

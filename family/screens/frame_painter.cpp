@@ -29,18 +29,18 @@ void paint_still_layer(const FrameDescription& frame, const EngineConfig& config
                        ScreenRenderer& renderer) {
     renderer.clear_screen();
     std::visit(
-        Each{[&](const MenuScreen& menu) { paint_menu(menu, renderer); },
-             [&](const QuestionScreen& question) { paint_question(question, config, renderer); },
-             [&](const StudyScreenView& study) { paint_study_screen(study, config, renderer); },
-             [&](const LevelCompleteScreen& summary) { paint_level_complete(summary, renderer); },
-             [&](const GameCompleteScreen& summary) { paint_game_complete(summary, renderer); },
-             [&](const GuideScreen& guide) { paint_guide(guide, renderer); },
-             [&](const SettingsConfirmScreen& confirm) {
-                 paint_settings_confirm(confirm, config, renderer);
-             },
-             [&](const SettingsScreenView& settings) {
-                 paint_settings(settings, config, renderer);
-             }},
+        Each{
+            [&](const MenuScreen& menu) { paint_menu(menu, renderer); },
+            [&](const QuestionScreen& question) { paint_question(question, config, renderer); },
+            [&](const StudyScreenView& study) { paint_study_screen(study, config, renderer); },
+            [&](const LevelCompleteScreen& summary) { paint_level_complete(summary, renderer); },
+            [&](const GameCompleteScreen& summary) { paint_game_complete(summary, renderer); },
+            [&](const GuideScreen& guide) { paint_guide(guide, renderer); },
+            [&](const SettingsConfirmScreen& confirm) {
+                paint_settings_confirm(confirm, config, renderer);
+            },
+            [&](const SettingsScreenView& settings) { paint_settings(settings, config, renderer); },
+            [&](const ChooserScreen& chooser) { paint_chooser(chooser, config, renderer); }},
         frame.screen);
 }
 

@@ -20,6 +20,8 @@ void paint_study_screen(const StudyScreenView& study, const EngineConfig& config
 void paint_level_complete(const LevelCompleteScreen& summary, ScreenRenderer& renderer);
 void paint_game_complete(const GameCompleteScreen& summary, ScreenRenderer& renderer);
 void paint_guide(const GuideScreen& guide, ScreenRenderer& renderer);
+void paint_chooser(const ChooserScreen& chooser, const EngineConfig& config,
+                   ScreenRenderer& renderer);
 void paint_settings_confirm(const SettingsConfirmScreen& confirm, const EngineConfig& config,
                             ScreenRenderer& renderer);
 void paint_settings(const SettingsScreenView& settings, const EngineConfig& config,

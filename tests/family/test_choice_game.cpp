@@ -366,8 +366,8 @@ TEST_F(RulesTest, APressOnTheMenusGuideLineOpensTheGuide) {
     }
 }
 
-// The internal names of the six states, written out so that a renamed state shows up here.
-TEST(GameStateTest, NamesEachOfTheSixStates) {
+// The internal names of the states, written out so that a renamed state shows up here.
+TEST(GameStateTest, NamesEachOfTheStates) {
     const std::pair<GameState, std::string_view> expected[] = {
         {GameState::MENU, "menu"},
         {GameState::PLAYING, "playing"},
@@ -375,6 +375,7 @@ TEST(GameStateTest, NamesEachOfTheSixStates) {
         {GameState::LEVEL_COMPLETE, "level_complete"},
         {GameState::GAME_COMPLETE, "game_complete"},
         {GameState::LICENSE, "license"},
+        {GameState::CHOOSE_PLAYER, "choose_player"},
     };
     for (const auto& [state, name] : expected) EXPECT_EQ(family::state_name(state), name);
 }

@@ -1,0 +1,167 @@
+// The players file's text and its rules for ids and names: any name a carer types comes back as
+// it was kept, a file this program did not write is said to be damaged, ids are never reused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "family/players/players_file.h"
+
+namespace family {
+namespace {
+
+TEST(PlayersFile, NamesWithAnyCharacterComeBackFromTheFile) {
+    const std::vector<std::string> names = {
+        "김영희",
+        "Park, Min-su",
+        "\"할머니\" 순자",
+        "O'Brien \"Ma\"",
+        "이 순 신",
+        "🌸 꽃님 🌸",
+        ",,,",
+        "\"",
+        "a,\"b\",c",
+        "\xEC\xB5\x9C\xEC\x98\x81\xEC\x88\x99",  // 최영숙, as bytes
+        "=SUM(A1)",
+    };
+    std::vector<Player> players;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        players.push_back({next_player_id(players), names[i], i % 3 == 2});
+    }
+    const PlayersReading reading = parse_players_file(format_players_file(players));
+    EXPECT_FALSE(reading.damaged);
+    EXPECT_TRUE(reading.warnings.empty());
+    EXPECT_EQ(reading.players, players);
+}
+
+TEST(PlayersFile, ANameWithLineBreaksStaysOneRow) {
+    // Names reach the file from the carer's typing and from older files: a line break kept in a
+    // name would split its row and make the whole file unreadable.
+    const std::vector<Player> players = {{"p0001", "김\n영희", false},
+                                         {"p0002", "박\r\n민수\t씨", false}};
+    const std::string text = format_players_file(players);
+    EXPECT_EQ(text, "id,name,status\r\np0001,김 영희,active\r\np0002,박 민수 씨,active\r\n");
+    const PlayersReading reading = parse_players_file(text);
+    EXPECT_FALSE(reading.damaged);
+    ASSERT_EQ(reading.players.size(), 2u);
+    EXPECT_EQ(reading.players[1].name, "박 민수 씨");
+}
+
+TEST(PlayersFile, WhatAFileMayLookLikeAndStillBeRead) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Player> players;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", {}},
+        {"header only", "id,name,status\r\n", {}},
+        {"byte-order mark, LF",
+         "\xEF\xBB\xBFid,name,status\np0001,영희,active\n",
+         {{"p0001", "영희", false}}},
+        {"no final line break", "id,name,status\r\np0002,민수,removed", {{"p0002", "민수", true}}},
+        {"blank lines",
+         "\r\nid,name,status\r\n\r\np0001,영희,active\r\n\r\n",
+         {{"p0001", "영희", false}}},
+        {"quoted everything",
+         "id,name,status\r\n\"p0001\",\"영희\",\"active\"\r\n",
+         {{"p0001", "영희", false}}},
+        {"carer's order kept",
+         "id,name,status\r\np0009,나중,active\r\np0001,먼저,active\r\n",
+         {{"p0009", "나중", false}, {"p0001", "먼저", false}}},
+    };
+    for (const Case& c : cases) {
+        const PlayersReading reading = parse_players_file(c.text);
+        EXPECT_FALSE(reading.damaged) << c.what;
+        EXPECT_TRUE(reading.warnings.empty()) << c.what;
+        EXPECT_EQ(reading.players, c.players) << c.what;
+    }
+}
+
+TEST(PlayersFile, AFileThisProgramDidNotWriteIsDamagedAndTheRestIsKept) {
+    const Player kept{"p0001", "영희", false};
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"another header", "name,id\r\np0001,영희,active\r\n"},
+        {"a session log", "game,started_at\r\np0001,영희,active\r\n"},
+        {"two fields", "id,name,status\r\np0001,영희,active\r\np0002,민수\r\n"},
+        {"four fields", "id,name,status\r\np0001,영희,active\r\np0002,민수,active,x\r\n"},
+        {"open quote", "id,name,status\r\np0001,영희,active\r\np0002,\"민수,active\r\n"},
+        {"quote inside", "id,name,status\r\np0001,영희,active\r\np0002,민\"수,active\r\n"},
+        {"not an id", "id,name,status\r\np0001,영희,active\r\n../etc,민수,active\r\n"},
+        {"short id", "id,name,status\r\np0001,영희,active\r\np001,민수,active\r\n"},
+        {"unknown status", "id,name,status\r\np0001,영희,active\r\np0002,민수,gone\r\n"},
+        {"no name", "id,name,status\r\np0001,영희,active\r\np0002,\" \",active\r\n"},
+        {"an id twice", "id,name,status\r\np0001,영희,active\r\np0001,민수,active\r\n"},
+    };
+    for (const Case& c : cases) {
+        const PlayersReading reading = parse_players_file(c.text);
+        EXPECT_TRUE(reading.damaged) << c.what;
+        ASSERT_EQ(reading.warnings.size(), 1u) << c.what;
+        EXPECT_EQ(reading.warnings[0].find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(reading.players, std::vector<Player>{kept}) << c.what;
+    }
+}
+
+TEST(PlayersFile, IdsHaveOneForm) {
+    for (const char* id : {"p0001", "p1234", "p000000001", "p999999999", "p10000"}) {
+        EXPECT_TRUE(is_player_id(id)) << id;
+    }
+    for (const char* id : {"", "p", "p001", "P0001", "p0001 ", "p00a1", "p1000000000", "x0001",
+                           "p-001", "..", "p0001/..", "영희"}) {
+        EXPECT_FALSE(is_player_id(id)) << id;
+    }
+}
+
+TEST(PlayersFile, NewIdsAreNeverOnesUsedBefore) {
+    EXPECT_EQ(next_player_id({}), "p0001");
+    // Removed players keep their ids, and folders met on disk count too, so that a lost players
+    // file never hands somebody else's records to a new player.
+    const std::vector<Player> players = {{"p0003", "a", true}, {"p0001", "b", false}};
+    EXPECT_EQ(next_player_id(players), "p0004");
+    EXPECT_EQ(next_player_id(players, {"p0012", "notes", "p12"}), "p0013");
+    EXPECT_EQ(next_player_id({{"p9999", "a", false}}), "p10000");
+    EXPECT_TRUE(is_player_id(next_player_id({{"p9999", "a", false}})));
+}
+
+TEST(PlayersFile, TypedNamesAreCleaned) {
+    const std::string twenty = "가나다라마바사아자차카타파하가나다라마바";
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"  김영희  ", "김영희"},
+        {"김   영희", "김 영희"},
+        {"김\t영희\r\n", "김 영희"},
+        {"김\xE3\x80\x80영희", "김 영희"},         // the ideographic space
+        {"김\x01\x1B[31m영희", "김[31m영희"},      // control characters
+        {"김\xC2\x85영희", "김영희"},              // a C1 control
+        {"김\xFF\xFE영희\xE2\x80\xA8", "김영희"},  // invalid bytes, the line separator
+        {"\xED\xA0\x80영희", "영희"},              // a surrogate
+        {"\xC0\xAF영희", "영희"},                  // an overlong slash
+        {"   ", ""},
+        {"", ""},
+        {twenty + "끝", twenty},
+        {"👵🏻👴🏽", "👵🏻👴🏽"},
+        // Cut at 20 characters without a space left at the end.
+        {"가나다라마바사아자차카타파하가나다라마 바", "가나다라마바사아자차카타파하가나다라마"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clean_player_name(c.typed), c.kept) << c.typed;
+}
+
+TEST(PlayersFile, ActivePlayersKeepTheCarersOrder) {
+    const std::vector<Player> players = {
+        {"p0003", "c", false}, {"p0001", "a", true}, {"p0002", "b", false}};
+    const std::vector<Player> active = active_players(players);
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0].id, "p0003");
+    EXPECT_EQ(active[1].id, "p0002");
+    EXPECT_EQ(player_log_dir("/logs", players[0]), std::filesystem::path("/logs/p0003"));
+}
+
+}  // namespace
+}  // namespace family
