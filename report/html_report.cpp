@@ -95,7 +95,9 @@ std::string too_few_text(const std::vector<LocalDateTime>& starts) {
     return text + ")";
 }
 
-void write_head(std::string& out, const std::string& title) {
+}  // namespace
+
+void write_page_head(std::string& out, const std::string& title, std::string_view extra_style) {
     out += "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n";
     // The page needs nothing from anywhere: no script, no fetch, styles only inline.
     out +=
@@ -104,8 +106,11 @@ void write_head(std::string& out, const std::string& title) {
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>" + html_escape(title) + "</title>\n<style>";
     out += STYLE;
+    out += extra_style;
     out += "</style>\n</head>\n<body>\n";
 }
+
+namespace {
 
 void write_tiles(std::string& out, const ProgressSummary& summary) {
     out += "<div class=\"tiles\">\n";
@@ -714,7 +719,8 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
     std::string out;
     out.reserve(24 * 1024);
     std::string title = game_title(summary.game, context.identity);
-    write_head(out, title);
+    if (!context.player_name.empty()) title = context.player_name + " 님의 " + title;
+    write_page_head(out, title);
 
     out += "<header>\n<h1>" + html_escape(title) + "</h1>\n<p class=\"sub\">";
     if (summary.session_count > 0) {
@@ -754,9 +760,9 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
     write_table(out, summary, answers);
     write_problems(out, summary, answers);
 
-    out +=
-        "<footer>\n<p>이 보고서는 언제, 얼마 동안 게임을 했고 답을 몇 개 맞혔는지만 보여 줍니다. "
-        "건강 상태를 진단하거나 병을 예방·예측하는 자료가 아닙니다.</p>\n";
+    out += "<footer>\n<p>";
+    out += NOT_A_DIAGNOSIS;
+    out += "</p>\n";
     out += "<p>기록 파일: " + html_escape(context.source_name) +
            " · 만든 때: " + iso_date(context.generated_at.date) + " " +
            hour_minute(context.generated_at) + "</p>\n";

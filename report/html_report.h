@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/answer_summary.h"
@@ -22,7 +23,18 @@ struct ReportContext {
     std::string source_name;     // the log file's name, shown in the footer
     LocalDateTime generated_at;  // also the latest start a readable row may have
     ReportIdentity identity;
+    // One player's report: the page is headed by their name. Empty: the report as it always was.
+    std::string player_name = {};
 };
+
+// The page's head up to <body>: its language, the policy that lets it load nothing, the report's
+// styles and then `extra_style`.
+void write_page_head(std::string& out, const std::string& title, std::string_view extra_style = {});
+
+// The footer's first line: what the figures are and are not.
+inline constexpr std::string_view NOT_A_DIAGNOSIS =
+    "이 보고서는 언제, 얼마 동안 게임을 했고 답을 몇 개 맞혔는지만 보여 줍니다. "
+    "건강 상태를 진단하거나 병을 예방·예측하는 자료가 아닙니다.";
 
 // "1시간 5분", "12분 5초", "40초": hours and minutes from an hour up, else minutes and seconds.
 std::string format_duration(long long seconds);

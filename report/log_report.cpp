@@ -168,6 +168,11 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
     return result;
 }
 
+std::unique_ptr<LogSource> text_log_source(std::string name, std::string_view log_text,
+                                           std::optional<std::string_view> answer_log_text) {
+    return std::make_unique<TextSource>(std::move(name), log_text, answer_log_text);
+}
+
 std::optional<std::string> report_from_log_text(std::string_view log_text,
                                                 std::optional<std::string_view> answer_log_text,
                                                 const ReportContext& context) {

@@ -3,6 +3,7 @@
 // summarise), over files or texts in memory, one log or several merged.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ struct GatheredLog {
 // exact copy of a row (the same device's record copied twice) counts once.
 GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::string& preferred,
                         const ReportIdentity& identity, const LocalDateTime& now);
+
+// A log held in memory as a source (the texts must outlive it); no answer log when
+// `answer_log_text` is empty.
+std::unique_ptr<LogSource> text_log_source(std::string name, std::string_view log_text,
+                                           std::optional<std::string_view> answer_log_text);
 
 // The report page for a log held in memory, with the answer log when there is one, or nothing
 // when the log holds no readable session: empty, a header only, not a session log, or only rows

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "family/logging/session_log_format.h"
+#include "family/players/players_file.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8_path.h"
 #include "report/answer_log_reader.h"
+#include "report/centre_overview.h"
 #include "report/html_report.h"
 #include "report/log_report.h"
 #include "report/progress_summary.h"
@@ -28,6 +31,7 @@ struct Options {
     bool open = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::string> game;
+    std::optional<std::string> player;  // an id or a name on the players list
     bool help = false;
 };
 
@@ -35,11 +39,15 @@ void print_usage(std::ostream& stream, const CommandEnvironment& env) {
     stream
         << "사용법: " << env.identity.program
         << " [-o 보고서.html] [-g 게임] [--open] [기록파일.csv 또는 폴더]...\n"
+           "       "
+        << env.identity.program
+        << " [-o 보고서.html] [--open] [--player 번호_또는_이름] [기록 폴더]\n"
            "  게임의 세션 기록(CSV)을 읽어 한 장짜리 보고서(HTML)를 만들고 그 경로를 알려 줍니다.\n"
            "  옆에 답 기록(<게임>_answers.csv)이 있으면 답 하나하나의 모습도 넣습니다.\n"
            "  기록을 여럿 주면(여러 기기의 기록) 합쳐서 한 보고서로 만들고, 똑같은 행은 한 번만 "
            "셉니다.\n"
            "  폴더를 주면 그 안의 게임 기록 파일을 읽습니다.\n"
+           "  폴더에 명단 파일(players.csv)이 있으면 모든 분을 한눈에 보는 보고서를 만듭니다.\n"
            "  기록 파일을 주지 않으면 게임의 기록 파일을 읽습니다:\n    "
         << platform::utf8_of(env.default_log_file)
         << "\n"
@@ -47,6 +55,7 @@ void print_usage(std::ostream& stream, const CommandEnvironment& env) {
            "  -g, --game 게임    보고서에 넣을 게임 (기본: "
         << env.identity.game_key
         << ", 없으면 기록이 가장 많은 게임)\n"
+           "  -p, --player 분    명단에 있는 한 분(번호 p0001 또는 이름)의 보고서\n"
            "  --open             보고서를 문서 폴더에 쓰고 기본 브라우저로 엽니다\n"
            "  -h, --help         이 도움말\n";
 }
@@ -60,14 +69,16 @@ std::optional<Options> parse_arguments(const std::vector<std::string>& args,
         const std::string& arg = args[i];
         if (!only_files && (arg == "-h" || arg == "--help")) {
             options.help = true;
-        } else if (!only_files &&
-                   (arg == "-o" || arg == "--output" || arg == "-g" || arg == "--game")) {
+        } else if (!only_files && (arg == "-o" || arg == "--output" || arg == "-g" ||
+                                   arg == "--game" || arg == "-p" || arg == "--player")) {
             if (i + 1 == args.size() || args[i + 1].empty()) {
                 err << program << ": " << arg << " 뒤에 값이 필요합니다.\n";
                 return std::nullopt;
             }
             if (arg == "-o" || arg == "--output") {
                 options.output = platform::path_from_utf8(args[++i]);
+            } else if (arg == "-p" || arg == "--player") {
+                options.player = args[++i];
             } else {
                 options.game = args[++i];
             }
@@ -219,11 +230,219 @@ bool check_log(const GatheredLog& gathered, const std::filesystem::path& path,
     return true;
 }
 
+// The log folder whose players list the command is about: the one folder given, or without
+// arguments the game's own log folder, when it holds a players file.
+std::optional<std::filesystem::path> players_folder_of(const Options& options,
+                                                       const CommandEnvironment& env) {
+    std::filesystem::path folder;
+    if (options.inputs.empty()) {
+        folder = env.default_log_file.parent_path();
+    } else if (options.inputs.size() == 1) {
+        folder = options.inputs.front();
+        if (folder.is_relative()) folder = env.working_dir / folder;
+    } else {
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(folder / family::PLAYERS_FILE_NAME, error))) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// The players file read as it is (the report never changes it); nothing when it cannot be read
+// at all, with the reason on `err`. What it could not understand goes to `err` line by line.
+std::optional<family::PlayersReading> read_players(const std::filesystem::path& folder,
+                                                   const std::string& program, std::ostream& err) {
+    const std::filesystem::path file = folder / family::PLAYERS_FILE_NAME;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        err << program << ": 명단 파일이 보통 파일이 아닙니다: " << platform::utf8_of(file) << "\n";
+        return std::nullopt;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (!stream.is_open() || stream.bad()) {
+        err << program << ": 명단 파일을 읽을 수 없습니다: " << platform::utf8_of(file) << "\n";
+        return std::nullopt;
+    }
+    family::PlayersReading reading = family::parse_players_file(text);
+    if (reading.damaged) {
+        err << program << ": 명단 파일에 알아볼 수 없는 부분이 있어, 알아본 분만 이름으로 "
+            << "넣었습니다 (파일은 그대로 두었습니다): " << platform::utf8_of(file) << "\n";
+    }
+    for (const std::string& warning : reading.warnings) err << "  " << warning << "\n";
+    return reading;
+}
+
+std::string players_list_text(const std::vector<family::Player>& players) {
+    std::string text;
+    for (const family::Player& player : players) {
+        if (!text.empty()) text += ", ";
+        text += player.name + "(" + player.id + (player.removed ? ", 명단에서 뺀 분" : "") + ")";
+    }
+    return text.empty() ? "명단에 아무도 없습니다" : text;
+}
+
+// The player `wanted` names: an id on the list, then a name on it, then an id with a folder of
+// records. Nothing when there is no such player or the name is not one person's; the reason is
+// on `err`.
+std::optional<family::Player> choose_player(const std::string& wanted,
+                                            const std::vector<family::Player>& players,
+                                            const std::filesystem::path& folder,
+                                            const std::string& program, std::ostream& err) {
+    for (const family::Player& player : players) {
+        if (player.id == wanted) return player;
+    }
+    const std::string cleaned = family::clean_player_name(wanted);
+    std::vector<family::Player> named;
+    for (const family::Player& player : players) {
+        if (!cleaned.empty() && player.name == cleaned) named.push_back(player);
+    }
+    if (named.size() == 1) return named.front();
+    if (named.size() > 1) {
+        err << program
+            << ": 이름이 같은 분이 여럿입니다. 번호로 골라 주세요: " << players_list_text(named)
+            << "\n";
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (family::is_player_id(wanted) &&
+        std::filesystem::is_directory(folder / platform::path_from_utf8(wanted), error)) {
+        return family::Player{wanted, wanted, false};
+    }
+    err << program << ": 명단에 없는 분입니다: " << wanted
+        << "\n  명단: " << players_list_text(players) << "\n";
+    return std::nullopt;
+}
+
+// Writes the page in one step; false, with the reason on `err`, when it could not.
+bool write_page(const std::filesystem::path& output, const std::string& page,
+                const std::string& program, std::ostream& err) {
+    if (const platform::WriteFailure failure = platform::replace_file(output, page);
+        failure != platform::WriteFailure::None) {
+        err << program << ": 보고서를 쓸 수 없습니다 (" << platform::write_failure_reason(failure)
+            << "): " << platform::utf8_of(output) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Names the written page on `out` and, with --open, hands it to the browser.
+int page_written(const std::filesystem::path& output, bool open, const CommandEnvironment& env,
+                 std::ostream& out, std::ostream& err) {
+    out << platform::utf8_of(output) << "\n";
+    if (open && env.open_page && !env.open_page(output)) {
+        err << env.identity.program
+            << ": 보고서를 브라우저로 열지 못했습니다. 위의 파일을 직접 열어 주세요.\n";
+        return REPORT_NOT_OPENED;
+    }
+    return REPORT_WRITTEN;
+}
+
+std::filesystem::path output_path(const Options& options, const CommandEnvironment& env,
+                                  const std::filesystem::path& default_name) {
+    std::filesystem::path output;
+    if (options.output) {
+        output = *options.output;
+    } else if (options.open) {
+        output = env.documents_dir / default_name;
+    } else {
+        output = default_name;
+    }
+    if (output.is_relative()) output = env.working_dir / output;
+    return std::filesystem::weakly_canonical(output);
+}
+
+// The centre overview of a log folder with a players list: a row per player, read from each
+// player's folder, and the folder's own logs (from before the list) as a row of their own.
+int run_overview(const Options& options, const CommandEnvironment& env,
+                 const std::filesystem::path& folder, const family::PlayersReading& reading,
+                 const std::string& game, std::ostream& out, std::ostream& err) {
+    const std::string& program = env.identity.program;
+    const std::filesystem::path log_name =
+        platform::path_from_utf8(family::session_log_file_name(game));
+    const std::filesystem::path root_log = folder / log_name;
+    std::error_code error;
+    std::vector<std::string> folders;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code kind_error;
+        const std::string name = platform::utf8_of(it->path().filename());
+        if (family::is_player_id(name) && it->is_directory(kind_error)) folders.push_back(name);
+    }
+    const bool before_list =
+        std::filesystem::exists(std::filesystem::symlink_status(root_log, error));
+
+    const std::filesystem::path output = output_path(options, env, default_overview_name(root_log));
+    for (const std::filesystem::path& kept : {root_log, folder / family::PLAYERS_FILE_NAME}) {
+        std::error_code same_error;
+        if (std::filesystem::equivalent(kept, output, same_error)) {
+            err << program
+                << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output)
+                << "\n";
+            return REPORT_USAGE;
+        }
+    }
+
+    CentreOverview overview;
+    overview.this_monday = week_start(env.now.date);
+    overview.players_file_damaged = reading.damaged;
+    overview.players_file_warnings = reading.warnings;
+    for (const OverviewEntry& entry : overview_entries(reading.players, folders, before_list)) {
+        const std::filesystem::path log =
+            entry.kind == OverviewRowKind::BeforeList
+                ? root_log
+                : folder / platform::path_from_utf8(entry.id) / log_name;
+        std::error_code status_error;
+        const auto status = std::filesystem::status(log, status_error);
+        PlayerOverview row;
+        if (!std::filesystem::exists(status)) {
+            row = gather_player_overview(entry, nullptr, game, env.identity, env.now);
+        } else {
+            FileSource source(log, answer_log_beside(log, game), platform::utf8_of(log));
+            const bool regular = std::filesystem::is_regular_file(status);
+            if (regular) row = gather_player_overview(entry, &source, game, env.identity, env.now);
+            if (!regular || source.failed()) {
+                row = PlayerOverview{};
+                row.entry = entry;
+                row.problem = "기록 파일을 읽을 수 없습니다.";
+                err << program << ": 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(log)
+                    << "\n";
+            }
+        }
+        if (row.unread_rows > 0) {
+            err << program << ": 읽지 못한 행 " << row.unread_rows
+                << "개는 넣지 않았습니다: " << platform::utf8_of(log) << "\n";
+        }
+        overview.rows.push_back(std::move(row));
+    }
+
+    const std::string page = render_centre_overview(
+        overview, {platform::utf8_of(folder.filename()), env.now, env.identity});
+    if (!write_page(output, page, program, err)) return REPORT_WRITE_FAILED;
+    return page_written(output, options.open, env, out, err);
+}
 }  // namespace
 
 std::filesystem::path default_report_name(const std::filesystem::path& log_file) {
     std::filesystem::path name = log_file.stem();
     name += "_report.html";
+    return name;
+}
+
+std::filesystem::path default_overview_name(const std::filesystem::path& log_file) {
+    std::filesystem::path name = log_file.stem();
+    name += "_overview.html";
+    return name;
+}
+
+std::filesystem::path default_player_report_name(const std::filesystem::path& log_file,
+                                                 const std::string& id) {
+    std::filesystem::path name = log_file.stem();
+    name += "_" + id + "_report.html";
     return name;
 }
 
@@ -242,6 +461,26 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
 
     const std::string game = options->game ? *options->game : env.identity.game_key;
     std::vector<std::filesystem::path> inputs = options->inputs;
+    // A log folder with a players list: the centre overview, or one player's report.
+    const std::optional<std::filesystem::path> players_folder = players_folder_of(*options, env);
+    std::optional<family::Player> player;
+    if (options->player && !players_folder) {
+        err << program << ": --player 는 명단 파일(" << family::PLAYERS_FILE_NAME
+            << ")이 있는 기록 폴더 하나와 함께 씁니다.\n";
+        return options->inputs.size() > 1 ? REPORT_USAGE : REPORT_BAD_INPUT;
+    }
+    if (players_folder) {
+        const std::optional<family::PlayersReading> reading =
+            read_players(*players_folder, program, err);
+        if (!reading) return REPORT_BAD_INPUT;
+        if (!options->player) {
+            return run_overview(*options, env, *players_folder, *reading, game, out, err);
+        }
+        player = choose_player(*options->player, reading->players, *players_folder, program, err);
+        if (!player) return REPORT_USAGE;
+        inputs = {*players_folder / platform::path_from_utf8(player->id) /
+                  platform::path_from_utf8(family::session_log_file_name(game))};
+    }
     if (inputs.empty()) inputs.push_back(env.default_log_file);
     for (std::filesystem::path& input : inputs) {
         if (input.is_relative()) input = env.working_dir / input;
@@ -251,16 +490,10 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
             input /= platform::path_from_utf8(family::session_log_file_name(game));
         }
     }
-    std::filesystem::path output;
-    if (options->output) {
-        output = *options->output;
-    } else if (options->open) {
-        output = env.documents_dir / default_report_name(inputs.front());
-    } else {
-        output = default_report_name(inputs.front());
-    }
-    if (output.is_relative()) output = env.working_dir / output;
-    output = std::filesystem::weakly_canonical(output);
+    const std::filesystem::path output =
+        output_path(*options, env,
+                    player ? default_player_report_name(inputs.front(), player->id)
+                           : default_report_name(inputs.front()));
 
     for (const std::filesystem::path& input : inputs) {
         std::error_code same_error;
@@ -316,15 +549,10 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
 
     std::string source_name = platform::utf8_of(input.filename());
     for (std::size_t i = 1; i < files.size(); ++i) source_name += ", " + files[i]->name();
-    std::string page = render_html_report(summary, {source_name, env.now, env.identity},
-                                          gathered.answers ? &*gathered.answers : nullptr,
-                                          gathered.logs_without_answers);
-    if (const platform::WriteFailure failure = platform::replace_file(output, page);
-        failure != platform::WriteFailure::None) {
-        err << program << ": 보고서를 쓸 수 없습니다 (" << platform::write_failure_reason(failure)
-            << "): " << platform::utf8_of(output) << "\n";
-        return REPORT_WRITE_FAILED;
-    }
+    std::string page = render_html_report(
+        summary, {source_name, env.now, env.identity, player ? player->name : std::string()},
+        gathered.answers ? &*gathered.answers : nullptr, gathered.logs_without_answers);
+    if (!write_page(output, page, program, err)) return REPORT_WRITE_FAILED;
 
     if (summary.skipped_rows > 0) {
         err << program << ": 읽지 못한 행 " << summary.skipped_rows
@@ -337,12 +565,7 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
         err << program << ": 다른 게임의 기록 " << rows
             << "행은 넣지 않았습니다 (-g 로 다른 게임을 고를 수 있습니다).\n";
     }
-    out << platform::utf8_of(output) << "\n";
-    if (options->open && env.open_page && !env.open_page(output)) {
-        err << program << ": 보고서를 브라우저로 열지 못했습니다. 위의 파일을 직접 열어 주세요.\n";
-        return REPORT_NOT_OPENED;
-    }
-    return REPORT_WRITTEN;
+    return page_written(output, options->open, env, out, err);
 }
 
 }  // namespace karubin::report

@@ -34,6 +34,11 @@ struct CommandEnvironment {
 
 // The name of the page written without -o: the log's stem + "_report.html".
 std::filesystem::path default_report_name(const std::filesystem::path& log_file);
+// The centre overview's page: the log's stem + "_overview.html".
+std::filesystem::path default_overview_name(const std::filesystem::path& log_file);
+// One player's page: the log's stem + "_" + the player's id + "_report.html".
+std::filesystem::path default_player_report_name(const std::filesystem::path& log_file,
+                                                 const std::string& id);
 
 // args excludes the program name. On success prints the page's absolute path on `out`;
 // problems go to `err` in Korean.

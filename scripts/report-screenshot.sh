@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes screenshots/report.html and, next to it, screenshots/report.png: karubin-report's page
 # for the sample session log, checked and photographed in headless Chromium; report-answers.*
-# the same for a log with its answer log.
+# the same for a log with its answer log; report-overview.* the centre overview of a log folder
+# with a players list.
 # usage: scripts/report-screenshot.sh [path/to/karubin-report]   (default: build/karubin-report)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,3 +27,13 @@ python3 "$root/tests/report/check_report_page.py" \
   --work-dir "$work/page-answers" \
   --output "$root/screenshots/report-answers.html" \
   --screenshot "$root/screenshots/report-answers.png"
+# The centre overview of a log folder with a players list, its sessions placed in the current
+# week and the four before it, so that "this week" has figures.
+python3 "$root/tests/report/make_players_fixture.py" "$work/players" \
+  --monday "$(date -d "$(( $(date +%u) - 1 )) days ago" +%F)"
+python3 "$root/tests/report/check_report_page.py" \
+  --report-binary "$binary" --no-charts \
+  --log "$work/players" \
+  --work-dir "$work/page-overview" \
+  --output "$root/screenshots/report-overview.html" \
+  --screenshot "$root/screenshots/report-overview.png"

@@ -5,7 +5,8 @@ Runs karubin-report on a session log, loads the page over the DevTools protocol 
 --remote-debugging-pipe, so only the standard library is needed) and fails when the browser
 logs an error, when the page asks for anything beyond its own file, when it holds a script,
 when it is wider than the window, or when it prints on more than one A4 page. Writes a
-full-page screenshot (and the printed PDF) on request.
+full-page screenshot (and the printed PDF) on request. --log may name a log folder with a players
+list (the centre overview, a table without charts: --no-charts).
 
 Exit codes: 0 passed, 1 failed, 77 Chromium is not installed (CTest counts that as skipped).
 """
@@ -111,7 +112,7 @@ def pdf_page_count(pdf):
     return len(re.findall(rb"/Type\s*/Page(?![s\w])", pdf))
 
 
-def check_page(chromium, page, work_dir, screenshot):
+def check_page(chromium, page, work_dir, screenshot, charts=True):
     failures = []
     page_url = page.resolve().as_uri()
     with open(work_dir / "chromium.log", "wb") as log_file:
@@ -148,7 +149,7 @@ def check_page(chromium, page, work_dir, screenshot):
                 failures.append(f"the page's language is {facts['lang']!r}, not 'ko'")
             if facts["scripts"]:
                 failures.append(f"the page holds {facts['scripts']} script(s)")
-            if facts["svgs"] < 1:
+            if charts and facts["svgs"] < 1:
                 failures.append("the page has no chart")
             if facts["overflow"] > 0:
                 failures.append(f"the page is {facts['overflow']}px wider than the window")
@@ -196,6 +197,8 @@ def main():
     parser.add_argument("--work-dir", type=Path, help="scratch folder (default: a temporary one)")
     parser.add_argument("--output", type=Path, help="where the page goes (default: work dir)")
     parser.add_argument("--screenshot", type=Path, help="write a full-page PNG here")
+    parser.add_argument("--no-charts", action="store_true",
+                        help="the page is the centre overview, which has no chart")
     args = parser.parse_args()
 
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
@@ -214,7 +217,7 @@ def main():
         print(f"karubin-report failed ({run.returncode}):\n{run.stdout}{run.stderr}", file=sys.stderr)
         return 1
 
-    failures = check_page(chromium, output, work_dir, args.screenshot)
+    failures = check_page(chromium, output, work_dir, args.screenshot, not args.no_charts)
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)
     if failures:
