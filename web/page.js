@@ -287,20 +287,15 @@
   // The report is made by the game's module from the stored records and opened as a page of
   // its own in a new tab, where it can be read, printed or saved.
   let reportUrl = null;
-  $('report-button').addEventListener('click', async () => {
-    await answerRecord();
-    let html = null;
-    try {
-      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
-    } catch (e) {
-      html = null;
-    }
+  // Opens a report page in a new tab; `html` null when making it failed, "" when there was no
+  // record to make it from.
+  function openReport(html, empty) {
     if (html === null) {
       showMenuStatus('기록 보고서를 만들지 못했습니다.');
       return;
     }
     if (!html) {
-      showMenuStatus('아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
+      showMenuStatus(empty);
       return;
     }
     if (reportUrl) URL.revokeObjectURL(reportUrl);
@@ -308,7 +303,77 @@
     const tab = window.open(reportUrl, '_blank');
     showMenuStatus(tab ? '기록 보고서를 새 탭에 열었습니다.'
                        : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.');
+  }
+
+  // Calls the module's exported function `name` with texts copied to its heap (a whole record
+  // is too large for its stack; null passes a null pointer) and gives its text reply, or null
+  // when the call failed.
+  function callWithTexts(name, texts) {
+    const M = window.Module;
+    const buffers = [];
+    try {
+      for (const text of texts) {
+        if (text === null || text === undefined) {
+          buffers.push(0);
+          continue;
+        }
+        const bytes = new TextEncoder().encode(text);
+        const at = M._malloc(bytes.length + 1);
+        HEAPU8.set(bytes, at);
+        HEAPU8[at + bytes.length] = 0;
+        buffers.push(at);
+      }
+      const reply = M['_' + name](...buffers);
+      return typeof reply === 'number' && reply ? M.UTF8ToString(reply) : '';
+    } catch (e) {
+      return null;
+    } finally {
+      for (const at of buffers) {
+        if (at) window.Module._free(at);
+      }
+    }
+  }
+
+  // With players on the list the carer first chooses: one player's report or all of them on one
+  // page. Without, the report of the records as they always were.
+  $('report-button').addEventListener('click', async () => {
+    if (readPlayers().players.length > 0) {
+      openRecordsChoice('report', $('report-button'));
+      return;
+    }
+    await answerRecord();
+    let html = null;
+    try {
+      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
+    } catch (e) {
+      html = null;
+    }
+    openReport(html, '아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
   });
+
+  async function showPlayerReport(player) {
+    const records = await playerRecords(player.id);
+    closeRecordsChoice();
+    const html = records.sessions === null ? ''
+      : callWithTexts('karubin_player_report_html', [storedText(PLAYERS_KEY) || '', player.id,
+                                                     records.sessions, records.answers]);
+    openReport(html, '‘' + player.name + '’ 님의 기록이 아직 없습니다.');
+  }
+
+  // Every player on one page, with the records made before players existed.
+  async function showOverview() {
+    const reading = readPlayers();
+    const all = [];
+    for (const id of [''].concat(reading.players.map((p) => p.id))) {
+      all.push([id, await playerRecords(id)]);
+    }
+    closeRecordsChoice();
+    for (const [id, records] of all) {
+      if (records.sessions === null && records.answers === null) continue;
+      callWithTexts('karubin_overview_add_records', [id, records.sessions || '', records.answers]);
+    }
+    openReport(callWithTexts('karubin_overview_html', [reading.text || '']), '아직 기록이 없습니다.');
+  }
 
   function offerFile(name, text) {
     offerBlob(name, new Blob([text], {type: 'text/csv;charset=utf-8'}));
@@ -328,7 +393,7 @@
   // not be read whole is said. With players on the list the carer first chooses whose.
   document.querySelector('[data-download="session-log"]').addEventListener('click', async () => {
     if (readPlayers().players.length > 0) {
-      openDownloadChoice();
+      openRecordsChoice('download', document.querySelector('[data-download="session-log"]'));
       return;
     }
     const answers = await answerRecord();
@@ -359,39 +424,54 @@
     return {sessions, answers: answers.text, whole: answers.whole};
   }
 
-  const downloadDialog = $('download-choice');
-  function closeDownloadChoice() {
-    if (downloadDialog.open) downloadDialog.close();
+  // Whose records: a button per player, "모두" for everybody's. `mode` is what the choice is
+  // for: 'download' or 'report'.
+  const recordsDialog = $('records-choice');
+  let recordsMode = 'download';
+  let recordsOpener = null;
+  function closeRecordsChoice() {
+    if (recordsDialog.open) recordsDialog.close();
   }
-  downloadDialog.addEventListener('close', () => {
-    document.querySelector('[data-download="session-log"]').focus({preventScroll: true});
-  });
-  downloadDialog.querySelector('.download-close').addEventListener('click', closeDownloadChoice);
+  recordsDialog.addEventListener('close', () => recordsOpener?.focus({preventScroll: true}));
+  recordsDialog.querySelector('.records-close').addEventListener('click', closeRecordsChoice);
 
   // A button per player on the list, in the carer's order, then those taken off it.
-  function fillDownloadChoice() {
+  function fillRecordsChoice() {
     const {players} = readPlayers();
     const ordered = players.filter((p) => !p.removed).concat(players.filter((p) => p.removed));
-    $('download-players').replaceChildren(...ordered.map((player) => {
+    $('records-players').replaceChildren(...ordered.map((player) => {
       const button = document.createElement('button');
       button.type = 'button';
       button.dataset.player = player.id;
       button.textContent = player.removed ? player.name + ' (목록에서 뺀 분)' : player.name;
-      button.addEventListener('click', () => downloadPlayer(player));
+      button.addEventListener('click', () => (recordsMode === 'report' ? showPlayerReport(player)
+                                                                      : downloadPlayer(player)));
       return button;
     }));
   }
-  function openDownloadChoice() {
-    fillDownloadChoice();
-    downloadDialog.showModal();
-    $('download-all').focus();
+  const RECORDS_TEXTS = {
+    download: ['누구의 기록을 내려받을까요?', '한 분을 고르시면 그분의 기록 파일을, ‘모두’를 ' +
+               '고르시면 모든 분의 기록을 묶은 파일 하나를 내려받습니다.', '모두'],
+    report: ['누구의 기록을 볼까요?', '한 분을 고르시면 그분의 기록 보고서를, ‘모든 분 한눈에’를 ' +
+             '고르시면 모든 분을 한 쪽에 모은 보고서를 새 탭에 엽니다.', '모든 분 한눈에'],
+  };
+  function openRecordsChoice(mode, opener) {
+    recordsMode = mode;
+    recordsOpener = opener;
+    const [title, note, all] = RECORDS_TEXTS[mode];
+    $('records-title').textContent = title;
+    $('records-note').textContent = note;
+    $('records-all').textContent = all;
+    fillRecordsChoice();
+    recordsDialog.showModal();
+    $('records-all').focus();
   }
 
   // One player's files, named as the desktop names them in the player's folder, so that the
   // report finds the answers beside the sessions.
   async function downloadPlayer(player) {
     const records = await playerRecords(player.id);
-    closeDownloadChoice();
+    closeRecordsChoice();
     const whose = '‘' + player.name + '’ 님의 ';
     if (!records.sessions && !records.answers) {
       showMenuStatus(records.whole ? whose + '기록이 아직 없습니다.'
@@ -412,7 +492,7 @@
   // Every record in one zip file laid out as the desktop's log folder: the players file, the
   // records made before players existed, and a folder per player (removed ones too) with their
   // logs and their own settings.
-  $('download-all').addEventListener('click', async () => {
+  async function downloadAll() {
     const reading = readPlayers();
     const files = [];
     let whole = true;
@@ -428,13 +508,15 @@
       add(folder + answerLog().fileName, records.answers);
       if (player.id) add(folder + 'settings.ini', storedText(SETTINGS_KEY + '.' + player.id));
     }
-    closeDownloadChoice();
+    closeRecordsChoice();
     const name = sessionLog().fileName.replace(/_sessions\.csv$/, '') + '_records.zip';
     offerBlob(name, zipFiles(files));
     showMenuStatus(whole ? '모든 분의 기록을 파일 하나로 묶어 내려받았습니다.'
                          : '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 묶었습니다. ' +
                            '잠시 뒤 다시 눌러 주세요.');
-  });
+  }
+  $('records-all').addEventListener('click', () => (recordsMode === 'report' ? showOverview()
+                                                                             : downloadAll()));
 
   // A zip file (no compression, UTF-8 names) of {name, text} files, as a Blob.
   const CRC_TABLE = (() => {
@@ -909,12 +991,14 @@
 
   async function addPlayer() {
     const input = $('player-name');
+    // Taken before the wait: the carer may type the next name meanwhile.
+    const typed = input.value;
     const taken = (await takenPlayerIds()).join('\n');
     const added = changePlayers((players, reading) => {
       if (players.filter((p) => !p.removed).length >= reading.maxPlayers) {
         return {refused: '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.'};
       }
-      const checked = checkedName(input.value, players, '', reading.maxNameCharacters);
+      const checked = checkedName(typed, players, '', reading.maxNameCharacters);
       if (checked.refused) return checked;
       const id = callGame('game_players_next_id', 'string', ['string', 'string'],
                           [reading.text === null ? '' : playersFileText(players), taken]);
@@ -922,7 +1006,7 @@
       return '‘' + checked.name + '’ 님을 목록에 더했습니다.' +
         (checked.cut ? ' 이름이 길어 앞의 ' + reading.maxNameCharacters + '자만 적었습니다.' : '');
     });
-    if (added) input.value = '';
+    if (added && input.value === typed) input.value = '';
     input.focus();
   }
 
@@ -999,7 +1083,7 @@
       fillWhose();
       if (whose !== settingsWhose) fillSettings();
     }
-    if (downloadDialog.open) fillDownloadChoice();
+    if (recordsDialog.open) fillRecordsChoice();
   });
 
   // ---- Dialog focus ------------------------------------------------------------------------
@@ -1297,6 +1381,8 @@
     settingsText: storedSettings,
     // The players file's text as the page keeps it (null: none).
     playersText: () => storedText(PLAYERS_KEY),
+    // A player's own settings (null: none, they play with the device's).
+    playerSettingsText: (id) => storedText(SETTINGS_KEY + '.' + id),
   };
 
   // ---- Working offline -------------------------------------------------------------------

@@ -368,6 +368,22 @@ EM_JS(char*, host_answers_last_rows, (int* length), {
         return 0;
     }
 });
+// Like host_answers_last_rows, for a player's record ("" the one made before players existed),
+// which is opened (and read) when it was not open yet.
+EM_JS(char*, host_answers_last_rows_for, (const char* id, int* length), {
+    try {
+        const logs = window.__breloAnswerLogs;
+        const text = logs ? logs.forPlayer(UTF8ToString(id)).lastRows() : null;
+        if (text === null) return 0;
+        const bytes = new TextEncoder().encode(text);
+        const buffer = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, buffer);
+        HEAP32[length >> 2] = bytes.length;
+        return buffer;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
 namespace platform {
@@ -414,6 +430,19 @@ std::optional<std::string> page_answer_log() {
 std::optional<std::string> page_answer_log_last_rows() {
     int length = 0;
     char* text = host_answers_last_rows(&length);
+    if (text == nullptr) return std::nullopt;
+    std::string rows(text, static_cast<std::size_t>(length));
+    std::free(text);
+    return rows;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<std::string> page_player_answer_log_last_rows(const std::string& player_id) {
+    int length = 0;
+    char* text = host_answers_last_rows_for(player_id.c_str(), &length);
     if (text == nullptr) return std::nullopt;
     std::string rows(text, static_cast<std::size_t>(length));
     std::free(text);

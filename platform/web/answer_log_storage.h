@@ -43,4 +43,8 @@ std::optional<std::string> page_answer_log();
 // page has read its record.
 std::optional<std::string> page_answer_log_last_rows();
 
+// The same for a player's record (`player_id` empty: the one made before players existed); the
+// record is opened and read when it was not yet, and nothing is given until it has been read.
+std::optional<std::string> page_player_answer_log_last_rows(const std::string& player_id);
+
 }  // namespace platform

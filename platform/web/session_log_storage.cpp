@@ -204,8 +204,7 @@ void SessionLogStorage::open() {
     host_log_open(m_storage_key.c_str(), m_log_file.filename().c_str(), m_header.c_str());
 }
 
-void SessionLogStorage::use_player(const std::string& player_id,
-                                   std::filesystem::path log_file) {
+void SessionLogStorage::use_player(const std::string& player_id, std::filesystem::path log_file) {
     // The rows written so far belong to the record in use until now.
     store_new_rows();
     m_log_file = std::move(log_file);

@@ -27,12 +27,13 @@ TEST(PagePlayers, AnEditedListIsWrittenAsTheFileAndReadsBackAsItWas) {
                                           {"p0001", "박 \"철수\", 할아버지", true},
                                           {"p0010", "A\\B </script>", false}};
     EXPECT_EQ(reading.players, expected);
-    EXPECT_EQ(family::page_players_json(text),
-              "{\"players\": [{\"id\": \"p0002\", \"name\": \"\\uae40\\uc601\\ud76c\", \"removed\": "
-              "false}, {\"id\": \"p0001\", \"name\": \"\\ubc15 \\\"\\ucca0\\uc218\\\", "
-              "\\ud560\\uc544\\ubc84\\uc9c0\", \"removed\": true}, {\"id\": \"p0010\", \"name\": "
-              "\"A\\\\B </script>\", \"removed\": false}], \"damaged\": false, \"warnings\": [], "
-              "\"maxPlayers\": 50, \"maxNameCharacters\": 20}");
+    EXPECT_EQ(
+        family::page_players_json(text),
+        "{\"players\": [{\"id\": \"p0002\", \"name\": \"\\uae40\\uc601\\ud76c\", \"removed\": "
+        "false}, {\"id\": \"p0001\", \"name\": \"\\ubc15 \\\"\\ucca0\\uc218\\\", "
+        "\\ud560\\uc544\\ubc84\\uc9c0\", \"removed\": true}, {\"id\": \"p0010\", \"name\": "
+        "\"A\\\\B </script>\", \"removed\": false}], \"damaged\": false, \"warnings\": [], "
+        "\"maxPlayers\": 50, \"maxNameCharacters\": 20}");
 }
 
 TEST(PagePlayers, LinesThatWouldNotReadBackAreLeftOut) {
@@ -58,8 +59,9 @@ TEST(PagePlayers, LinesThatWouldNotReadBackAreLeftOut) {
             << c.why;
     }
     // A name is cleaned as a typed one: spaces collapsed, cut to 20 characters.
-    EXPECT_EQ(family::players_from_page_lines("p0001\t  이   름  \tactive\n"
-                                              "p0002\t가나다라마바사아자차카타파하가나다라마바사\tactive"),
+    EXPECT_EQ(family::players_from_page_lines(
+                  "p0001\t  이   름  \tactive\n"
+                  "p0002\t가나다라마바사아자차카타파하가나다라마바사\tactive"),
               (std::vector<Player>{{"p0001", "이 름", false},
                                    {"p0002", "가나다라마바사아자차카타파하가나다라마바", false}}));
 }
@@ -67,8 +69,9 @@ TEST(PagePlayers, LinesThatWouldNotReadBackAreLeftOut) {
 TEST(PagePlayers, ADamagedFileIsSaidWithTheRowsUnderstood) {
     const std::string json = family::page_players_json(
         "id,name,status\r\np0001,Kim,active\r\nnot a row\r\np0001,Twice,active\r\n");
-    EXPECT_NE(json.find("\"players\": [{\"id\": \"p0001\", \"name\": \"Kim\", \"removed\": false}]"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("\"players\": [{\"id\": \"p0001\", \"name\": \"Kim\", \"removed\": false}]"),
+        std::string::npos)
         << json;
     EXPECT_NE(json.find("\"damaged\": true"), std::string::npos) << json;
     EXPECT_NE(json.find("line 3"), std::string::npos) << json;

@@ -7,7 +7,10 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, launchBrowser, openGame, startGame, startServer, waitForState } from './harness.mjs';
+import { answerByKey, lastState, launchBrowser, openGame, sentStates, startGame, startServer,
+         waitForState } from './harness.mjs';
+
+const statesSent = async (page) => (await sentStates(page)).map((entry) => entry.state);
 
 const PLAYERS_KEY = 'karubin.players';
 const SESSION_KEY = 'karubin.sessionLog';
@@ -285,10 +288,10 @@ describe('the records of players', () => {
 
     // The choice: players on the list in order, then the removed one, said as such.
     await page.click('[data-download="session-log"]');
-    await page.locator('#download-choice').waitFor({state: 'visible'});
-    assert.deepEqual(await page.$$eval('#download-players button', (bs) => bs.map((b) => b.textContent)),
+    await page.locator('#records-choice').waitFor({state: 'visible'});
+    assert.deepEqual(await page.$$eval('#records-players button', (bs) => bs.map((b) => b.textContent)),
                      ['김영희', '박철수', '이순자 (목록에서 뺀 분)']);
-    const one = await downloads(page, () => page.click('#download-players button >> nth=0'), 2);
+    const one = await downloads(page, () => page.click('#records-players button >> nth=0'), 2);
     assert.deepEqual(Object.keys(one).sort(), [ANSWER_FILE, SESSION_FILE]);
     assert.equal(readFileSync(one[SESSION_FILE], 'utf8'), SESSION_HEADER + sessionRow('01') + sessionRow('02', 'completed'));
     assert.equal(readFileSync(one[ANSWER_FILE], 'utf8'), ANSWER_HEADER + answerRow('p0001', '01'));
@@ -296,11 +299,11 @@ describe('the records of players', () => {
 
     // A player without records is said, nothing downloaded.
     await page.click('[data-download="session-log"]');
-    await page.click('#download-players button >> nth=1');
+    await page.click('#records-players button >> nth=1');
     await page.waitForFunction(() => /아직 없습니다/.test(document.getElementById('menu-status').textContent));
 
     await page.click('[data-download="session-log"]');
-    const all = await downloads(page, () => page.click('#download-all'), 1);
+    const all = await downloads(page, () => page.click('#records-all'), 1);
     assert.deepEqual(Object.keys(all), ['sorvel_58_proverb_meaning_records.zip']);
     assert.deepEqual(unzip(all['sorvel_58_proverb_meaning_records.zip']), {
       'players.csv': list,
@@ -330,8 +333,147 @@ describe('the records of players', () => {
                      [ANSWER_FILE]);
     const files = await downloads(page, () => page.click('[data-download="session-log"]'), 2);
     assert.deepEqual(Object.keys(files).sort(), [ANSWER_FILE, SESSION_FILE]);
-    assert.ok(await page.locator('#download-choice').isHidden());
+    assert.ok(await page.locator('#records-choice').isHidden());
     await context.close();
     assert.deepEqual(errors, []);
   });
 });
+
+// ---- Two players, each playing ---------------------------------------------------------------
+
+// The rows of a stored log text, without its header.
+const rowsOf = (text) => (text || '').split('\r\n').slice(1).filter((row) => row);
+
+// The answer rows a player's record holds, read from its database.
+function storedAnswers(page, id) {
+  return page.evaluate(async (player) => {
+    const record = window.__breloAnswerLogs.forPlayer(player);
+    await record.load();
+    return record.text();
+  }, id);
+}
+
+// Leaves a game for the menu once its `answers` questions are answered.
+async function play(page, answers) {
+  await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+  for (let k = 0; k < answers; k += 1) await answerByKey(page);
+  await page.keyboard.press('Escape');
+  await waitForState(page, (s) => s.menuVisible && !s.chooser);
+}
+
+describe('two players', () => {
+  it('are asked who is playing; each plays with their own settings and keeps their own record', async () => {
+    const context = await browser.newContext({hasTouch: true});
+    const {page, errors} = await openGame(context, server.url);
+    await openPlayers(page);
+    // Typed one after the other without waiting: each name is added as it was typed.
+    for (const name of ['김영희', '이순자']) {
+      await page.fill('#player-name', name);
+      await page.click('#player-add');
+    }
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
+    assert.deepEqual(await listed(page), ['김영희', '이순자']);
+    // 이순자 plays with the stop button, which the device does not show (her settings saved in
+    // another tab reach the game through the storage event).
+    const other = await context.newPage();
+    await other.goto(server.url + 'index.html');
+    await setStored(other, 'karubin.settings.p0002', 'stop_button = on\n');
+    await other.close();
+    await page.click('#settings-form .settings-close');
+
+    // The start asks first: large buttons in the carer's order, the first focused; Escape goes
+    // back to the menu.
+    await page.click('[data-action="start"]');
+    await waitForState(page, (s) => Boolean(s.chooser));
+    const {chooser} = await lastState(page);
+    assert.equal(chooser.heading, '누가 하시나요?');
+    assert.deepEqual(chooser.names.map((n) => n.label), ['김영희', '이순자']);
+    assert.ok(chooser.buttons.some((b) => b.action === 'chooser-back'));
+    await page.locator('#chooser').waitFor({state: 'visible'});
+    await page.waitForFunction(() => document.activeElement.textContent === '김영희');
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.menuVisible && !s.chooser);
+    assert.ok(await page.locator('#chooser').isHidden());
+
+    // By keyboard: the arrow moves to the second name, Return chooses her.
+    await page.click('[data-action="start"]');
+    await waitForState(page, (s) => Boolean(s.chooser));
+    await page.waitForFunction(() => document.activeElement.textContent === '김영희');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), '이순자');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+    assert.ok((await lastState(page)).stopLabel, 'her own settings show the stop button');
+    await page.focus('#canvas');
+    await play(page, 1);
+
+    // By touch: a tap on the first name; she plays with the device's settings.
+    await page.click('[data-action="start"]');
+    await waitForState(page, (s) => Boolean(s.chooser));
+    await page.tap('#chooser-names button >> nth=0');
+    await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+    assert.equal((await lastState(page)).stopLabel, undefined);
+    await page.focus('#canvas');
+    await play(page, 2);
+
+    // Each record apart, the answers naming the player by id; nothing in the records of before.
+    await page.waitForFunction(() => localStorage.getItem('karubin.sessionLog.p0001') !== null &&
+                               localStorage.getItem('karubin.sessionLog.p0002') !== null);
+    assert.equal(await page.evaluate(() => localStorage.getItem('karubin.sessionLog')), null);
+    const sessions = await page.evaluate(() => [1, 2].map(
+      (n) => localStorage.getItem('karubin.sessionLog.p000' + n)));
+    assert.deepEqual(sessions.map((text) => rowsOf(text).length), [1, 1]);
+    for (const [id, count] of [['p0001', 2], ['p0002', 1]]) {
+      const rows = rowsOf(await storedAnswers(page, id));
+      assert.equal(rows.length, count, id);
+      assert.ok(rows.every((row) => row.split(',')[1] === id), rows.join('\n'));
+    }
+    assert.equal(await storedAnswers(page, ''), null);
+
+    // The download gives each player's files, and everybody's in one zip.
+    await page.click('[data-download="session-log"]');
+    const hers = await downloads(page, () => page.click('#records-players button >> nth=1'), 2);
+    assert.equal(readFileSync(hers[SESSION_FILE], 'utf8'), sessions[1]);
+    assert.deepEqual(rowsOf(readFileSync(hers[ANSWER_FILE], 'utf8')), rowsOf(await storedAnswers(page, 'p0002')));
+    await page.click('[data-download="session-log"]');
+    const all = await downloads(page, () => page.click('#records-all'), 1);
+    const zipped = unzip(all['sorvel_58_proverb_meaning_records.zip']);
+    assert.deepEqual(Object.keys(zipped).sort(), ['p0001/' + ANSWER_FILE, 'p0001/' + SESSION_FILE,
+                                                  'p0002/settings.ini', 'p0002/' + ANSWER_FILE,
+                                                  'p0002/' + SESSION_FILE, 'players.csv']);
+    assert.equal(zipped['p0001/' + SESSION_FILE], sessions[0]);
+
+    // "기록 보기": the centre overview names both; one player's report names her.
+    await page.click('#report-button');
+    await page.locator('#records-choice').waitFor({state: 'visible'});
+    const [overview] = await Promise.all([context.waitForEvent('page'), page.click('#records-all')]);
+    await overview.waitForLoadState();
+    const overviewText = await overview.locator('body').innerText();
+    assert.match(overviewText, /김영희/);
+    assert.match(overviewText, /이순자/);
+    await page.click('#report-button');
+    const [report] = await Promise.all([context.waitForEvent('page'),
+                                        page.click('#records-players button >> nth=0')]);
+    await report.waitForLoadState();
+    assert.match(await report.locator('body').innerText(), /김영희/);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
+  it('with one player on the list, the menu starts at once and the records are that player\'s', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await setStored(page, PLAYERS_KEY, playersFile(['p0001,김영희,active', 'p0002,이순자,removed']));
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await startGame(page);
+    await play(page, 1);
+    await page.waitForFunction(() => localStorage.getItem('karubin.sessionLog.p0001') !== null);
+    assert.equal(await page.evaluate(() => localStorage.getItem('karubin.sessionLog')), null);
+    assert.equal(rowsOf(await storedAnswers(page, 'p0001')).length, 1);
+    assert.ok((await statesSent(page)).every((s) => !s.chooser));
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+});
+
