@@ -460,6 +460,29 @@ describe('two players', () => {
     assert.deepEqual(errors, []);
   });
 
+  it('go on at the level each reached when the carer\'s settings offer it', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    await setStored(page, 'karubin.settings', 'resume = on\n');
+    await setStored(page, PLAYERS_KEY, playersFile(['p0001,김영희,active', 'p0002,이순자,active']));
+    // 이순자 last answered the second question of level 3.
+    await addRecords(page, 'p0002', '', answerRow('p0002', '05').replace(',1,1,meaning,', ',3,2,meaning,'));
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await waitForState(page, (s) => s.menuVisible && Boolean(s.resumeLabel));
+    await page.click('#resume-button');
+    await waitForState(page, (s) => Boolean(s.chooser));
+    await page.click('#chooser-names button >> nth=1');
+    await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+    assert.ok((await lastState(page)).leftLines.includes('단계 3'), (await lastState(page)).leftLines.join());
+    // Her record holds her answer once: the row the level was read from is not stored again.
+    await page.keyboard.press('Escape');
+    await waitForState(page, (s) => s.menuVisible);
+    assert.equal(rowsOf(await storedAnswers(page, 'p0002')).length, 1);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
   it('with one player on the list, the menu starts at once and the records are that player\'s', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
