@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, lastState, launchBrowser, openGame, sentStates, startGame, startServer,
+import { answerByKey, axeViolations, lastState, launchBrowser, openGame, sentStates, startGame, startServer,
          waitForState } from './harness.mjs';
 
 const statesSent = async (page) => (await sentStates(page)).map((entry) => entry.state);
@@ -373,6 +373,7 @@ describe('two players', () => {
     }
     await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
     assert.deepEqual(await listed(page), ['김영희', '이순자']);
+    assert.deepEqual(await axeViolations(page), []);
     // 이순자 plays with the stop button, which the device does not show (her settings saved in
     // another tab reach the game through the storage event).
     const other = await context.newPage();
@@ -391,6 +392,7 @@ describe('two players', () => {
     assert.ok(chooser.buttons.some((b) => b.action === 'chooser-back'));
     await page.locator('#chooser').waitFor({state: 'visible'});
     await page.waitForFunction(() => document.activeElement.textContent === '김영희');
+    assert.deepEqual(await axeViolations(page), []);
     await page.keyboard.press('Escape');
     await waitForState(page, (s) => s.menuVisible && !s.chooser);
     assert.ok(await page.locator('#chooser').isHidden());
