@@ -1238,6 +1238,8 @@
     if (key === shownChooser) return;
     const wasShown = shownChooser !== '';
     shownChooser = key;
+    // A page turned from the page's own "이전" or "다음" keeps the focus on that button.
+    const pressed = chooser.contains(document.activeElement) ? document.activeElement.dataset.action : '';
     $('chooser-title').textContent = state.heading;
     $('chooser-page').textContent = state.pageLine || '';
     const make = (b) => {
@@ -1251,7 +1253,9 @@
     $('chooser-buttons').replaceChildren(...state.buttons.map(make));
     // On the button the game has the focus on: the first name, or the one that turned the page.
     const buttons = chooserButtons();
-    const focused = buttons[state.focus] || buttons[0];
+    const turner = /^chooser-(previous|next)$/.test(pressed)
+      ? buttons.find((b) => b.dataset.action === pressed) : null;
+    const focused = turner || buttons[state.focus] || buttons[0];
     if (focused && (wasShown || !chooser.contains(document.activeElement))) {
       focused.focus({preventScroll: !wasShown});
     }

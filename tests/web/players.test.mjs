@@ -462,6 +462,31 @@ describe('two players', () => {
     assert.deepEqual(errors, []);
   });
 
+  it('turn the pages of names when more are on the list than fit, the focus staying on "다음"', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    const names = Array.from({length: 40}, (_, k) => `이름 ${k + 1}`);
+    await setStored(page, PLAYERS_KEY, playersFile(names.map((name, k) => `p${String(k + 1).padStart(4, '0')},${name},active`)));
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await page.click('[data-action="start"]');
+    await waitForState(page, (s) => Boolean(s.chooser));
+    const first = (await lastState(page)).chooser;
+    assert.ok(first.pageLine);
+    const perPage = first.names.length;
+    assert.ok(perPage < 20, String(perPage));
+    await page.focus('[data-action="chooser-next"]');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((label) => document.querySelector('#chooser-names button')?.textContent === label,
+                               names[perPage]);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'chooser-next');
+    // Pressed on the second page's name: that player plays.
+    await page.click('#chooser-names button >> nth=0');
+    await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
+
   it('go on at the level each reached when the carer\'s settings offer it', async () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
