@@ -23,7 +23,7 @@ web-test-deps:
 # report.test.mjs compares the page's report with the desktop karubin-report's.
 test-web: web web-test-deps configure
 	cmake --build $(BUILD) -j$(JOBS) --target karubin-report
-	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs answers.test.mjs report.test.mjs teaching.test.mjs play_settings.test.mjs settings.test.mjs speech.test.mjs
+	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs answers.test.mjs report.test.mjs teaching.test.mjs play_settings.test.mjs settings.test.mjs speech.test.mjs players.test.mjs
 
 screenshots-web: web web-test-deps
 	cd $(WEB_TESTS) && node screenshots.mjs

@@ -255,7 +255,9 @@
   // Rows the browser's storage refused (full or blocked) live only in this page until they can
   // be stored: the menu says so and asks for a download, in place of the note on keeping.
   let storageNoteWanted = false;
-  const unsavedRows = () => (sessionLog()?.unsaved || 0) + (answerLog()?.unsaved || 0);
+  // Of every record this page opened (the players' and the one made before players existed).
+  const unsavedRows = () => (window.__breloSessionLogs?.unsaved || 0) +
+    (window.__breloAnswerLogs?.unsaved || 0);
   function showStorageNotes() {
     const unsaved = unsavedRows() > 0;
     $('menu-unsaved').hidden = !unsaved;
@@ -276,8 +278,7 @@
   // row) and whether the database could be read. When it cannot (held up by a connection of
   // another program, or failing), the text is what this page holds: the record as it last read
   // it and the rows not stored yet.
-  async function answerRecord() {
-    const log = answerLog();
+  async function answerRecord(log = answerLog()) {
     if (!log) return {text: null, whole: true};
     let whole = false;
     try {
@@ -296,20 +297,15 @@
   // The report is made by the game's module from the stored records and opened as a page of
   // its own in a new tab, where it can be read, printed or saved.
   let reportUrl = null;
-  $('report-button').addEventListener('click', async () => {
-    await answerRecord();
-    let html = null;
-    try {
-      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
-    } catch (e) {
-      html = null;
-    }
+  // Opens a report page in a new tab; `html` null when making it failed, "" when there was no
+  // record to make it from.
+  function openReport(html, empty) {
     if (html === null) {
       showMenuStatus('기록 보고서를 만들지 못했습니다.');
       return;
     }
     if (!html) {
-      showMenuStatus('아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
+      showMenuStatus(empty);
       return;
     }
     if (reportUrl) URL.revokeObjectURL(reportUrl);
@@ -317,10 +313,83 @@
     const tab = window.open(reportUrl, '_blank');
     showMenuStatus(tab ? '기록 보고서를 새 탭에 열었습니다.'
                        : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.');
+  }
+
+  // Calls the module's exported function `name` with texts copied to its heap (a whole record
+  // is too large for its stack; null passes a null pointer) and gives its text reply, or null
+  // when the call failed.
+  function callWithTexts(name, texts) {
+    const M = window.Module;
+    const buffers = [];
+    try {
+      for (const text of texts) {
+        if (text === null || text === undefined) {
+          buffers.push(0);
+          continue;
+        }
+        const bytes = new TextEncoder().encode(text);
+        const at = M._malloc(bytes.length + 1);
+        HEAPU8.set(bytes, at);
+        HEAPU8[at + bytes.length] = 0;
+        buffers.push(at);
+      }
+      const reply = M['_' + name](...buffers);
+      return typeof reply === 'number' && reply ? M.UTF8ToString(reply) : '';
+    } catch (e) {
+      return null;
+    } finally {
+      for (const at of buffers) {
+        if (at) window.Module._free(at);
+      }
+    }
+  }
+
+  // With players on the list the carer first chooses: one player's report or all of them on one
+  // page. Without, the report of the records as they always were.
+  $('report-button').addEventListener('click', async () => {
+    if (readPlayers().players.length > 0) {
+      openRecordsChoice('report', $('report-button'));
+      return;
+    }
+    await answerRecord();
+    let html = null;
+    try {
+      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
+    } catch (e) {
+      html = null;
+    }
+    openReport(html, '아직 기록이 없습니다. 게임을 한 번 하고 나면 기록을 볼 수 있습니다.');
   });
 
+  async function showPlayerReport(player) {
+    const records = await playerRecords(player.id);
+    closeRecordsChoice();
+    const html = records.sessions === null ? ''
+      : callWithTexts('karubin_player_report_html', [storedText(PLAYERS_KEY) || '', player.id,
+                                                     records.sessions, records.answers]);
+    openReport(html, '‘' + player.name + '’ 님의 기록이 아직 없습니다.');
+  }
+
+  // Every player on one page, with the records made before players existed.
+  async function showOverview() {
+    const reading = readPlayers();
+    const all = [];
+    for (const id of [''].concat(reading.players.map((p) => p.id))) {
+      all.push([id, await playerRecords(id)]);
+    }
+    closeRecordsChoice();
+    for (const [id, records] of all) {
+      if (records.sessions === null && records.answers === null) continue;
+      callWithTexts('karubin_overview_add_records', [id, records.sessions || '', records.answers]);
+    }
+    openReport(callWithTexts('karubin_overview_html', [reading.text || '']), '아직 기록이 없습니다.');
+  }
+
   function offerFile(name, text) {
-    const url = URL.createObjectURL(new Blob([text], {type: 'text/csv;charset=utf-8'}));
+    offerBlob(name, new Blob([text], {type: 'text/csv;charset=utf-8'}));
+  }
+  function offerBlob(name, blob) {
+    const url = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -331,8 +400,12 @@
   }
 
   // The session log, and beside it the answer log once it has rows. An answer record that could
-  // not be read whole is said.
+  // not be read whole is said. With players on the list the carer first chooses whose.
   document.querySelector('[data-download="session-log"]').addEventListener('click', async () => {
+    if (readPlayers().players.length > 0) {
+      openRecordsChoice('download', document.querySelector('[data-download="session-log"]'));
+      return;
+    }
     const answers = await answerRecord();
     const sessions = recordText();
     if (!sessions && !answers.text) {
@@ -350,6 +423,172 @@
                                               : '기록 파일을 내려받았습니다.');
     }
   });
+
+  // A player's records ("" the records made before players existed): the session log's text,
+  // the answer log's, and whether the answers could be read whole.
+  async function playerRecords(id) {
+    const sessionLogs = window.__breloSessionLogs;
+    const answerLogs = window.__breloAnswerLogs;
+    const sessions = sessionLogs ? sessionLogs.forPlayer(id).text() : null;
+    const answers = await answerRecord(answerLogs ? answerLogs.forPlayer(id) : null);
+    return {sessions, answers: answers.text, whole: answers.whole};
+  }
+
+  // Whose records: a button per player, "모두" for everybody's. `mode` is what the choice is
+  // for: 'download' or 'report'.
+  const recordsDialog = $('records-choice');
+  let recordsMode = 'download';
+  let recordsOpener = null;
+  function closeRecordsChoice() {
+    if (recordsDialog.open) recordsDialog.close();
+  }
+  recordsDialog.addEventListener('close', () => recordsOpener?.focus({preventScroll: true}));
+  recordsDialog.querySelector('.records-close').addEventListener('click', closeRecordsChoice);
+
+  // A button per player on the list, in the carer's order, then those taken off it.
+  function fillRecordsChoice() {
+    const {players} = readPlayers();
+    const ordered = players.filter((p) => !p.removed).concat(players.filter((p) => p.removed));
+    $('records-players').replaceChildren(...ordered.map((player) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.player = player.id;
+      button.textContent = player.removed ? player.name + ' (목록에서 뺀 분)' : player.name;
+      button.addEventListener('click', () => (recordsMode === 'report' ? showPlayerReport(player)
+                                                                      : downloadPlayer(player)));
+      return button;
+    }));
+  }
+  const RECORDS_TEXTS = {
+    download: ['누구의 기록을 내려받을까요?', '한 분을 고르시면 그분의 기록 파일을, ‘모두’를 ' +
+               '고르시면 모든 분의 기록을 묶은 파일 하나를 내려받습니다.', '모두'],
+    report: ['누구의 기록을 볼까요?', '한 분을 고르시면 그분의 기록 보고서를, ‘모든 분 한눈에’를 ' +
+             '고르시면 모든 분을 한 쪽에 모은 보고서를 새 탭에 엽니다.', '모든 분 한눈에'],
+  };
+  function openRecordsChoice(mode, opener) {
+    recordsMode = mode;
+    recordsOpener = opener;
+    const [title, note, all] = RECORDS_TEXTS[mode];
+    $('records-title').textContent = title;
+    $('records-note').textContent = note;
+    $('records-all').textContent = all;
+    fillRecordsChoice();
+    recordsDialog.showModal();
+    $('records-all').focus();
+  }
+
+  // One player's files, named as the desktop names them in the player's folder, so that the
+  // report finds the answers beside the sessions.
+  async function downloadPlayer(player) {
+    const records = await playerRecords(player.id);
+    closeRecordsChoice();
+    const whose = '‘' + player.name + '’ 님의 ';
+    if (!records.sessions && !records.answers) {
+      showMenuStatus(records.whole ? whose + '기록이 아직 없습니다.'
+                                   : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.');
+      return;
+    }
+    if (records.sessions) offerFile(sessionLog().fileName, records.sessions);
+    if (records.answers) offerFile(answerLog().fileName, records.answers);
+    if (!records.whole) {
+      showMenuStatus(whose + '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
+                     '잠시 뒤 다시 눌러 주세요.');
+    } else {
+      showMenuStatus(whose + (records.sessions && records.answers ? '기록 파일 두 개를 내려받았습니다.'
+                                                                  : '기록 파일을 내려받았습니다.'));
+    }
+  }
+
+  // Every record in one zip file laid out as the desktop's log folder: the players file, the
+  // records made before players existed, and a folder per player (removed ones too) with their
+  // logs and their own settings.
+  async function downloadAll() {
+    const reading = readPlayers();
+    const files = [];
+    let whole = true;
+    const add = (name, text) => {
+      if (text) files.push({name, text});
+    };
+    if (reading.text) add('players.csv', reading.text);
+    for (const player of [{id: ''}].concat(reading.players)) {
+      const records = await playerRecords(player.id);
+      whole = whole && records.whole;
+      const folder = player.id ? player.id + '/' : '';
+      add(folder + sessionLog().fileName, records.sessions);
+      add(folder + answerLog().fileName, records.answers);
+      if (player.id) add(folder + 'settings.ini', storedText(SETTINGS_KEY + '.' + player.id));
+    }
+    closeRecordsChoice();
+    const name = sessionLog().fileName.replace(/_sessions\.csv$/, '') + '_records.zip';
+    offerBlob(name, zipFiles(files));
+    showMenuStatus(whole ? '모든 분의 기록을 파일 하나로 묶어 내려받았습니다.'
+                         : '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 묶었습니다. ' +
+                           '잠시 뒤 다시 눌러 주세요.');
+  }
+  $('records-all').addEventListener('click', () => (recordsMode === 'report' ? showOverview()
+                                                                             : downloadAll()));
+
+  // A zip file (no compression, UTF-8 names) of {name, text} files, as a Blob.
+  const CRC_TABLE = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; n += 1) {
+      let c = n;
+      for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c >>> 0;
+    }
+    return table;
+  })();
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function zipFiles(files) {
+    const encoder = new TextEncoder();
+    const now = new Date();
+    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    const parts = [];
+    const central = [];
+    let offset = 0;
+    for (const file of files) {
+      const name = encoder.encode(file.name);
+      const data = encoder.encode(file.text);
+      const crc = crc32(data);
+      // Version 2.0, UTF-8 names (bit 11), stored, the time, the CRC and both sizes.
+      const fields = (view, at) => {
+        view.setUint16(at, 20, true);
+        view.setUint16(at + 2, 0x0800, true);
+        view.setUint16(at + 4, 0, true);
+        view.setUint16(at + 6, time, true);
+        view.setUint16(at + 8, date, true);
+        view.setUint32(at + 10, crc, true);
+        view.setUint32(at + 14, data.length, true);
+        view.setUint32(at + 18, data.length, true);
+        view.setUint16(at + 22, name.length, true);
+      };
+      const local = new DataView(new ArrayBuffer(30));
+      local.setUint32(0, 0x04034b50, true);
+      fields(local, 4);
+      parts.push(local, name, data);
+      const entry = new DataView(new ArrayBuffer(46));
+      entry.setUint32(0, 0x02014b50, true);
+      entry.setUint16(4, 20, true);
+      fields(entry, 6);
+      entry.setUint32(42, offset, true);
+      central.push(entry, name);
+      offset += 30 + name.length + data.length;
+    }
+    let size = 0;
+    for (const part of central) size += part.byteLength;
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, size, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...parts, ...central, end], {type: 'application/zip'});
+  }
 
   // Once a game has left a record, the browser is asked to keep the page's storage (localStorage
   // and IndexedDB alike) even when space runs short (once per page; a browser that asks the
@@ -403,6 +642,7 @@
     }
   }
   window.addEventListener('storage', (e) => {
+    if (e.key && e.key.startsWith(SETTINGS_KEY + '.')) playerSettingsChanged(e.key.slice(SETTINGS_KEY.length + 1));
     if (e.key === SETTINGS_KEY || e.key === null) {
       callGame('game_apply_settings', null, ['string'], [storedSettings() || '']);
     }
@@ -425,8 +665,15 @@
 
   // One group of radio buttons per setting, its choices in the game's order (the first is the
   // default), the choice the game plays with now checked.
+  // Whose settings the dialog shows: '' the device's, else a player's id. A player without
+  // settings of their own is shown the device's, which they play with.
+  let settingsWhose = '';
+  const playerSettingsKey = (id) => SETTINGS_KEY + '.' + id;
   function fillSettings() {
-    const text = callGame('game_settings_rows', 'string');
+    const own = settingsWhose ? storedText(playerSettingsKey(settingsWhose)) : null;
+    const text = settingsWhose
+      ? callGame('game_settings_rows_for', 'string', ['string'], [own ?? storedSettings() ?? ''])
+      : callGame('game_settings_rows', 'string');
     const rows = text ? JSON.parse(text).rows : [];
     $('settings-rows').replaceChildren(...rows.map((row) => {
       const group = document.createElement('fieldset');
@@ -465,6 +712,56 @@
     showVoiceNote();
   }
 
+  // The choice of whose settings, shown only with players on the list.
+  function fillWhose() {
+    const active = readPlayers().players.filter((p) => !p.removed);
+    if (!active.some((p) => p.id === settingsWhose)) settingsWhose = '';
+    $('settings-whose').hidden = active.length === 0;
+    const choices = [{id: '', name: '이 기기 (모든 분)'}].concat(active);
+    $('settings-whose-choices').replaceChildren(...choices.map((choice) => {
+      const label = document.createElement('label');
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = 'settings-whose';
+      input.value = choice.id;
+      input.checked = choice.id === settingsWhose;
+      const name = document.createElement('span');
+      name.textContent = choice.name;
+      label.append(input, name);
+      return label;
+    }));
+    $('settings-whose-reset').hidden =
+      !settingsWhose || storedText(playerSettingsKey(settingsWhose)) === null;
+  }
+  $('settings-whose-choices').addEventListener('change', (e) => {
+    settingsWhose = e.target.value;
+    settingsStatus.textContent = '';
+    fillSettings();
+    fillWhose();
+    settingsForm.querySelector('input[name="settings-whose"]:checked')?.focus();
+  });
+  // A player's own settings given up: they play with the device's again.
+  $('settings-whose-reset').addEventListener('click', () => {
+    const id = settingsWhose;
+    try {
+      window.localStorage.removeItem(playerSettingsKey(id));
+    } catch (e) {
+      settingsStatus.textContent = '이 브라우저의 저장소를 쓰지 못했습니다.';
+      return;
+    }
+    playerSettingsChanged(id);
+    fillSettings();
+    fillWhose();
+    settingsStatus.textContent = '이 분은 이제 이 기기의 설정으로 합니다.';
+    settingsForm.querySelector('input[name="settings-whose"]:checked')?.focus();
+  });
+
+  // A player's own settings (null: none) to the game, which reads them when that player plays.
+  function playerSettingsChanged(id) {
+    callGame('game_player_settings', null, ['string', 'string'],
+             [id, storedText(playerSettingsKey(id))]);
+  }
+
   // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
   const settingsButtons = settingsForm.querySelector('.modal-buttons');
   new ResizeObserver(() => {
@@ -486,10 +783,16 @@
     $('settings-open').focus();
   });
   $('settings-open').addEventListener('click', () => {
+    confirmingRemoval = '';
+    playersStatus.textContent = '';
+    settingsWhose = '';
+    fillPlayers();
+    fillWhose();
     fillSettings();
     $('settings-confirm').hidden = true;
     settingsForm.hidden = false;
-    settingsForm.querySelector('input:checked, input')?.focus();
+    // A button rather than a name's field, so that a tablet's keyboard does not pop up.
+    $('players').querySelector('button:not(:disabled)')?.focus();
   });
 
   // The chosen words go through the game's own file writer, so the page keeps the very text the
@@ -497,11 +800,25 @@
   // plays with the new settings even when storage refuses them, and the dialog says so.
   settingsForm.addEventListener('submit', (e) => {
     e.preventDefault();
-    const chosen = [...settingsForm.querySelectorAll('input:checked')]
+    const chosen = [...$('settings-rows').querySelectorAll('input:checked')]
       .map((input) => input.name.slice('setting-'.length) + ' = ' + input.value + '\n').join('');
     const text = callGame('game_settings_file_text', 'string', ['string'], [chosen]);
     if (text === null) {
       settingsStatus.textContent = '설정을 게임에 전하지 못했습니다. 페이지를 다시 열어 주세요.';
+      return;
+    }
+    if (settingsWhose) {
+      const id = settingsWhose;
+      try {
+        window.localStorage.setItem(playerSettingsKey(id), text);
+      } catch (error) {
+        settingsStatus.textContent = '이 브라우저에 설정을 저장하지 못했습니다.';
+        return;
+      }
+      playerSettingsChanged(id);
+      closeSettings();
+      const player = readPlayers().players.find((p) => p.id === id);
+      showMenuStatus('‘' + (player ? player.name : id) + '’ 님의 설정을 저장했습니다.');
       return;
     }
     callGame('game_apply_settings', null, ['string'], [text]);
@@ -514,6 +831,288 @@
     }
     closeSettings();
     showMenuStatus('설정을 저장했습니다.');
+  });
+
+  // ---- The players list ----------------------------------------------------------------------
+
+  // The players file's text (the desktop's players.csv) is kept under this key, read and written
+  // through the game's own reader and writer. A player's records and own settings are kept under
+  // the records' and the settings' keys followed by "." and the player's id.
+  const PLAYERS_KEY = 'karubin.players';
+  function storedText(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+  // What the game's reader understood of the stored list, with the text itself.
+  function readPlayers() {
+    const text = storedText(PLAYERS_KEY);
+    const json = callGame('game_players_read', 'string', ['string'], [text || '']);
+    const reading = json ? JSON.parse(json)
+      : {players: [], damaged: false, warnings: [], maxPlayers: 50, maxNameCharacters: 20};
+    return {...reading, text};
+  }
+  const playersFileText = (players) => callGame('game_players_file_text', 'string', ['string'],
+      [players.map((p) => p.id + '\t' + p.name + '\t' + (p.removed ? 'removed' : 'active'))
+        .join('\n')]);
+
+  // A list the game's reader could not wholly understand is never written over: its text is
+  // first kept under "karubin.players.damaged-YYYYMMDD-HHMMSS" (as the desktop renames its file),
+  // then the rows understood are stored. Done when the game starts and before any change.
+  let playersKeptAside = '';
+  function keepDamagedPlayersAside(reading) {
+    if (!reading.damaged || reading.text === null) return true;
+    const pad = (n) => String(n).padStart(2, '0');
+    const now = new Date();
+    const stamp = now.getFullYear() + pad(now.getMonth() + 1) + pad(now.getDate()) + '-' +
+      pad(now.getHours()) + pad(now.getMinutes()) + pad(now.getSeconds());
+    let key = PLAYERS_KEY + '.damaged-' + stamp;
+    for (let n = 2; storedText(key) !== null; n += 1) key = PLAYERS_KEY + '.damaged-' + stamp + '-' + n;
+    for (const warning of reading.warnings) console.error(warning);
+    const text = playersFileText(reading.players);
+    if (text === null) return false;
+    try {
+      window.localStorage.setItem(key, reading.text);
+      window.localStorage.setItem(PLAYERS_KEY, text);
+    } catch (e) {
+      return false;
+    }
+    console.error('players list kept aside under ' + key);
+    playersKeptAside = key;
+    return true;
+  }
+
+  // The ids the page's storage holds anything under (records, settings, a player's kept log),
+  // so that a new player never takes the id of somebody whose records are kept.
+  async function takenPlayerIds() {
+    const ids = new Set();
+    const idAfter = (name, prefix) => {
+      if (!name || !name.startsWith(prefix + '.')) return;
+      const match = /^p[0-9]{4,9}/.exec(name.slice(prefix.length + 1));
+      if (match) ids.add(match[0]);
+    };
+    const prefixes = [SETTINGS_KEY];
+    if (sessionLog()) prefixes.push(window.__breloSessionLogs.baseKey);
+    if (answerLog()) prefixes.push(answerLog().fileName);
+    try {
+      for (let i = 0; i < window.localStorage.length; i += 1) {
+        for (const prefix of prefixes) idAfter(window.localStorage.key(i), prefix);
+      }
+    } catch (e) {
+    }
+    try {
+      for (const db of await indexedDB.databases()) idAfter(db.name, answerLog()?.fileName);
+    } catch (e) {
+    }
+    return [...ids];
+  }
+
+  const playersStatus = $('players-status');
+  // The player whose removal waits for the carer's yes.
+  let confirmingRemoval = '';
+
+  // The players on the list, each with their name to change and the buttons that move them or
+  // take them off it; a removal asks first.
+  function fillPlayers(focus) {
+    const reading = readPlayers();
+    const active = reading.players.filter((p) => !p.removed);
+    $('players-list').replaceChildren(...active.map((player, k) => {
+      const item = document.createElement('li');
+      item.dataset.id = player.id;
+      const name = document.createElement('input');
+      name.type = 'text';
+      name.value = player.name;
+      name.autocomplete = 'off';
+      name.spellcheck = false;
+      name.setAttribute('aria-label', (k + 1) + '번째 분의 이름');
+      item.appendChild(name);
+      const button = (op, label, spoken) => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.dataset.op = op;
+        b.textContent = label;
+        if (spoken) b.setAttribute('aria-label', spoken);
+        item.appendChild(b);
+        return b;
+      };
+      if (confirmingRemoval === player.id) {
+        const question = document.createElement('p');
+        question.textContent = '‘' + player.name + '’ 님을 목록에서 빼시겠어요? 기록은 지우지 않습니다.';
+        item.appendChild(question);
+        button('remove-yes', '빼기');
+        button('remove-no', '그만두기');
+        return item;
+      }
+      button('rename', '이름 바꾸기', '‘' + player.name + '’ 님 이름 바꾸기');
+      button('up', '위로', '‘' + player.name + '’ 님을 위로').disabled = k === 0;
+      button('down', '아래로', '‘' + player.name + '’ 님을 아래로').disabled = k === active.length - 1;
+      button('remove', '빼기', '‘' + player.name + '’ 님을 목록에서 빼기');
+      return item;
+    }));
+    const full = active.length >= reading.maxPlayers;
+    $('player-add').disabled = full;
+    $('player-name').disabled = full;
+    if (full) playersStatus.textContent = '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.';
+    if (playersKeptAside && !playersStatus.textContent) {
+      playersStatus.textContent = '저장된 목록에 알아볼 수 없는 줄이 있어, 원래 글을 ‘' +
+        playersKeptAside + '’에 따로 보관하고 알아본 분들만 적어 두었습니다.';
+    }
+    if (focus) {
+      const [id, op] = focus;
+      const item = $('players-list').querySelector('li[data-id="' + id + '"]');
+      // A player moved to either end keeps the focus on the button that still moves them.
+      const other = {up: 'down', down: 'up'}[op];
+      const enabled = (name) => item.querySelector('[data-op="' + name + '"]:not(:disabled)');
+      const target = item && (enabled(op) || (other && enabled(other)) || item.querySelector('input'));
+      (target || $('player-name')).focus();
+    }
+  }
+
+  // One change to the list as storage holds it now (another tab may have changed it since this
+  // one showed it): `change` edits the players and returns what to say, or {refused: text}.
+  // Stored at once; the game takes the new list up.
+  function changePlayers(change, focus) {
+    const reading = readPlayers();
+    if (!keepDamagedPlayersAside(reading)) {
+      playersStatus.textContent = '이 브라우저에 목록을 저장하지 못했습니다.';
+      return false;
+    }
+    const players = reading.players.map((p) => ({...p}));
+    const said = change(players, reading);
+    if (typeof said !== 'string') {
+      playersStatus.textContent = said.refused;
+      return false;
+    }
+    const text = playersFileText(players);
+    if (text === null) {
+      playersStatus.textContent = '목록을 게임에 전하지 못했습니다. 페이지를 다시 열어 주세요.';
+      return false;
+    }
+    try {
+      window.localStorage.setItem(PLAYERS_KEY, text);
+    } catch (e) {
+      playersStatus.textContent = '이 브라우저에 목록을 저장하지 못했습니다. 바꾼 내용은 남지 않습니다.';
+      return false;
+    }
+    playersChanged();
+    playersStatus.textContent = '';
+    fillPlayers(focus);
+    const whose = settingsWhose;
+    fillWhose();
+    if (whose !== settingsWhose) fillSettings();
+    playersStatus.textContent = said;
+    return true;
+  }
+
+  // A typed name as it would be kept, or {refused} when it cannot be: empty, or the name of
+  // somebody else on the list (the chooser's buttons must tell them apart).
+  function checkedName(typed, players, id, max) {
+    const name = callGame('game_player_name', 'string', ['string'], [typed]) || '';
+    if (!name) return {refused: '이름을 적어 주세요.'};
+    if (players.some((p) => !p.removed && p.id !== id && p.name === name)) {
+      return {refused: '‘' + name + '’ 님은 이미 목록에 있습니다. 다른 이름으로 구별해 주세요.'};
+    }
+    const cut = [...typed.trim().replace(/\s+/g, ' ')].length > max;
+    return {name, cut};
+  }
+
+  async function addPlayer() {
+    const input = $('player-name');
+    // Taken before the wait: the carer may type the next name meanwhile.
+    const typed = input.value;
+    const taken = (await takenPlayerIds()).join('\n');
+    const added = changePlayers((players, reading) => {
+      if (players.filter((p) => !p.removed).length >= reading.maxPlayers) {
+        return {refused: '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.'};
+      }
+      const checked = checkedName(typed, players, '', reading.maxNameCharacters);
+      if (checked.refused) return checked;
+      const id = callGame('game_players_next_id', 'string', ['string', 'string'],
+                          [reading.text === null ? '' : playersFileText(players), taken]);
+      players.push({id, name: checked.name, removed: false});
+      return '‘' + checked.name + '’ 님을 목록에 더했습니다.' +
+        (checked.cut ? ' 이름이 길어 앞의 ' + reading.maxNameCharacters + '자만 적었습니다.' : '');
+    });
+    if (added && input.value === typed) input.value = '';
+    input.focus();
+  }
+
+  function playerOp(item, op) {
+    const id = item.dataset.id;
+    const find = (players) => players.findIndex((p) => p.id === id);
+    const gone = {refused: '다른 창에서 목록이 바뀌었습니다. 다시 골라 주세요.'};
+    if (op === 'remove' || op === 'remove-no') {
+      confirmingRemoval = op === 'remove' ? id : '';
+      fillPlayers([id, op === 'remove' ? 'remove-no' : 'remove']);
+      return;
+    }
+    if (op === 'remove-yes') {
+      confirmingRemoval = '';
+      changePlayers((players) => {
+        const at = find(players);
+        if (at < 0 || players[at].removed) return gone;
+        players[at].removed = true;
+        return '‘' + players[at].name + '’ 님을 목록에서 뺐습니다. 그동안의 기록은 지우지 않았으니 ' +
+          '‘기록 내려받기’에서 그대로 받으실 수 있습니다.';
+      }, ['', '']);
+      return;
+    }
+    if (op === 'rename') {
+      const typed = item.querySelector('input').value;
+      changePlayers((players, reading) => {
+        const at = find(players);
+        if (at < 0 || players[at].removed) return gone;
+        const checked = checkedName(typed, players, id, reading.maxNameCharacters);
+        if (checked.refused) return checked;
+        players[at].name = checked.name;
+        return '이름을 ‘' + checked.name + '’(으)로 바꿨습니다. 그동안의 기록도 이 이름으로 이어집니다.';
+      }, [id, 'input']);
+      return;
+    }
+    // Up or down past the next player still on the list; removed ones keep their places.
+    changePlayers((players) => {
+      const at = find(players);
+      if (at < 0 || players[at].removed) return gone;
+      const step = op === 'up' ? -1 : 1;
+      let other = at + step;
+      while (other >= 0 && other < players.length && players[other].removed) other += step;
+      if (other < 0 || other >= players.length) return gone;
+      [players[at], players[other]] = [players[other], players[at]];
+      return '‘' + players[other].name + '’ 님을 ' + (op === 'up' ? '위로' : '아래로') + ' 옮겼습니다.';
+    }, [id, op]);
+  }
+
+  $('player-add').addEventListener('click', addPlayer);
+  $('players-list').addEventListener('click', (e) => {
+    const button = e.target.closest('button[data-op]');
+    if (button) playerOp(button.closest('li'), button.dataset.op);
+  });
+  // Return in a name adds or renames rather than saving the settings, unless it only ends the
+  // composing of a Hangul syllable.
+  $('players').addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    if (e.target.id === 'player-name') addPlayer();
+    else playerOp(e.target.closest('li'), 'rename');
+  });
+
+  // The list changed here or in another tab: the game plays with it from its next start of a
+  // game, and an open dialog shows it.
+  function playersChanged() {
+    callGame('game_apply_players', null, ['string'], [storedText(PLAYERS_KEY) || '']);
+  }
+  window.addEventListener('storage', (e) => {
+    if (e.key !== PLAYERS_KEY && e.key !== null) return;
+    playersChanged();
+    if (settingsDialog.open && !settingsForm.hidden) {
+      fillPlayers();
+      const whose = settingsWhose;
+      fillWhose();
+      if (whose !== settingsWhose) fillSettings();
+    }
+    if (recordsDialog.open) fillRecordsChoice();
   });
 
   // ---- Dialog focus ------------------------------------------------------------------------
@@ -789,11 +1388,97 @@
     guide.replaceChildren(...parts);
   }
 
+  // ---- Who is playing -------------------------------------------------------------------------
+
+  // The state object's `chooser` (only while the game asks who is playing): its heading, the
+  // page line when the names take several pages, the names of this page and the buttons under
+  // them, each {label, action}, and the button the game has the focus on (names first, then the
+  // buttons). The page draws them as large buttons; a press sends the button's action.
+  const chooser = $('chooser');
+  let shownChooser = '';
+  function chooserButtons() {
+    return [...chooser.querySelectorAll('button')];
+  }
+  function showChooser(state) {
+    chooser.hidden = !state;
+    if (!state) {
+      shownChooser = '';
+      return;
+    }
+    const key = JSON.stringify(state);
+    if (key === shownChooser) return;
+    const wasShown = shownChooser !== '';
+    shownChooser = key;
+    // A page turned from the page's own "이전" or "다음" keeps the focus on that button.
+    const pressed = chooser.contains(document.activeElement) ? document.activeElement.dataset.action : '';
+    $('chooser-title').textContent = state.heading;
+    $('chooser-page').textContent = state.pageLine || '';
+    const make = (b) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = b.label;
+      button.dataset.action = b.action;
+      return button;
+    };
+    $('chooser-names').replaceChildren(...state.names.map(make));
+    $('chooser-buttons').replaceChildren(...state.buttons.map(make));
+    // On the button the game has the focus on: the first name, or the one that turned the page.
+    const buttons = chooserButtons();
+    const turner = /^chooser-(previous|next)$/.test(pressed)
+      ? buttons.find((b) => b.dataset.action === pressed) : null;
+    const focused = turner || buttons[state.focus] || buttons[0];
+    if (focused && (wasShown || !chooser.contains(document.activeElement))) {
+      focused.focus({preventScroll: !wasShown});
+    }
+  }
+  // The arrow keys move the focus to the nearest button that way, as they move it between the
+  // answers; Escape goes back to the menu.
+  chooser.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') {
+      const back = chooser.querySelector('[data-action="chooser-back"]');
+      if (back) pendingAction = back.dataset.action;
+      e.preventDefault();
+      return;
+    }
+    const way = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]}[e.key];
+    if (!way) return;
+    e.preventDefault();
+    const buttons = chooserButtons();
+    const from = buttons.indexOf(document.activeElement);
+    if (from < 0) {
+      buttons[0]?.focus();
+      return;
+    }
+    const centre = (b) => {
+      const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    };
+    const [x, y] = centre(buttons[from]);
+    let best = null;
+    let bestScore = Infinity;
+    for (const b of buttons) {
+      if (b === buttons[from]) continue;
+      const [bx, by] = centre(b);
+      const along = (bx - x) * way[0] + (by - y) * way[1];
+      if (along <= 1) continue;
+      const across = Math.abs((bx - x) * way[1]) + Math.abs((by - y) * way[0]);
+      const score = along + 2 * across;
+      if (score < bestScore) {
+        bestScore = score;
+        best = b;
+      }
+    }
+    best?.focus();
+  });
+
   let modalWasVisible = false;
   let menuWasVisible = false;
   function render(state) {
     $('loading').hidden = true;
     menu.hidden = !state.menuVisible;
+    const chooserWasShown = !chooser.hidden;
+    showChooser(state.chooser || null);
+    if (chooserWasShown && chooser.hidden) canvas.focus({preventScroll: true});
     shield.hidden = !state.blockPointer;
 
     hud.hidden = !state.hudVisible;
@@ -871,6 +1556,10 @@
     },
     // The carer's settings as the page keeps them, read by the game at start (null: none).
     settingsText: storedSettings,
+    // The players file's text as the page keeps it (null: none).
+    playersText: () => storedText(PLAYERS_KEY),
+    // A player's own settings (null: none, they play with the device's).
+    playerSettingsText: (id) => storedText(SETTINGS_KEY + '.' + id),
   };
 
   // ---- Working offline -------------------------------------------------------------------
@@ -912,6 +1601,8 @@
 
   window.Module = {
     canvas,
+    // Before the game starts and reads the players list: a damaged one is kept aside first.
+    onRuntimeInitialized: () => keepDamagedPlayersAside(readPlayers()),
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

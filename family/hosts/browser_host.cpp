@@ -8,6 +8,8 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,8 +21,11 @@
 #include "family/logging/answer_log_tail.h"
 #include "family/logging/csv_row.h"
 #include "family/logging/session_log_format.h"
+#include "family/overlay/page_players.h"
 #include "family/overlay/page_texts.h"
 #include "family/overlay/web_dom_overlay.h"
+#include "family/players/players_file.h"
+#include "family/players/players_store.h"
 #include "platform/web/answer_log_storage.h"
 #include "platform/web/session_log_storage.h"
 #include "platform/web/web_host_page.h"
@@ -42,6 +47,15 @@ struct BrowserSession {
     std::unique_ptr<platform::AnswerLogStorage> answer_storage;
     // The level reached was taken from the page's record (or the record had no answer).
     bool last_answer_recalled = false;
+    // Whose records the storages keep the rows for ("" nobody's: the records as they always
+    // were), and how many answers the game had logged when that player began to play.
+    std::string player_id;
+    int answers_before_player = 0;
+    // While the game asks who is playing: the players' answer log files that hold the last rows
+    // of their records (so that the one chosen goes on at their level), and whether every
+    // player's were put there.
+    std::vector<std::filesystem::path> primed_answer_files;
+    bool levels_primed = false;
     // A row is appended only when a session ends or an answer is given, so the files are looked
     // at only then.
     int stored_sessions = 0;
@@ -72,7 +86,7 @@ void recall_last_answer(BrowserSession& session) {
     const std::optional<std::string> rows = platform::page_answer_log_last_rows();
     if (!rows) return;
     session.last_answer_recalled = true;
-    if (game.logged_answers() > 0) return;
+    if (game.logged_answers() > session.answers_before_player) return;
     std::string_view rest = *rows;
     while (!rest.empty()) {
         if (rest.back() == '\n') rest.remove_suffix(1);
@@ -85,6 +99,90 @@ void recall_last_answer(BrowserSession& session) {
         }
         rest.remove_suffix(line.size());
     }
+}
+
+// The storages keep the rows for whoever plays now. The rows written before the change go to the
+// record they were written for first (a game's last row is written as it ends, and with two
+// players or more nobody plays on the menu that follows).
+void follow_player(BrowserSession& session) {
+    const ChoiceGame& game = *session.game;
+    const std::string id = game.player() ? game.player()->id : std::string();
+    if (id == session.player_id) return;
+    session.player_id = id;
+    session.log_storage->use_player(id, game.session_logger().log_file_path());
+    session.answer_storage->use_player(id, game.answer_logger().log_file_path());
+    // The chosen player's level was read from the rows put there; they are in the record
+    // already, and the player's own answers go into the file from now on.
+    std::error_code ignored;
+    for (const std::filesystem::path& file : session.primed_answer_files) {
+        std::filesystem::remove(file, ignored);
+    }
+    session.primed_answer_files.clear();
+    session.levels_primed = false;
+    // The level reached is the new player's, read from their record.
+    session.last_answer_recalled = false;
+    session.answers_before_player = game.logged_answers();
+}
+
+// The engine reads the level a chosen player reached from their answer log file as they are
+// chosen; the page keeps that record in IndexedDB, which answers only later. So while the game
+// asks who is playing, each player's file holds the last rows of their record (nobody plays
+// then, so the files hold nothing else) until somebody is chosen (follow_player).
+void prime_levels_reached(BrowserSession& session) {
+    const ChoiceGame& game = *session.game;
+    // Primed afresh each time the question shows: another tab may have played since. Whether
+    // the level counts is the chosen player's settings' to say, so it is primed whatever the
+    // device's say.
+    if (game.state() != GameState::CHOOSE_PLAYER) {
+        session.levels_primed = false;
+        return;
+    }
+    if (session.levels_primed) return;
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    for (const Player& player : game.players()) {
+        std::optional<std::string> rows = platform::page_player_answer_log_last_rows(player.id);
+        // Not read yet: tried again next frame.
+        if (!rows) return;
+        files.emplace_back(player_log_dir(game.log_folder(), player) /
+                               game.answer_logger().log_file_path().filename(),
+                           std::string(ANSWER_LOG_HEADER) + *rows);
+    }
+    std::error_code ignored;
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        session.primed_answer_files.push_back(file);
+    }
+    session.levels_primed = true;
+}
+
+// A player's own settings, as the page keeps them, put where the game reads them when that
+// player plays (the module's file system); none removes the file.
+void put_player_settings(const ChoiceGame& game, const std::string& player_id,
+                         const std::optional<std::string>& text) {
+    if (!is_player_id(player_id)) return;
+    const std::filesystem::path file =
+        player_settings_file(game.log_folder(), Player{player_id, {}, false});
+    std::error_code ignored;
+    if (!text) {
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << *text;
+}
+
+// The players list the page keeps (the players file's text) to the game, with each player's
+// own settings first. A list the page could not wholly read was kept aside by the page before
+// the game started; the rows understood count. What a player's settings hold that is not
+// understood goes to the console when they are read.
+void offer_page_players(ChoiceGame& game, std::string_view text) {
+    const std::vector<Player> players = parse_players_file(text).players;
+    for (const Player& player : players) {
+        put_player_settings(game, player.id, platform::stored_player_settings_text(player.id));
+    }
+    game.set_players(players, [](const std::string& line) { std::cerr << line << '\n'; });
 }
 
 // The log's first line, as the logger writes it into a new file.
@@ -125,6 +223,8 @@ void run_frame(void* arg) {
         const SdlEventResult events = handle_sdl_events(*session.game, window, &session.page);
         recall_last_answer(session);
         session.overlay->update();
+        follow_player(session);
+        prime_levels_reached(session);
         window.refresh_screen_surface();
         session.overlay->draw();
         window.present();
@@ -162,6 +262,8 @@ void run_frame(void* arg) {
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
         // Before the first frame, so the menu shows with the settings the page keeps.
         apply_settings_text(*session->game, platform::stored_settings_text());
+        offer_page_players(*session->game, platform::stored_players_text().value_or(""));
+        follow_player(*session);
     } catch (...) {
         clean_up(*session);
         throw;
@@ -234,11 +336,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_page_texts() {
     return g_page_reply.c_str();
 }
 
-// The settings as a settings screen lists them, with the choices the game has now.
+// The settings as a settings screen lists them, with the device's choices the game has now.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_rows() {
     family::BrowserSession* session = family::g_session;
-    g_page_reply = family::settings_rows_json(
-        session != nullptr && session->game ? session->game->settings() : family::CarerSettings{});
+    // The device's: a player's own settings are listed from their own text.
+    g_page_reply = family::settings_rows_json(session != nullptr && session->game
+                                                  ? session->game->device_settings()
+                                                  : family::CarerSettings{});
     return g_page_reply.c_str();
 }
 
@@ -262,4 +366,62 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_text() {
     g_page_reply = family::format_carer_settings(
         session != nullptr && session->game ? session->game->settings() : family::CarerSettings{});
     return g_page_reply.c_str();
+}
+
+// The page's players list, read and written by the players file's own reader and writer
+// (family/overlay/page_players.h), so the page keeps the very text the desktop keeps. Each works
+// before the game has started too.
+
+// What the players file's `text` holds, as JSON for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_read(const char* text) {
+    g_page_reply = family::page_players_json(text != nullptr ? text : "");
+    return g_page_reply.c_str();
+}
+
+// The players file's text for the page's edited list (`id TAB name TAB status` lines).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_file_text(const char* lines) {
+    g_page_reply = family::page_players_file_text(lines != nullptr ? lines : "");
+    return g_page_reply.c_str();
+}
+
+// A typed name made fit to keep; empty when nothing is left of it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_player_name(const char* typed) {
+    g_page_reply = family::clean_player_name(typed != nullptr ? typed : "");
+    return g_page_reply.c_str();
+}
+
+// A new id for the players file's `text`, past the ids in `taken` (one a line).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_next_id(const char* text,
+                                                                 const char* taken) {
+    g_page_reply =
+        family::page_next_player_id(text != nullptr ? text : "", taken != nullptr ? taken : "");
+    return g_page_reply.c_str();
+}
+
+// The settings as a settings screen lists them, with the choices a settings file's `text` makes:
+// a player's own settings, or the device's they play with.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_settings_rows_for(const char* text) {
+    g_page_reply = family::settings_rows_json(
+        family::parse_carer_settings(text != nullptr ? text : "").settings);
+    return g_page_reply.c_str();
+}
+
+// The players list changed (saved in this page or, through the storage event, in another): the
+// game offers the new list from its menu on. A game in play goes on as it is.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_players(const char* text) {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game) return;
+    family::offer_page_players(*session->game, text != nullptr ? text : "");
+    family::follow_player(*session);
+}
+
+// A player's own settings saved or given up (`text` null) in this page or another: the game
+// reads them again when that player plays now or is about to.
+extern "C" EMSCRIPTEN_KEEPALIVE void game_player_settings(const char* player_id, const char* text) {
+    family::BrowserSession* session = family::g_session;
+    if (session == nullptr || !session->game || player_id == nullptr) return;
+    family::put_player_settings(*session->game, player_id,
+                                text != nullptr ? std::optional<std::string>(text) : std::nullopt);
+    session->game->player_settings_changed(player_id);
+    family::follow_player(*session);
 }

@@ -241,6 +241,40 @@ void append_json_double(std::string& out, double value) {
     }
 }
 
+namespace {
+
+void append_page_buttons(std::string& out, const std::vector<PageButton>& buttons) {
+    out.push_back('[');
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        if (k > 0) out.append(", ");
+        out.push_back('{');
+        append_key(out, "label", true);
+        append_json_string(out, buttons[k].label);
+        append_key(out, "action");
+        append_json_string(out, buttons[k].action);
+        out.push_back('}');
+    }
+    out.push_back(']');
+}
+
+void append_chooser(std::string& out, const ChooserPayload& chooser) {
+    append_key(out, "chooser");
+    out.push_back('{');
+    append_key(out, "heading", true);
+    append_json_string(out, chooser.heading);
+    append_key(out, "pageLine");
+    append_json_string(out, chooser.pageLine);
+    append_key(out, "names");
+    append_page_buttons(out, chooser.names);
+    append_key(out, "buttons");
+    append_page_buttons(out, chooser.buttons);
+    append_key(out, "focus");
+    append_int(out, chooser.focus);
+    out.push_back('}');
+}
+
+}  // namespace
+
 std::string encode_payload(const OverlayPayload& p) {
     std::string out;
     out.reserve(1024 + 512 * p.contentBlocks.size());
@@ -317,6 +351,7 @@ std::string encode_payload(const OverlayPayload& p) {
         append_key(out, "listenLabel");
         append_json_string(out, *p.listenLabel);
     }
+    if (p.chooser) append_chooser(out, *p.chooser);
     out.push_back('}');
     return out;
 }

@@ -12,6 +12,25 @@
 
 namespace family {
 
+// A button the page draws for the game: its label and the page action a press sends.
+struct PageButton {
+    std::string label;
+    std::string action;
+    friend bool operator==(const PageButton&, const PageButton&) = default;
+};
+
+// The question who is playing, as the page draws it: the heading, the page line when the names
+// take several pages, a button per name of this page and the buttons under them, and the button
+// the game's focus is on (names first, then the buttons under them).
+struct ChooserPayload {
+    std::string heading;
+    std::string pageLine;
+    std::vector<PageButton> names;
+    std::vector<PageButton> buttons;
+    int focus = 0;
+    friend bool operator==(const ChooserPayload&, const ChooserPayload&) = default;
+};
+
 // The state object. Fields are named after the page's keys and encoded in this order.
 struct OverlayPayload {
     bool menuVisible = false;
@@ -37,6 +56,8 @@ struct OverlayPayload {
     std::optional<std::string> stopLabel;    // the top bar's stop button during play
     bool clearColours = false;               // the page's style takes clearer colours
     std::optional<std::string> listenLabel;  // the "듣기" button while reading aloud is offered
+    // Only while the game asks who is playing (two players or more), last of all.
+    std::optional<ChooserPayload> chooser;
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;
 };
 

@@ -2,6 +2,7 @@
 // object.
 #include "family/overlay/web_dom_overlay.h"
 
+#include <string_view>
 #include <variant>
 
 #include "family/screens/frame_painter.h"
@@ -44,6 +45,50 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     return payload;
 }
 
+namespace {
+
+// The page action of a button of the question who is playing.
+std::string chooser_action(const ChooserButton& button) {
+    switch (button.action) {
+        case ChooserAction::PLAYER:
+            return CHOOSE_ACTION_PREFIX + std::to_string(button.player);
+        case ChooserAction::PREVIOUS:
+            return "chooser-previous";
+        case ChooserAction::NEXT:
+            return "chooser-next";
+        case ChooserAction::BACK:
+            break;
+    }
+    return "chooser-back";
+}
+
+}  // namespace
+
+std::optional<ChooserPayload> build_chooser_payload(const FrameDescription& frame,
+                                                    const ChoiceGame& game) {
+    const auto* shown = std::get_if<ChooserScreen>(&frame.screen);
+    if (shown == nullptr) return std::nullopt;
+    ChooserPayload chooser;
+    chooser.heading = shown->heading.text;
+    chooser.pageLine = shown->page_line.text;
+    // The frame's names and buttons are the game's chooser buttons, in the same order.
+    const std::vector<ChooserButton> buttons = game.chooser_buttons();
+    std::size_t next = 0;
+    for (const TextBox& name : shown->names) {
+        if (next < buttons.size())
+            chooser.names.push_back({name.text, chooser_action(buttons[next])});
+        ++next;
+    }
+    for (const LabelledButton& button : shown->buttons) {
+        if (next < buttons.size()) {
+            chooser.buttons.push_back({button.label, chooser_action(buttons[next])});
+        }
+        ++next;
+    }
+    chooser.focus = game.chooser_focus();
+    return chooser;
+}
+
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, UIRenderer& canvas, core::HostPage* page)
     : m_game(game), m_recorder(canvas), m_bridge(page) {}
 
@@ -63,6 +108,25 @@ void WebDomOverlay::draw() {
 
 bool WebDomOverlay::handle_action(const std::string& action) {
     const GameState state = m_game.state();
+    if (state == GameState::CHOOSE_PLAYER) {
+        if (action.rfind(CHOOSE_ACTION_PREFIX, 0) == 0) {
+            const std::string index = action.substr(std::string_view(CHOOSE_ACTION_PREFIX).size());
+            if (index.empty() || index.size() > 3 ||
+                index.find_first_not_of("0123456789") != std::string::npos) {
+                return false;
+            }
+            m_game.choose_player(std::stoi(index));
+            return m_game.state() != GameState::CHOOSE_PLAYER;
+        }
+        if (action == "chooser-back") {
+            m_game.leave_chooser();
+            return true;
+        }
+        if (action == "chooser-previous" || action == "chooser-next") {
+            m_game.show_chooser_page(m_game.chooser_page() + (action == "chooser-next" ? 1 : -1));
+            return false;
+        }
+    }
     if (action == "start" && state == GameState::MENU) {
         m_game.start_new_game_by_page();
         return true;
@@ -71,7 +135,8 @@ bool WebDomOverlay::handle_action(const std::string& action) {
         m_game.go_on();
         return true;
     }
-    if (action == "resume" && state == GameState::MENU && m_game.resume_level() > 1) {
+    if (action == "resume" && state == GameState::MENU &&
+        (m_game.resume_level() > 1 || m_game.resume_offered_to_choose())) {
         m_game.resume_game();
         return true;
     }
@@ -104,7 +169,11 @@ bool WebDomOverlay::handle_action(const std::string& action) {
 }
 
 OverlayPayload WebDomOverlay::build_payload() const {
-    return build_overlay_payload(m_frame, m_recorder.content_blocks());
+    OverlayPayload payload = build_overlay_payload(m_frame, m_recorder.content_blocks());
+    payload.chooser = build_chooser_payload(m_frame, m_game);
+    // The page's buttons take the presses, as on the menu.
+    if (payload.chooser) payload.blockPointer = true;
+    return payload;
 }
 
 std::unique_ptr<WebDomOverlay> apply_web_dom_overlay(ChoiceGame& game, UIRenderer& canvas,

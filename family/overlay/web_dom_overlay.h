@@ -25,6 +25,15 @@ inline constexpr const char* NEXT_ACTION = "continue";
 OverlayPayload build_overlay_payload(const FrameDescription& frame,
                                      const std::vector<ContentBlock>& content_blocks);
 
+// The page action of a name on the question who is playing: this and the player's index into
+// ChoiceGame::players(). Its other buttons are "chooser-previous", "chooser-back" and
+// "chooser-next".
+inline constexpr const char* CHOOSE_ACTION_PREFIX = "choose:";
+
+// The question who is playing as the page draws it; nothing while it does not show.
+std::optional<ChooserPayload> build_chooser_payload(const FrameDescription& frame,
+                                                    const ChoiceGame& game);
+
 class WebDomOverlay {
 public:
     // `game`, `canvas` and `page` (which may be nullptr) must outlive the adapter.

@@ -20,6 +20,10 @@ public:
     // Sets up the page's answer record (its database is named after the file) and starts the
     // in-memory file empty.
     void open();
+    // From now on the logger writes to `log_file`, whose answers belong to the player
+    // `player_id` (empty: no player, the log as it always was). The answers written before go to
+    // the record they were written for first.
+    void use_player(const std::string& player_id, std::filesystem::path log_file);
     // Hands the rows the logger appended since the last call to the page's record and empties
     // the file; the record then stores them with any it could not store before.
     void store_new_rows();
@@ -38,5 +42,9 @@ std::optional<std::string> page_answer_log();
 // the rows not stored yet when there are any; empty when the record holds none, nothing until the
 // page has read its record.
 std::optional<std::string> page_answer_log_last_rows();
+
+// The same for a player's record (`player_id` empty: the one made before players existed); the
+// record is opened and read when it was not yet, and nothing is given until it has been read.
+std::optional<std::string> page_player_answer_log_last_rows(const std::string& player_id);
 
 }  // namespace platform

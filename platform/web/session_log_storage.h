@@ -22,6 +22,10 @@ public:
     // Sets up the page's record (window.__breloSessionLog: storage key, file name, the rows not
     // stored yet) and starts the in-memory file empty.
     void open();
+    // From now on the logger writes to `log_file`, whose rows belong to the player `player_id`
+    // (empty: no player, the log as it always was). The rows written before go to the record
+    // they were written for first.
+    void use_player(const std::string& player_id, std::filesystem::path log_file);
     // Hands the rows the logger appended since the last call to the page's record and empties
     // the file; the record then stores them with any it could not store before.
     void store_new_rows();

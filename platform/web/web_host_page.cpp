@@ -107,9 +107,58 @@ EM_JS(char*, host_page_settings_text, (), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
+// The players file's text the page keeps, or a player's own settings text (`id` their id), as
+// host_page_settings_text gives the device's.
+EM_JS(char*, host_page_players_text, (), {
+    let text;
+    try {
+        const ui = window.__breloGameUi;
+        text = ui && ui.playersText ? ui.playersText() : null;
+    } catch (e) {
+        return 0;
+    }
+    if (typeof text !== 'string') return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+EM_JS(char*, host_page_player_settings_text, (const char* id), {
+    let text;
+    try {
+        const ui = window.__breloGameUi;
+        text = ui && ui.playerSettingsText ? ui.playerSettingsText(UTF8ToString(id)) : null;
+    } catch (e) {
+        return 0;
+    }
+    if (typeof text !== 'string') return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
 // clang-format on
 
 namespace platform {
+
+namespace {
+
+std::optional<std::string> taken_text(char* text) {
+    if (text == nullptr) return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+}  // namespace
+
+std::optional<std::string> stored_players_text() {
+    return taken_text(host_page_players_text());
+}
+
+std::optional<std::string> stored_player_settings_text(const std::string& player_id) {
+    return taken_text(host_page_player_settings_text(player_id.c_str()));
+}
 
 namespace {
 

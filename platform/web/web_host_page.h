@@ -2,6 +2,7 @@
 // window.__breloCanvasMetrics, looked up afresh on every call.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/host_page.h"
@@ -20,5 +21,11 @@ public:
 // The carer's settings as the page keeps them (the settings file's text), empty when it keeps
 // none.
 std::string stored_settings_text();
+
+// The players file's text as the page keeps it; nothing when it keeps none.
+std::optional<std::string> stored_players_text();
+
+// A player's own carer settings as the page keeps them; nothing when the player has none.
+std::optional<std::string> stored_player_settings_text(const std::string& player_id);
 
 }  // namespace platform

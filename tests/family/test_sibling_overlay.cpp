@@ -174,3 +174,72 @@ TEST_F(SiblingOverlayTest, SummariesAndTheGuideAreModalsWithTheGamesTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The question who is playing reaches the page as the state object's chooser, whose actions
+// choose a player, turn the pages of names and go back; nothing else in the state changes.
+TEST_F(SiblingOverlayTest, TheQuestionWhoIsPlayingIsThePagesChooserAndItsActionsAnswerIt) {
+    std::vector<family::Player> players;
+    for (int k = 1; k <= 50; ++k) {
+        players.push_back({"p" + std::string(k < 10 ? "000" : "00") + std::to_string(k),
+                           "이름 " + std::to_string(k), false});
+    }
+    game->set_players(players);
+    OverlayPayload p = frame();
+    EXPECT_FALSE(p.chooser.has_value());
+    EXPECT_EQ(page.sent.back().find("chooser"), std::string::npos);
+
+    p = act("start");
+    ASSERT_TRUE(p.chooser.has_value());
+    ASSERT_EQ(game->state(), GameState::CHOOSE_PLAYER);
+    EXPECT_TRUE(p.blockPointer);
+    EXPECT_FALSE(p.menuVisible);
+    EXPECT_FALSE(p.hudVisible);
+    EXPECT_EQ(p.chooser->heading, "누가 하시나요?");
+    EXPECT_FALSE(p.chooser->pageLine.empty());
+    const std::size_t per_page = p.chooser->names.size();
+    ASSERT_GT(per_page, 1u);
+    ASSERT_LT(per_page, players.size());
+    for (std::size_t k = 0; k < per_page; ++k) {
+        EXPECT_EQ(p.chooser->names[k].label, players[k].name);
+        EXPECT_EQ(p.chooser->names[k].action, "choose:" + std::to_string(k));
+    }
+    const auto actions = [](const family::ChooserPayload& chooser) {
+        std::vector<std::string> list;
+        for (const auto& button : chooser.buttons) list.push_back(button.action);
+        return list;
+    };
+    EXPECT_EQ(actions(*p.chooser), (std::vector<std::string>{"chooser-back", "chooser-next"}));
+    EXPECT_EQ(p.chooser->focus, 0);
+
+    // The next page: its names, and "이전" too.
+    p = act("chooser-next");
+    ASSERT_TRUE(p.chooser.has_value());
+    EXPECT_EQ(p.chooser->names[0].label, players[per_page].name);
+    EXPECT_EQ(p.chooser->names[0].action, "choose:" + std::to_string(per_page));
+    EXPECT_EQ(actions(*p.chooser).front(), "chooser-previous");
+    p = act("chooser-previous");
+    EXPECT_EQ(p.chooser->names[0].label, players[0].name);
+
+    // Actions that name nobody change nothing.
+    for (const char* action : {"choose:50", "choose:", "choose:-1", "choose:1x", "start", "menu"}) {
+        p = act(action);
+        EXPECT_EQ(game->state(), GameState::CHOOSE_PLAYER) << action;
+        EXPECT_FALSE(game->player().has_value()) << action;
+    }
+
+    p = act("chooser-back");
+    EXPECT_EQ(game->state(), GameState::MENU);
+    EXPECT_FALSE(p.chooser.has_value());
+    EXPECT_TRUE(p.menuVisible);
+
+    act("start");
+    p = act("choose:1");
+    ASSERT_TRUE(game->player().has_value());
+    EXPECT_EQ(game->player()->id, "p0002");
+    EXPECT_FALSE(p.chooser.has_value());
+    EXPECT_TRUE(p.hudVisible);
+}
+
+}  // namespace

@@ -49,6 +49,23 @@ TEST(OverlayJson, ContentBlocksKeepTheirKeyOrderAndOptionalColours) {
         << text;
 }
 
+// The question who is playing comes last, only while it shows, so that every other state
+// object stays as it was.
+TEST(OverlayJson, TheChooserIsTheLastKeyAndOnlyWhileItShows) {
+    OverlayPayload payload;
+    payload.blockPointer = true;
+    const std::string without = family::encode_payload(payload);
+    EXPECT_EQ(without.find("chooser"), std::string::npos) << without;
+    payload.chooser = family::ChooserPayload{
+        "누가", "1/2", {{"김 \"영희\"", "choose:0"}}, {{"돌아가기", "chooser-back"}}, 1};
+    const std::string text = family::encode_payload(payload);
+    EXPECT_EQ(text.substr(0, without.size() - 1), without.substr(0, without.size() - 1));
+    EXPECT_EQ(text.substr(without.size() - 1),
+              R"(, "chooser": {"heading": "\ub204\uac00", "pageLine": "1/2", "names": [{"label": )"
+              R"("\uae40 \"\uc601\ud76c\"", "action": "choose:0"}], "buttons": [{"label": )"
+              R"("\ub3cc\uc544\uac00\uae30", "action": "chooser-back"}], "focus": 1}})");
+}
+
 TEST(OverlayJson, StringEscapes) {
     struct Case {
         std::string input;

@@ -6,8 +6,10 @@
 // web-1280x800-zoom200-*.png) and in a 1024 x 600 window (web-1024x600-*.png), the carer's
 // settings dialog with each of them, and the installable app: an upright tablet
 // (web-tablet-upright.png) and the app's own window on a tablet held sideways (web-app-*.png), and a teaching
-// setting's longer message at 100 % and 200 % (web-teaching-*.png), and reading aloud's "듣기"
-// beside "그만하기" at 100 % and 200 % (web-listen-*.png).
+// setting's longer message at 100 % and 200 % (web-teaching-*.png), reading aloud's "듣기"
+// beside "그만하기" at 100 % and 200 % (web-listen-*.png); a centre's players: their list
+// in the settings (web-players-settings.png), the question who is playing (web-chooser.png), whose
+// records to show (web-records-choice.png) and the centre overview (web-overview.png).
 // Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -184,6 +186,45 @@ try {
     await read.screenshot({path: path.join(out, `web-listen-${name}.png`)});
     await context.close();
   }
+  // A centre's players: the list in the settings dialog, the question who is playing (a page of
+  // names), whose records to show, and the centre overview after two of them played.
+  const centre = await browser.newContext();
+  const {page: room} = await openGame(centre, server.url);
+  const names = ['김영희', '이순자', '박철수', '최말순', '정복동', '강옥자', '윤판례', '장두식',
+                 '임순남', '한금례', '오점순', '서만석'];
+  await room.evaluate((list) => localStorage.setItem('karubin.players', 'id,name,status\r\n' +
+    list.map((name, k) => `p${String(k + 1).padStart(4, '0')},${name},active\r\n`).join('')), names);
+  await room.reload();
+  await room.locator('#menu').waitFor({state: 'visible'});
+  await room.evaluate(() => document.fonts.ready);
+  await room.click('#settings-button');
+  await room.click('#settings-open');
+  await room.locator('#players').waitFor({state: 'visible'});
+  await room.screenshot({path: path.join(out, 'web-players-settings.png')});
+  await room.click('#settings-form .settings-close');
+  for (const which of [0, 1]) {
+    await room.click('[data-action="start"]');
+    await waitForState(room, (s) => Boolean(s.chooser));
+    if (which === 0) await room.screenshot({path: path.join(out, 'web-chooser.png')});
+    await room.click(`#chooser-names button >> nth=${which}`);
+    await waitForState(room, (s) => s.hudVisible && s.contentBlocks.length === 5);
+    await room.focus('#canvas');
+    for (let q = 0; q < 5; q += 1) {
+      await room.keyboard.press('Space');
+      await waitForState(room, (s) => s.toastText !== '');
+      await waitForState(room, (s) => s.toastText === '');
+    }
+    await waitForState(room, (s) => s.modalVisible);
+    await room.click('[data-action="menu"]');
+    await waitForState(room, (s) => s.menuVisible);
+  }
+  await room.click('#report-button');
+  await room.locator('#records-choice').waitFor({state: 'visible'});
+  await room.screenshot({path: path.join(out, 'web-records-choice.png')});
+  const [overview] = await Promise.all([centre.waitForEvent('page'), room.click('#records-all')]);
+  await overview.waitForLoadState();
+  await overview.screenshot({path: path.join(out, 'web-overview.png'), fullPage: true});
+  await centre.close();
   console.log(`screenshots in ${out}`);
 } finally {
   await browser.close();
