@@ -20,10 +20,11 @@ web-test-deps:
 	scripts/install-deps.sh web
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
 
-# report.test.mjs compares the page's report with the desktop karubin-report's.
+# report.test.mjs compares the page's report with the desktop karubin-report's; report_overview
+# checks the desktop karubin-report's centre overview in the browser.
 test-web: web web-test-deps configure
 	cmake --build $(BUILD) -j$(JOBS) --target karubin-report
-	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs answers.test.mjs report.test.mjs teaching.test.mjs play_settings.test.mjs settings.test.mjs speech.test.mjs players.test.mjs
+	cd $(WEB_TESTS) && node --test game.test.mjs page.test.mjs app.test.mjs record.test.mjs answers.test.mjs report.test.mjs teaching.test.mjs play_settings.test.mjs settings.test.mjs speech.test.mjs players.test.mjs report_overview.test.mjs
 
 screenshots-web: web web-test-deps
 	cd $(WEB_TESTS) && node screenshots.mjs
