@@ -25,7 +25,8 @@ void copy_surface(SDL_Surface& from, SDL_Surface& to) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true), m_settings(game) {}
+DesktopHost::DesktopHost(ChoiceGame& game)
+    : m_game(game), m_window(game, true), m_settings(game, &m_window) {}
 
 FrameDescription DesktopHost::describe() const {
     FrameDescription frame = describe_frame(m_game);
