@@ -44,6 +44,8 @@ constexpr std::string_view PREVIOUS_LABEL = "이전";
 constexpr std::string_view NEXT_LABEL = "다음";
 constexpr std::string_view PLAYERS_BACK_LABEL = "돌아가기";
 constexpr std::string_view ADD_TITLE = "새로 오신 분의 이름";
+constexpr std::string_view RENAME_TITLE = "이름 바꾸기";
+constexpr std::string_view REMOVE_TITLE = "이분을 목록에서 뺄까요?";
 constexpr std::string_view NAME_HINT =
     "이름을 적고 Enter 키를 눌러 주세요. 그만두시려면 Esc 키를 누르세요.";
 constexpr std::string_view KEEP_LABEL = "확인";
@@ -731,22 +733,21 @@ ScreenView SettingsScreen::describe_players(SettingsScreenView view) const {
     if (m_dialog != PlayersDialog::NONE) {
         PlayersDialogView dialog;
         dialog.dialog = l.players_dialog;
-        const std::string chosen_name =
-            m_chosen >= 0 ? active.at(static_cast<std::size_t>(m_chosen)).name : std::string();
         if (m_dialog == PlayersDialog::REMOVE) {
             const Player& player = active.at(static_cast<std::size_t>(m_chosen));
-            dialog.title = {l.players_dialog_title, "'" + chosen_name + "' 님을 목록에서 뺄까요?",
-                            l.button_size, m_colors.black, true};
+            // The name on a line of its own: twenty characters fill a line.
+            dialog.title = {l.players_dialog_title, std::string(REMOVE_TITLE), l.button_size,
+                            m_colors.black, true};
             dialog.body = {l.body_alone,
-                           "게임 기록은 지우지 않습니다. " + m_list->records_folder(player) +
+                           "'" + player.name + "' 님\n게임 기록은 지우지 않습니다. " +
+                               m_list->records_folder(player) +
                                " 폴더에 그대로 남고, 진행 보고서에도 나옵니다.",
                            l.label_size, m_colors.black, true};
             dialog.yes = {l.dialog_yes, std::string(REMOVE_LABEL), l.button_size};
             dialog.no = {l.dialog_no, std::string(KEEP_ON_LABEL), l.button_size};
         } else {
             dialog.title = {l.players_dialog_title,
-                            m_dialog == PlayersDialog::ADD ? std::string(ADD_TITLE)
-                                                           : "'" + chosen_name + "' 님의 새 이름",
+                            std::string(m_dialog == PlayersDialog::ADD ? ADD_TITLE : RENAME_TITLE),
                             l.button_size, m_colors.black, true};
             dialog.field = TextFieldView{l.field, m_typed, m_composing, l.button_size};
             const bool failed = !m_dialog_failure.empty();
