@@ -450,7 +450,10 @@ SettingsRequest SettingsScreen::act(int action) {
     }
     m_chosen_before = m_chosen;
     m_chosen += step;
+    // The page may turn with the chosen name and hold another number of names: the ring stays
+    // on the button pressed.
     show_chosen();
+    focus_on(Control::ACTION, action);
     return change_players(std::move(changed), outcome.message);
 }
 

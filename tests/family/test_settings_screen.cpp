@@ -415,6 +415,15 @@ TEST_F(PlayersPartTest, ManyPlayersGoOnPagesAndTheChosenOneIsShown) {
     ASSERT_TRUE(part().chosen.has_value());
     EXPECT_EQ(part().names[static_cast<std::size_t>(*part().chosen)].label,
               "이름 " + std::to_string(slots + 1));
+    // From the last page, which holds fewer names, up to the full one before it: the ring stays
+    // on 위로.
+    for (int i = 0; i < MAX_PLAYERS; ++i) screen.press_at(middle(layout().next_page));
+    ASSERT_LT(part().names.size(), slots);
+    screen.press_at(middle(layout().name_slots[0]));
+    screen.press_at(middle(layout().actions[UP]));
+    screen.players_saved();
+    EXPECT_EQ(part().names.size(), slots);
+    EXPECT_EQ(screen.focus_ring(), layout().actions[UP]);
     // The list is full: 추가 says so at once instead of asking for a name.
     screen.press_at(middle(layout().actions[ADD]));
     EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
