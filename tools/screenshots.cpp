@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "family/hosts/desktop_host.h"
+#include "family/players/players_store.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
 #include "karubin/levels.h"
@@ -449,6 +450,67 @@ void scaled_screens(const std::filesystem::path& out, const std::filesystem::pat
     }
 }
 
+// The players list a day-care centre keeps: twelve names (more than a page at the smallest
+// screen), one of them removed, the longest a name may be among them.
+std::vector<family::Player> centre_players() {
+    const char* names[] = {"김영희", "박철수", "이순자", "최말순",
+                           "정복동", "강덕자", "윤옥순", "장만복",
+                           "임정례", "한길수", "오금자", "서울 종로 주간보호센터 김영순 어르신"};
+    std::vector<family::Player> players;
+    for (const char* name : names) {
+        players.push_back(
+            {family::next_player_id(players), family::clean_player_name(name), false});
+    }
+    players[4].removed = true;
+    return players;
+}
+
+// The carer's players list: the settings with whose they are, the list with a name chosen, a name
+// being typed with the input method's composition, a name refused, and the removal's question.
+void players_screens(int width, int height, const std::filesystem::path& out,
+                     const std::filesystem::path& logs) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::filesystem::path own_logs = logs / ("players-" + size);
+    std::filesystem::remove_all(own_logs);
+    std::filesystem::create_directories(own_logs);
+    if (const auto reason = family::save_players(own_logs, centre_players())) {
+        std::fprintf(stderr, "cannot write the players file: %s\n", reason->c_str());
+        return;
+    }
+    family::ChoiceGame game(screen_config(own_logs, width, height), karubin::game_content());
+    family::DesktopHost host(game);
+    family::DesktopSettings& settings = host.settings();
+    const family::SettingsLayout& layout = settings.screen().layout();
+    const auto middle = [](core::Rect r) { return core::Point{r.centerx(), r.centery()}; };
+    settings.key(SDLK_s);
+    settings.key(SDLK_LEFT);
+    settings.key(SDLK_RETURN);
+    settings.key(SDLK_RIGHT);
+    save(host, out / ("settings-whose-" + size + ".png"));
+    settings.press_at(middle(layout.players_entrance));
+    settings.press_at(middle(layout.name_slots[1]));
+    save(host, out / ("players-" + size + ".png"));
+    settings.press_at(middle(layout.actions[0]));
+    settings.text_input("김영");
+    settings.text_editing("자");
+    save(host, out / ("players-typing-" + size + ".png"));
+    settings.text_editing("");
+    settings.key(SDLK_BACKSPACE);
+    settings.text_input("영희");
+    settings.key(SDLK_RETURN);
+    save(host, out / ("players-refused-" + size + ".png"));
+    settings.key(SDLK_ESCAPE);
+    settings.press_at(middle(layout.actions[2]));
+    save(host, out / ("players-remove-" + size + ".png"));
+    settings.key(SDLK_ESCAPE);
+    // Eleven names on the list: a second page where a page holds fewer.
+    if (layout.name_slots.size() < 11) {
+        settings.press_at(middle(layout.next_page));
+        save(host, out / ("players-next-page-" + size + ".png"));
+    }
+    game.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -472,6 +534,8 @@ int main(int argc, char** argv) {
     for (const auto& [width, height] : {std::pair{1440, 900}, {1306, 740}, {1100, 740}}) {
         chooser_screens(width, height, out, logs);
     }
+    players_screens(1440, 900, out, logs);
+    players_screens(1100, 740, out, logs);
     std::filesystem::remove_all(logs);
     return 0;
 }

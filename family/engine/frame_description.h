@@ -177,14 +177,51 @@ struct SettingsRowView {
     friend bool operator==(const SettingsRowView&, const SettingsRowView&) = default;
 };
 
+// A one-line field a name is typed into: what is typed, then what the input method is still
+// composing (drawn underlined), then the caret.
+struct TextFieldView {
+    core::Rect rect;
+    std::string text;
+    std::string composing;
+    int font_size = 0;
+    friend bool operator==(const TextFieldView&, const TextFieldView&) = default;
+};
+
+// A dialog over the players list: a question or the name being typed, a line under it (what
+// the dialog is for, or why a name was refused) and two buttons.
+struct PlayersDialogView {
+    core::Rect dialog;
+    PlacedText title;
+    std::optional<TextFieldView> field;
+    PlacedText body;
+    LabelledButton yes;
+    LabelledButton no;
+    friend bool operator==(const PlayersDialogView&, const PlayersDialogView&) = default;
+};
+
+// The carer's players list: one page of names in order, the one chosen drawn apart, and the
+// buttons that act on it.
+struct PlayersPartView {
+    std::vector<LabelledButton> names;
+    std::optional<int> chosen;  // among `names`
+    std::vector<LabelledButton> actions;
+    LabelledButton back;
+    std::optional<PlayersDialogView> dialog;
+    friend bool operator==(const PlayersPartView&, const PlayersPartView&) = default;
+};
+
 // The desktop's settings screen: every setting, a line of help or of a failed save, and its two
-// buttons.
+// buttons; or, in its place, the players list.
 struct SettingsScreenView {
     PlacedText title;
     std::vector<SettingsRowView> rows;
     PlacedText status;
     LabelledButton save;
     LabelledButton cancel;
+    // The way to the players list, beside the title.
+    std::optional<LabelledButton> players_entrance;
+    // The players list shows instead of the rows, save and cancel.
+    std::optional<PlayersPartView> players;
     friend bool operator==(const SettingsScreenView&, const SettingsScreenView&) = default;
 };
 

@@ -28,7 +28,8 @@ void copy_surface(SDL_Surface& from, SDL_Surface& to) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(ChoiceGame& game) : m_game(game), m_window(game, true), m_settings(game) {}
+DesktopHost::DesktopHost(ChoiceGame& game)
+    : m_game(game), m_window(game, true), m_settings(game, &m_window) {}
 
 FrameDescription DesktopHost::describe() const {
     FrameDescription frame = describe_frame(m_game);
@@ -170,15 +171,23 @@ void DesktopHost::present(const std::vector<core::Rect>& areas) {
     }
 }
 
-void offer_players(ChoiceGame& game) {
-    // Each line names the game, as the entries' own lines on standard error do.
-    const std::string prefix = game.config().caption + ": ";
-    const auto warn = [prefix](const std::string& line) {
+namespace {
+
+// Each line names the game, as the entries' own lines on standard error do.
+std::function<void(const std::string&)> players_warning(const ChoiceGame& game) {
+    return [prefix = game.config().caption + ": "](const std::string& line) {
         platform::write_console_error(prefix + line + "\n");
     };
-    const PlayersLoad load = load_players(game.log_folder());
+}
+
+}  // namespace
+
+std::vector<Player> offer_players(ChoiceGame& game) {
+    const auto warn = players_warning(game);
+    PlayersLoad load = load_players(game.log_folder());
     for (const std::string& line : load.warnings) warn(line);
     game.set_players(load.players, warn);
+    return std::move(load.players);
 }
 
 DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
@@ -204,13 +213,20 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
         game = make_game();
         voice = platform::make_desktop_voice();
         game->set_voice(voice.get());
-        offer_players(*game);
+        const std::vector<Player> players = offer_players(*game);
         try {
             host = std::make_unique<DesktopHost>(*game);
         } catch (...) {
             failed(DesktopEntryOutcome::Ending::NO_WINDOW, std::current_exception());
         }
         if (host) {
+            // The settings screen edits the list read above (removed players too, so that they
+            // stay in the file); what the carer saves there is who the game offers from then on.
+            host->settings().set_players(players);
+            host->settings().on_players_changed(
+                [&played = *game, warn = players_warning(*game)](const std::vector<Player>& list) {
+                    played.set_players(list, warn);
+                });
             endings = std::make_unique<SessionEndings>(*game, host->window(), last_words);
             host->run([&endings] { return endings->end_requested(); });
         }

@@ -76,7 +76,8 @@ private:
 // Reads the players file in the game's log folder and hands the list to the game. A damaged file
 // is set aside and the game starts all the same; each thing worth telling the carer (that, a row
 // not understood, a player's own settings file not understood) is a line on standard error.
-void offer_players(ChoiceGame& game);
+// Gives the whole list read, removed players included.
+std::vector<Player> offer_players(ChoiceGame& game);
 
 // Creates the game and its host, hands it the players (offer_players) and runs the frames.
 // Whatever happens (a normal close, a hang-up, an error while creating either or inside a

@@ -2,9 +2,15 @@
 // carer's choices, and on standard error with the file's name.
 #include "family/hosts/desktop_settings.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
+#include "family/players/players_list.h"
+#include "family/players/players_store.h"
 #include "family/settings/settings_file.h"
 #include "platform/console_output.h"
 #include "platform/utf8_path.h"
@@ -33,9 +39,37 @@ std::optional<SettingsKey> settings_key(SDL_Keycode key) {
     }
 }
 
+// In a name's field Space is text (it comes as typed text), and only these keys are the screen's.
+std::optional<SettingsKey> typing_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return SettingsKey::PRESS;
+        case SDLK_ESCAPE:
+            return SettingsKey::ESCAPE;
+        case SDLK_BACKSPACE:
+            return SettingsKey::BACKSPACE;
+        default:
+            return std::nullopt;
+    }
+}
+
+void say(const std::string& line) {
+    platform::write_console_error(line + "\n");
+}
+
 }  // namespace
 
-DesktopSettings::DesktopSettings(ChoiceGame& game) : m_game(game), m_screen(game.config()) {}
+DesktopSettings::DesktopSettings(ChoiceGame& game, const GameWindow* window)
+    : m_game(game), m_window(window), m_screen(game.config()) {}
+
+void DesktopSettings::set_players(std::vector<Player> players) {
+    m_players = std::move(players);
+}
+
+void DesktopSettings::on_players_changed(std::function<void(const std::vector<Player>&)> listener) {
+    m_players_changed = std::move(listener);
+}
 
 bool DesktopSettings::on_menu() const {
     return !m_game.config().settings_file.empty() && m_game.state() == GameState::MENU;
@@ -46,15 +80,77 @@ bool DesktopSettings::active() const {
 }
 
 void DesktopSettings::open() {
-    // The device's file is what this screen edits, not a player's own settings in force.
-    m_screen.open(m_game.device_settings());
+    const std::filesystem::path& log_dir = m_game.config().session_log_dir;
+    if (log_dir.empty()) {
+        m_screen.open(m_game.device_settings());
+        return;
+    }
+    const std::string& caption = m_game.config().caption;
+    if (!m_players) {
+        PlayersLoad load = load_players(log_dir);
+        for (const std::string& warning : load.warnings) say(caption + ": " + warning);
+        m_players = std::move(load.players);
+    }
+    // The players who have settings of their own; the others start from the device's.
+    std::map<std::string, CarerSettings> own;
+    for (const Player& player : active_players(*m_players)) {
+        const std::filesystem::path file = player_settings_file(log_dir, player);
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) continue;
+        SettingsFileReading reading = read_settings_file(file);
+        for (const std::string& complaint : reading.complaints) say(caption + ": " + complaint);
+        own.emplace(player.id, reading.settings);
+    }
+    m_screen.open(m_game.device_settings(), PlayersList(*m_players, log_dir, player_folders_in(log_dir)),
+                  std::move(own));
+}
+
+bool DesktopSettings::repeats(SDL_Keycode key) const {
+    return active() && m_screen.typing() && key == SDLK_BACKSPACE;
+}
+
+bool DesktopSettings::text_input(std::string_view text) {
+    if (!active()) return false;
+    m_screen.text_input(text);
+    return true;
+}
+
+bool DesktopSettings::text_editing(std::string_view composition) {
+    if (!active()) return false;
+    m_screen.text_editing(composition);
+    return true;
+}
+
+void DesktopSettings::follow_text_input() {
+    const std::optional<core::Rect> field = active() ? m_screen.field() : std::nullopt;
+    if (field && !m_text_input_started) {
+        m_text_input_was_active = SDL_IsTextInputActive() == SDL_TRUE;
+        // The input method's window opens under the field, in the window's own coordinates.
+        core::Rect at = *field;
+        if (m_window != nullptr && m_window->view() != nullptr) {
+            const platform::WindowView& view = *m_window->view();
+            const int picture_w = std::max(1, m_game.config().screen_width);
+            const int picture_h = std::max(1, m_game.config().screen_height);
+            at = {view.shown.x + at.x * view.shown.w / picture_w,
+                  view.shown.y + at.y * view.shown.h / picture_h, at.w * view.shown.w / picture_w,
+                  at.h * view.shown.h / picture_h};
+        }
+        SDL_Rect rect{at.x, at.y, at.w, at.h};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+        m_text_input_started = true;
+    } else if (!field && m_text_input_started) {
+        if (!m_text_input_was_active) SDL_StopTextInput();
+        m_text_input_started = false;
+    }
 }
 
 bool DesktopSettings::key(SDL_Keycode key) {
     if (active()) {
-        if (const std::optional<SettingsKey> known = settings_key(key)) {
-            handle(m_screen.key(*known));
-        }
+        const std::optional<SettingsKey> known =
+            m_screen.typing() ? typing_key(key) : settings_key(key);
+        if (known) handle(m_screen.key(*known));
+        follow_text_input();
         return true;
     }
     if (on_menu() && key == SDLK_s) {
@@ -67,6 +163,7 @@ bool DesktopSettings::key(SDL_Keycode key) {
 bool DesktopSettings::press_at(core::Point position) {
     if (active()) {
         handle(m_screen.press_at(position));
+        follow_text_input();
         return true;
     }
     if (on_menu() && m_screen.layout().entrance.rect.contains(position)) {
@@ -77,16 +174,47 @@ bool DesktopSettings::press_at(core::Point position) {
 }
 
 void DesktopSettings::handle(SettingsRequest request) {
-    if (request != SettingsRequest::SAVE) return;
-    const std::filesystem::path& file = m_game.config().settings_file;
-    if (const std::optional<std::string> reason = save_settings_file(file, m_screen.pending())) {
-        m_screen.save_failed(*reason);
-        platform::write_console_error(m_game.config().caption + ": 설정을 저장하지 못했습니다: " +
-                                      platform::utf8_of(file) + " (" + *reason + ")\n");
+    const std::string& caption = m_game.config().caption;
+    const std::filesystem::path& log_dir = m_game.config().session_log_dir;
+    if (request == SettingsRequest::SAVE_PLAYERS) {
+        const std::vector<Player> players = m_screen.players();
+        if (const std::optional<std::string> reason = save_players(log_dir, players)) {
+            m_screen.players_save_failed(*reason);
+            say(caption + ": 이용하시는 분의 목록을 저장하지 못했습니다: " +
+                platform::utf8_of(log_dir / std::string(PLAYERS_FILE_NAME)) + " (" + *reason + ")");
+            return;
+        }
+        m_players = players;
+        m_screen.players_saved();
+        if (m_players_changed) m_players_changed(players);
         return;
     }
+    if (request != SettingsRequest::SAVE) return;
+    if (!save_settings()) return;
     m_game.apply_settings(m_screen.pending());
+    // A player whose own file was just saved plays with it from now on.
+    for (const auto& own : m_screen.players_settings()) m_game.player_settings_changed(own.first.id);
     m_screen.saved();
+}
+
+bool DesktopSettings::save_settings() {
+    const std::string& caption = m_game.config().caption;
+    // Each player's own file first, then the device's: a failure stops before the next, and
+    // the screen keeps every choice to be saved again.
+    std::vector<std::pair<std::filesystem::path, CarerSettings>> files;
+    for (const auto& [player, settings] : m_screen.players_settings()) {
+        files.emplace_back(player_settings_file(m_game.config().session_log_dir, player), settings);
+    }
+    files.emplace_back(m_game.config().settings_file, m_screen.pending());
+    for (const auto& [file, settings] : files) {
+        if (const std::optional<std::string> reason = save_settings_file(file, settings)) {
+            m_screen.save_failed(*reason);
+            say(caption + ": 설정을 저장하지 못했습니다: " + platform::utf8_of(file) + " (" +
+                *reason + ")");
+            return false;
+        }
+    }
+    return true;
 }
 
 void DesktopSettings::describe(FrameDescription& frame) const {

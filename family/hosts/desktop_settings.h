@@ -5,17 +5,31 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "family/engine/choice_game.h"
 #include "family/engine/frame_description.h"
+#include "family/hosts/game_window.h"
+#include "family/players/players_file.h"
 #include "family/settings/settings_screen.h"
 
 namespace family {
 
 class DesktopSettings {
 public:
-    // The file is the game's config().settings_file; without one nothing is offered. `game`
-    // must outlive this.
-    explicit DesktopSettings(ChoiceGame& game);
+    // The file is the game's config().settings_file; without one nothing is offered. The
+    // players list is offered when the game has a log folder (config().session_log_dir). `game`
+    // and `window` (where a name's field is, for the input method) must outlive this.
+    explicit DesktopSettings(ChoiceGame& game, const GameWindow* window = nullptr);
+
+    // The players as the game read them at start. Without it the list is read from the log
+    // folder the first time the settings open (once: a damaged file is put aside then).
+    void set_players(std::vector<Player> players);
+    // Called with the whole list (removed players included) each time a change was saved.
+    void on_players_changed(std::function<void(const std::vector<Player>&)> listener);
 
     // The confirmation or the screen shows (only ever over the menu).
     bool active() const;
@@ -23,6 +37,11 @@ public:
     // while they show, and S or a press on the entrance in the menu.
     bool key(SDL_Keycode key);
     bool press_at(core::Point position);
+    // Typed text and the input method's composition, for a name's field while it shows.
+    bool text_input(std::string_view text);
+    bool text_editing(std::string_view composition);
+    // Whether a key held down should repeat: Backspace in a name.
+    bool repeats(SDL_Keycode key) const;
     // The frame with the entrance drawn into the menu and the settings over it.
     void describe(FrameDescription& frame) const;
 
@@ -32,9 +51,18 @@ private:
     bool on_menu() const;
     void open();
     void handle(SettingsRequest request);
+    bool save_settings();
+    // Starts SDL's text input while a name's field shows, with the field's place for the input
+    // method's window, and puts it back as it was when the field closes.
+    void follow_text_input();
 
     ChoiceGame& m_game;
+    const GameWindow* m_window;
     SettingsScreen m_screen;
+    std::optional<std::vector<Player>> m_players;
+    std::function<void(const std::vector<Player>&)> m_players_changed;
+    bool m_text_input_started = false;
+    bool m_text_input_was_active = false;
 };
 
 }  // namespace family

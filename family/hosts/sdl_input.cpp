@@ -78,7 +78,10 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::Hos
                 result.quit = true;
                 return result;
             case SDL_KEYDOWN:
-                if (event.key.repeat != 0) break;
+                if (event.key.repeat != 0 &&
+                    (settings == nullptr || !settings->repeats(event.key.keysym.sym))) {
+                    break;
+                }
                 if (settings == nullptr || !settings->key(event.key.keysym.sym)) {
                     handle_key(game, event.key.keysym.sym);
                 }
@@ -93,6 +96,12 @@ SdlEventResult handle_sdl_events(ChoiceGame& game, GameWindow& window, core::Hos
                         game.press_at(*position);
                     }
                 }
+                break;
+            case SDL_TEXTINPUT:
+                if (settings != nullptr) settings->text_input(event.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (settings != nullptr) settings->text_editing(event.edit.text);
                 break;
             case SDL_MOUSEWHEEL:
                 if (settings == nullptr || !settings->active()) game.scroll_guide(event.wheel.y);

@@ -51,6 +51,13 @@ public:
                                   int /*font_size*/, core::Color /*color*/, bool /*centred*/) {}
     virtual void draw_labelled_button(core::Rect /*rect*/, const std::string& /*label*/,
                                       int /*font_size*/) {}
+    // The players list's name that the carer's buttons act on: a labelled button set apart.
+    virtual void draw_chosen_button(core::Rect /*rect*/, const std::string& /*label*/,
+                                    int /*font_size*/) {}
+    // A field a name is typed into: `text`, then the input method's `composing` underlined, then
+    // the caret; text wider than the field scrolls so that the caret stays in sight.
+    virtual void draw_text_field(core::Rect /*rect*/, const std::string& /*text*/,
+                                 const std::string& /*composing*/, int /*font_size*/) {}
 
     // The carer's settings. The menu's line offering to go on, centred in `area` (only the
     // canvas draws it; the page shows a button of its own).

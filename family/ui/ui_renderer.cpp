@@ -252,6 +252,45 @@ void UIRenderer::draw_labelled_button(core::Rect rect, const std::string& label,
                 colors.black);
 }
 
+void UIRenderer::draw_chosen_button(core::Rect rect, const std::string& label, int font_size) {
+    const auto& colors = m_config.colors;
+    // A warm fill and a thick border in the heading's colour: told apart without colour alone.
+    draw_button(m_screen, rect, label, sized_font(font_size), colors.soft_blue, colors.header,
+                colors.black);
+    outline_rounded_rect(m_screen, rect, colors.header, 18, 6);
+}
+
+void UIRenderer::draw_text_field(core::Rect rect, const std::string& text,
+                                 const std::string& composing, int font_size) {
+    const auto& colors = m_config.colors;
+    family::draw_panel(m_screen, rect, colors.white, colors.panel_border, 12, 3);
+    if (!m_screen) return;
+    TTF_Font* font = sized_font(font_size);
+    constexpr int PADDING = 16;
+    constexpr int CARET_W = 3;
+    const int text_w = text.empty() ? 0 : text_width(font, text);
+    const int composing_w = composing.empty() ? 0 : text_width(font, composing);
+    const int inner_w = rect.w - 2 * PADDING;
+    const int shift = std::max(0, text_w + composing_w + CARET_W + 2 - inner_w);
+    const int x = rect.x + PADDING - shift;
+    const int height = TTF_FontHeight(font);
+    const int top = rect.centery() - height / 2;
+    SDL_Rect old_clip;
+    SDL_GetClipRect(m_screen, &old_clip);
+    const SDL_Rect inner{rect.x + PADDING, rect.y + 3, inner_w, rect.h - 6};
+    SDL_SetClipRect(m_screen, &inner);
+    if (!text.empty()) draw_text(font, text, colors.black, Anchor::TOP_LEFT, x, top);
+    if (!composing.empty()) {
+        draw_text(font, composing, colors.black, Anchor::TOP_LEFT, x + text_w, top);
+        // The underline marks what the input method has not handed over yet.
+        fill_rounded_rect(m_screen, {x + text_w, top + height - 2, composing_w, 3}, colors.black,
+                          0);
+    }
+    fill_rounded_rect(m_screen, {x + text_w + composing_w + 2, top + 4, CARET_W, height - 8},
+                      colors.black, 0);
+    SDL_SetClipRect(m_screen, &old_clip);
+}
+
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {

@@ -49,6 +49,9 @@ public:
     void draw_placed_text(core::Rect rect, const std::string& text, int font_size,
                           core::Color color, bool centred) override;
     void draw_labelled_button(core::Rect rect, const std::string& label, int font_size) override;
+    void draw_chosen_button(core::Rect rect, const std::string& label, int font_size) override;
+    void draw_text_field(core::Rect rect, const std::string& text, const std::string& composing,
+                         int font_size) override;
     void clear_screen() override;
     void draw_panel(core::Rect rect, core::Color fill, int radius, int border_width) override;
     void draw_prompt(core::Rect rect, const std::string& text) override;

@@ -1,7 +1,9 @@
 // The settings screen's logic without a window: what a run of keys or presses leaves (stage,
-// focus, choices not yet saved, a request to save), starting from the menu's confirmation.
+// focus, choices not yet saved, a request to save), starting from the menu's confirmation; the
+// players list and its dialogs, and whose settings the rows show.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,314 @@ TEST_F(SettingsScreenTest, TheReadAloudRowSaysWhyNoVoiceCanBeHeard) {
             EXPECT_EQ(noted.rows[i], plain.rows[i]);
         }
     }
+}
+
+// The players list, opened from the settings: 김영희, 박철수 (removed), 이순자, 최말순.
+class PlayersPartTest : public ::testing::Test {
+protected:
+    static std::vector<Player> four() {
+        return {{"p0001", "김영희", false},
+                {"p0002", "박철수", true},
+                {"p0003", "이순자", false},
+                {"p0004", "최말순", false}};
+    }
+    void open_list(std::vector<Player> players = four()) {
+        screen.open(CarerSettings{}, PlayersList(std::move(players), "logs"));
+        screen.press_at(middle(layout().open));
+        ASSERT_EQ(screen.press_at(middle(layout().players_entrance)), SettingsRequest::NONE);
+        ASSERT_EQ(screen.stage(), Stage::PLAYERS);
+    }
+    const SettingsLayout& layout() const { return screen.layout(); }
+    PlayersPartView part() const {
+        return *std::get<SettingsScreenView>(screen.describe(MenuScreen{})).players;
+    }
+    std::string status() const {
+        return std::get<SettingsScreenView>(screen.describe(MenuScreen{})).status.text;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Player& p : screen.players()) {
+            out.push_back(p.name + (p.removed ? "(removed)" : ""));
+        }
+        return out;
+    }
+
+    EngineConfig config = colour_quiz::engine_config(1280, 800, "logs");
+    SettingsScreen screen{config};
+};
+
+constexpr int ADD = 0;
+constexpr int RENAME = 1;
+constexpr int REMOVE = 2;
+constexpr int UP = 3;
+constexpr int DOWN = 4;
+
+SettingsRequest act(SettingsScreen& screen, int action) {
+    return screen.press_at(middle(screen.layout().actions[static_cast<std::size_t>(action)]));
+}
+
+TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
+    using Run = SettingsRequest (*)(SettingsScreen&);
+    struct Case {
+        const char* what;
+        Run run;
+        SettingsRequest last;
+        std::vector<std::string> players;
+        PlayersDialog dialog;
+        int chosen;
+    };
+    const std::vector<std::string> same{"김영희", "박철수(removed)", "이순자", "최말순"};
+    const Case cases[] = {
+        {"a name typed and Return asks to save it last",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_input("정");
+             s.text_input("복동");
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::SAVE_PLAYERS,
+         {"김영희", "박철수(removed)", "이순자", "최말순", "정복동"},
+         PlayersDialog::ADD,
+         -1},
+        {"the composition is kept with 확인",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_input("정복");
+             s.text_editing("동");
+             return s.press_at(middle(s.layout().dialog_yes));
+         },
+         SettingsRequest::SAVE_PLAYERS,
+         {"김영희", "박철수(removed)", "이순자", "최말순", "정복동"},
+         PlayersDialog::ADD,
+         -1},
+        {"Return while the input method composes is the input method's",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_editing("정");
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::ADD, -1},
+        {"Escape while typing leaves the list",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_input("정복동");
+             return s.key(Key::ESCAPE);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::NONE, -1},
+        {"a stray press beside the field keeps what was typed",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_input("정복동");
+             return s.press_at({2, 2});
+         },
+         SettingsRequest::NONE, same, PlayersDialog::ADD, -1},
+        {"a name already on the list is refused in the dialog",
+         [](SettingsScreen& s) {
+             act(s, ADD);
+             s.text_input("이순자");
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::ADD, -1},
+        {"without a name chosen the buttons ask for one",
+         [](SettingsScreen& s) { return act(s, REMOVE); }, SettingsRequest::NONE, same,
+         PlayersDialog::NONE, -1},
+        {"the arrows reaching a name choose it",
+         [](SettingsScreen& s) {
+             s.key(Key::LEFT);
+             return s.key(Key::DOWN);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::NONE, 1},
+        {"renaming starts from the name and keeps the place",
+         [](SettingsScreen& s) {
+             s.press_at(middle(s.layout().name_slots[0]));
+             act(s, RENAME);
+             s.key(Key::BACKSPACE);
+             s.text_input("숙");
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::SAVE_PLAYERS,
+         {"김영숙", "박철수(removed)", "이순자", "최말순"},
+         PlayersDialog::RENAME,
+         0},
+        {"removing asks first, 그만두기 focused",
+         [](SettingsScreen& s) {
+             s.press_at(middle(s.layout().name_slots[1]));
+             act(s, REMOVE);
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::NONE, 1},
+        {"빼기 in the question marks the player removed",
+         [](SettingsScreen& s) {
+             s.press_at(middle(s.layout().name_slots[1]));
+             act(s, REMOVE);
+             s.key(Key::LEFT);
+             return s.key(Key::PRESS);
+         },
+         SettingsRequest::SAVE_PLAYERS,
+         {"김영희", "박철수(removed)", "이순자(removed)", "최말순"},
+         PlayersDialog::REMOVE,
+         1},
+        {"up moves the chosen one over the removed row",
+         [](SettingsScreen& s) {
+             s.press_at(middle(s.layout().name_slots[1]));
+             return act(s, UP);
+         },
+         SettingsRequest::SAVE_PLAYERS,
+         {"이순자", "박철수(removed)", "김영희", "최말순"},
+         PlayersDialog::NONE,
+         0},
+        {"down from the last is refused",
+         [](SettingsScreen& s) {
+             s.press_at(middle(s.layout().name_slots[2]));
+             return act(s, DOWN);
+         },
+         SettingsRequest::NONE, same, PlayersDialog::NONE, 2},
+    };
+    for (const Case& c : cases) {
+        open_list();
+        const SettingsRequest last = c.run(screen);
+        EXPECT_EQ(last, c.last) << c.what;
+        EXPECT_EQ(names(), c.players) << c.what;
+        EXPECT_EQ(screen.dialog(), c.dialog) << c.what;
+        EXPECT_EQ(screen.chosen(), c.chosen) << c.what;
+        EXPECT_EQ(screen.stage(), Stage::PLAYERS) << c.what;
+    }
+}
+
+TEST_F(PlayersPartTest, TypingTakesWholeCharactersUpToTheLongestName) {
+    open_list();
+    screen.press_at(middle(layout().actions[ADD]));
+    ASSERT_TRUE(screen.typing());
+    screen.text_input("김영희");
+    screen.key(Key::BACKSPACE);
+    EXPECT_EQ(part().dialog->field->text, "김영");
+    // While the input method composes, Backspace is its own.
+    screen.text_editing("ㅎ");
+    screen.key(Key::BACKSPACE);
+    EXPECT_EQ(part().dialog->field->text, "김영");
+    EXPECT_EQ(part().dialog->field->composing, "ㅎ");
+    screen.text_input("가나다라마바사아자차카타파하가나다라마바사아자차");
+    EXPECT_EQ(part().dialog->field->text, "김영가나다라마바사아자차카타파하가나다라");
+    EXPECT_EQ(part().dialog->field->composing, "");
+    // Keys other than the field's are not text: Space comes as typed text, never as a press.
+    screen.key(Key::LEFT);
+    screen.key(Key::UP);
+    EXPECT_TRUE(screen.typing());
+}
+
+TEST_F(PlayersPartTest, ASaveThatFailsPutsTheListBackAndKeepsTheTypedName) {
+    open_list();
+    screen.press_at(middle(layout().actions[ADD]));
+    screen.text_input("정복동");
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    screen.players_save_failed("디스크에 남은 공간이 모자랍니다");
+    EXPECT_EQ(names(), (std::vector<std::string>{"김영희", "박철수(removed)", "이순자", "최말순"}));
+    ASSERT_TRUE(screen.typing());
+    EXPECT_EQ(part().dialog->field->text, "정복동");
+    EXPECT_NE(part().dialog->body.text.find("목록을 저장하지 못했습니다. 디스크에"),
+              std::string::npos);
+    EXPECT_EQ(part().dialog->body.color, config.colors.error);
+    // Kept again once the disk has room: saved, the dialog closes and the new name is chosen.
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    screen.players_saved();
+    EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
+    EXPECT_EQ(screen.chosen(), 3);
+    EXPECT_EQ(part().names[static_cast<std::size_t>(*part().chosen)].label, "정복동");
+    EXPECT_NE(status().find("정복동"), std::string::npos);
+
+    // A removal that cannot be saved leaves the player on the list and chosen.
+    screen.press_at(middle(layout().name_slots[0]));
+    screen.press_at(middle(layout().actions[REMOVE]));
+    ASSERT_EQ(screen.press_at(middle(layout().dialog_yes)), SettingsRequest::SAVE_PLAYERS);
+    screen.players_save_failed("그곳에 쓸 권한이 없습니다");
+    EXPECT_FALSE(screen.players().front().removed);
+    EXPECT_EQ(screen.chosen(), 0);
+    EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
+    EXPECT_NE(status().find("그곳에 쓸 권한이 없습니다"), std::string::npos);
+    // Saved, the list says where the records stay.
+    screen.press_at(middle(layout().actions[REMOVE]));
+    const std::string question = part().dialog->body.text;
+    EXPECT_NE(question.find((std::filesystem::path("logs") / "p0001").string()), std::string::npos)
+        << question;
+    screen.press_at(middle(layout().dialog_yes));
+    screen.players_saved();
+    EXPECT_NE(status().find((std::filesystem::path("logs") / "p0001").string()), std::string::npos);
+    EXPECT_EQ(screen.chosen(), -1);
+}
+
+TEST_F(PlayersPartTest, ManyPlayersGoOnPagesAndTheChosenOneIsShown) {
+    std::vector<Player> many;
+    for (int i = 0; i < MAX_PLAYERS; ++i) {
+        many.push_back({next_player_id(many), "이름 " + std::to_string(i + 1), false});
+    }
+    open_list(many);
+    const std::size_t slots = layout().name_slots.size();
+    ASSERT_LT(slots, many.size());
+    EXPECT_EQ(part().names.size(), slots);
+    screen.press_at(middle(layout().next_page));
+    EXPECT_EQ(part().names.front().label, "이름 " + std::to_string(slots + 1));
+    screen.press_at(middle(layout().name_slots[0]));
+    EXPECT_EQ(screen.chosen(), static_cast<int>(slots));
+    // Moved up past the page's top, the page follows the chosen name.
+    screen.press_at(middle(layout().actions[UP]));
+    screen.players_saved();
+    EXPECT_EQ(part().names.front().label, "이름 1");
+    ASSERT_TRUE(part().chosen.has_value());
+    EXPECT_EQ(part().names[static_cast<std::size_t>(*part().chosen)].label,
+              "이름 " + std::to_string(slots + 1));
+    // From the last page, which holds fewer names, up to the full one before it: the ring stays
+    // on 위로.
+    for (int i = 0; i < MAX_PLAYERS; ++i) screen.press_at(middle(layout().next_page));
+    ASSERT_LT(part().names.size(), slots);
+    screen.press_at(middle(layout().name_slots[0]));
+    screen.press_at(middle(layout().actions[UP]));
+    screen.players_saved();
+    EXPECT_EQ(part().names.size(), slots);
+    EXPECT_EQ(screen.focus_ring(), layout().actions[UP]);
+    // The list is full: 추가 says so at once instead of asking for a name.
+    screen.press_at(middle(layout().actions[ADD]));
+    EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
+    EXPECT_NE(status().find("50명"), std::string::npos);
+}
+
+TEST_F(PlayersPartTest, WhoseSettingsTheRowsShowAndWhichAreSaved) {
+    CarerSettings device;
+    device.messages = true;
+    CarerSettings own;
+    own.show_answer = true;
+    screen.open(device, PlayersList(four(), "logs"), {{"p0003", own}});
+    screen.press_at(middle(layout().open));
+    const auto view = [&] { return std::get<SettingsScreenView>(screen.describe(MenuScreen{})); };
+    ASSERT_EQ(view().rows.size(), carer_setting_rows().size() + 1);
+    EXPECT_EQ(view().rows[0].choice.label, "모든 분");
+    // Right steps through the players on the list in order (the removed one is not offered).
+    screen.key(Key::RIGHT);
+    EXPECT_EQ(view().rows[0].choice.label, "김영희");
+    EXPECT_EQ(screen.whose(), "p0001");
+    // Without settings of her own she starts from the device's, and a change is hers alone.
+    EXPECT_EQ(view().rows[3].choice.label, "사용");
+    screen.key(Key::DOWN);
+    screen.key(Key::RIGHT);
+    screen.key(Key::UP);
+    screen.key(Key::RIGHT);
+    EXPECT_EQ(screen.whose(), "p0003");
+    EXPECT_EQ(view().rows[1].choice.label, "사용");  // her own show_answer
+    EXPECT_EQ(view().rows[3].choice.label, "사용 안 함");
+    screen.key(Key::RIGHT);  // 최말순, only looked at
+    screen.key(Key::RIGHT);  // the side arrows stop at the last
+    EXPECT_EQ(screen.whose(), "p0004");
+    screen.key(Key::PRESS);  // a press goes round to 모든 분
+    EXPECT_EQ(view().rows[0].choice.label, "모든 분");
+    EXPECT_EQ(screen.pending(), device);
+    const auto saved = screen.players_settings();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].first.id, "p0001");
+    CarerSettings hers = device;
+    hers.show_answer = true;
+    EXPECT_EQ(saved[0].second, hers);
+    // The focus indices past the rows move with the extra row.
+    screen.press_at(middle(layout().save));
+    EXPECT_EQ(screen.focus(), static_cast<int>(carer_setting_rows().size()) + 1);
 }
 
 }  // namespace

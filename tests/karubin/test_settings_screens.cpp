@@ -1,6 +1,8 @@
 // The carer's settings in 카루빈's desktop window: at the smallest and largest screens every text
 // fits its box and nothing covers anything else; a player's stray press on the menu never opens
-// them; a carer's keys and presses save them, and a failed save is said.
+// them; a carer's keys and presses save them, and a failed save is said. The players list: names
+// typed through SDL's text input, saved to the players file, a failed save said and nothing typed
+// lost, and a player's own settings saved in their folder.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "family/drawing/focus_ring.h"
 #include "family/drawing/text_wrap.h"
 #include "family/engine/board_layout.h"
+#include "family/players/players_store.h"
 #include "family/settings/settings_file.h"
 #include "karubin/content.h"
 #include "karubin/language.h"
@@ -315,6 +318,290 @@ TEST(SettingsOnTheMenu, AFailedSaveIsSaidOnTheScreenAndOnStandardError) {
     EXPECT_NE(view.status.text.find("저장하지 못했습니다"), std::string::npos) << view.status.text;
     EXPECT_NE(said.find(window.game->config().settings_file.string()), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The settings window with players on file, the list opened from the settings screen.
+class PlayersWindow : public SettingsWindow {
+public:
+    PlayersWindow(int width, int height, const std::vector<family::Player>& players)
+        : SettingsWindow(width, height) {
+        if (!players.empty()) {
+            EXPECT_EQ(family::save_players(logs.path(), players), std::nullopt);
+        }
+    }
+    void open_list() {
+        push_key(SDLK_s);
+        push_key(SDLK_LEFT);
+        push_key(SDLK_RETURN);
+        frame(*host);
+        click(middle_of(screen().layout().players_entrance));
+        frame(*host);
+        ASSERT_EQ(stage(), SettingsStage::PLAYERS);
+    }
+    void action(int index) {
+        click(middle_of(screen().layout().actions[static_cast<std::size_t>(index)]));
+    }
+    family::PlayersPartView part() const {
+        return *std::get<family::SettingsScreenView>(screen().describe(family::MenuScreen{}))
+                    .players;
+    }
+    std::vector<family::Player> on_file() const {
+        return family::load_players(logs.path()).players;
+    }
+};
+
+const std::vector<family::Player> TWO{{"p0001", "김영희", false}, {"p0002", "박철수", false}};
+
+TEST(PlayersOnTheSettingsScreen, FitWithNothingOverlappingFromTheSmallestToTheLargestScreen) {
+    struct Size {
+        int w, h;
+    };
+    // Names of the longest kind: twenty wide characters.
+    std::vector<family::Player> players;
+    for (int i = 0; i < 12; ++i) {
+        players.push_back({family::next_player_id(players),
+                           family::clean_player_name("가나다라마바사아자차카타파하가나다라마" +
+                                                     std::to_string(i % 10)),
+                           false});
+    }
+    for (const Size size : {Size{1100, 740}, Size{1440, 900}, Size{1100, 900}, Size{1440, 740}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        PlayersWindow window(size.w, size.h, players);
+        const core::Rect screen_rect{0, 0, size.w, size.h};
+        Fitting fit(window.host->renderer(), screen_rect);
+        window.open_list();
+        // The settings with whose they are: the first row's choice holds a whole name.
+        push_key(SDLK_ESCAPE);
+        frame(*window.host);
+        push_key(SDLK_DOWN);
+        push_key(SDLK_RIGHT);
+        frame(*window.host);
+        auto settings =
+            std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+        ASSERT_EQ(settings.rows.size(), family::carer_setting_rows().size() + 1);
+        ASSERT_TRUE(settings.players_entrance);
+        fit.button(settings.rows[0].choice);
+        fit.text(settings.rows[0].label);
+        fit.text(settings.rows[0].explanation);
+        fit.button(*settings.players_entrance);
+        fit.text(settings.title);
+        std::vector<core::Rect> parts{settings.title.rect, settings.players_entrance->rect,
+                                      settings.status.rect, settings.save.rect,
+                                      settings.cancel.rect};
+        std::vector<bool> focusable{false, true, false, true, true};
+        for (const family::SettingsRowView& row : settings.rows) {
+            fit.text(row.label);
+            fit.text(row.explanation);
+            parts.push_back(row.panel);
+            focusable.push_back(true);
+            expect_apart({row.label.rect, row.explanation.rect, row.choice.rect},
+                         {false, false, false});
+        }
+        expect_apart(parts, focusable);
+
+        // The list, with a removal's outcome in the status lines.
+        window.click(window.middle_of(window.screen().layout().players_entrance));
+        window.click(window.middle_of(window.screen().layout().name_slots[0]));
+        frame(*window.host);
+        auto view =
+            std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+        const family::PlayersPartView list = *view.players;
+        parts = {view.title.rect, view.status.rect, list.back.rect};
+        focusable = {false, false, true};
+        for (const family::LabelledButton& b : list.names) {
+            fit.button(b);
+            parts.push_back(b.rect);
+            focusable.push_back(true);
+        }
+        for (const family::LabelledButton& b : list.actions) {
+            fit.button(b);
+            parts.push_back(b.rect);
+            focusable.push_back(true);
+        }
+        fit.button(list.back);
+        fit.text(view.status);
+        expect_apart(parts, focusable);
+
+        // The dialogs: a name being typed, a name refused, the removal's question.
+        window.action(0);
+        // The first player's name, in two events as an input method hands long text over.
+        push_text("가나다라마바사아자차");
+        push_text("카타파하가나다라마0");
+        frame(*window.host);
+        auto dialog = *window.part().dialog;
+        ASSERT_TRUE(dialog.field);
+        fit.text(dialog.title);
+        fit.text(dialog.body);
+        fit.button(dialog.yes);
+        fit.button(dialog.no);
+        EXPECT_TRUE(inside(dialog.field->rect, dialog.dialog));
+        for (const core::Rect part :
+             {dialog.title.rect, dialog.body.rect, dialog.yes.rect, dialog.no.rect}) {
+            EXPECT_TRUE(inside(part, dialog.dialog)) << where(part);
+        }
+        expect_apart({dialog.title.rect, dialog.field->rect, dialog.body.rect, dialog.yes.rect,
+                      dialog.no.rect},
+                     {false, true, false, true, true});
+        push_text("1");  // one past twenty characters: not taken, so the name is hers
+        push_key(SDLK_RETURN);
+        frame(*window.host);
+        dialog = *window.part().dialog;
+        EXPECT_EQ(dialog.body.color, window.game->config().colors.error);
+        fit.text(dialog.body);
+        push_key(SDLK_ESCAPE);
+        window.action(2);
+        frame(*window.host);
+        dialog = *window.part().dialog;
+        EXPECT_FALSE(dialog.field);
+        fit.text(dialog.title);
+        fit.text(dialog.body);
+        expect_apart({dialog.title.rect, dialog.body.rect, dialog.yes.rect, dialog.no.rect},
+                     {false, false, true, true});
+        push_key(SDLK_LEFT);
+        push_key(SDLK_RETURN);
+        frame(*window.host);
+        view = std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+        EXPECT_NE(view.status.text.find("p0001"), std::string::npos) << view.status.text;
+        fit.text(view.status);
+    }
+}
+
+TEST(PlayersOnTheSettingsScreen, AKoreanNameTypedThroughTheInputMethodIsSaved) {
+    PlayersWindow window(1440, 900, TWO);
+    window.open_list();
+    const SDL_bool text_input_before = SDL_IsTextInputActive();
+    window.action(0);
+    frame(*window.host);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    // The input method composes 이, 이순, then hands over 이순; the game sees none of it, nor
+    // Space or S typed into the name.
+    push_composition("ㅇ");
+    push_composition("이");
+    push_composition("이ㅅ");
+    push_text("이");
+    push_composition("수");
+    push_composition("순");
+    push_key(SDLK_RETURN);  // the input method's own while it composes
+    push_text("순");
+    push_composition("");
+    push_key(SDLK_SPACE);
+    push_text(" ");
+    push_key(SDLK_s);
+    push_text("s");
+    frame(*window.host);
+    auto field = *window.part().dialog->field;
+    EXPECT_EQ(field.text, "이순 s");
+    EXPECT_EQ(field.composing, "");
+    // Backspace takes whole characters, held down too.
+    push_key(SDLK_BACKSPACE);
+    push_key(SDLK_BACKSPACE, true);
+    push_text("자");
+    frame(*window.host);
+    EXPECT_EQ(window.part().dialog->field->text, "이순자");
+    EXPECT_EQ(window.game->state(), GameState::MENU);
+    EXPECT_EQ(window.on_file(), TWO);
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    EXPECT_EQ(window.screen().dialog(), family::PlayersDialog::NONE);
+    EXPECT_EQ(SDL_IsTextInputActive(), text_input_before);
+    const std::vector<family::Player> expected{TWO[0], TWO[1], {"p0003", "이순자", false}};
+    EXPECT_EQ(window.on_file(), expected);
+    EXPECT_EQ(window.host->settings().screen().players(), expected);
+
+    // Escape leaves a name unsaved, and then the list for the settings.
+    window.action(0);
+    push_text("최말순");
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
+    frame(*window.host);
+    EXPECT_EQ(window.stage(), SettingsStage::EDIT);
+    EXPECT_EQ(window.on_file(), expected);
+}
+
+TEST(PlayersOnTheSettingsScreen, AFailedSaveIsSaidAndWhatWasTypedStays) {
+    PlayersWindow window(1100, 740, TWO);
+    window.open_list();
+    // A folder where the players file's new copy should be renamed over it.
+    const std::filesystem::path file = window.logs.path() / "players.csv";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    window.action(0);
+    push_text("이순자");
+    frame(*window.host);
+    testing::internal::CaptureStderr();
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_TRUE(window.screen().typing());
+    const family::PlayersDialogView dialog = *window.part().dialog;
+    EXPECT_EQ(dialog.field->text, "이순자");
+    EXPECT_NE(dialog.body.text.find("저장하지 못했습니다"), std::string::npos) << dialog.body.text;
+    EXPECT_EQ(window.host->settings().screen().players(), TWO);
+    // Mended, the same Return keeps it.
+    std::filesystem::remove(file);
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    EXPECT_FALSE(window.screen().typing());
+    ASSERT_EQ(window.on_file().size(), 3u);
+    EXPECT_EQ(window.on_file().back().name, "이순자");
+}
+
+TEST(PlayersOnTheSettingsScreen, APlayersOwnSettingsGoToTheirFolderAndTheDevicesStay) {
+    PlayersWindow window(1440, 900, TWO);
+    push_key(SDLK_s);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_RIGHT);  // 누구의 설정: 김영희
+    push_key(SDLK_RIGHT);  // 박철수
+    push_key(SDLK_DOWN);
+    push_key(SDLK_RIGHT);  // 정답 보여 주기: 사용, his alone
+    frame(*window.host);
+    window.click(window.middle_of(window.screen().layout().save));
+    frame(*window.host);
+    EXPECT_EQ(window.stage(), SettingsStage::CLOSED);
+    const std::filesystem::path his = family::player_settings_file(window.logs.path(), TWO[1]);
+    family::CarerSettings expected;
+    expected.show_answer = true;
+    EXPECT_EQ(family::read_settings_file(his).settings, expected);
+    EXPECT_FALSE(std::filesystem::exists(family::player_settings_file(window.logs.path(), TWO[0])));
+    EXPECT_EQ(family::read_settings_file(window.game->config().settings_file).settings,
+              family::CarerSettings{});
+    EXPECT_EQ(window.game->settings(), family::CarerSettings{});
+
+    // Opened again, his row starts from his file, hers from the device's.
+    push_key(SDLK_s);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RETURN);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_RIGHT);
+    frame(*window.host);
+    auto view =
+        std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+    EXPECT_EQ(view.rows[0].choice.label, "박철수");
+    EXPECT_EQ(view.rows[1].choice.label, "사용");
+    push_key(SDLK_LEFT);
+    frame(*window.host);
+    view = std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+    EXPECT_EQ(view.rows[1].choice.label, "사용 안 함");
+}
+
+TEST(PlayersOnTheSettingsScreen, WithoutPlayersTheSettingsShowNoWhoseRow) {
+    PlayersWindow window(1440, 900, {});
+    push_key(SDLK_s);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    const auto view =
+        std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+    EXPECT_EQ(view.rows.size(), family::carer_setting_rows().size());
+    EXPECT_TRUE(view.players_entrance);
+    // Looking at the list writes nothing.
+    window.click(window.middle_of(window.screen().layout().players_entrance));
+    push_key(SDLK_ESCAPE);
+    frame(*window.host);
+    EXPECT_FALSE(std::filesystem::exists(window.logs.path() / "players.csv"));
 }
 
 }  // namespace

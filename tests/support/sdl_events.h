@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace test_support {
 
 inline void push(SDL_Event event) {
@@ -15,6 +17,23 @@ inline void push_key(SDL_Keycode key, bool repeat = false) {
     event.key.state = SDL_PRESSED;
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.sym = key;
+    push(event);
+}
+
+// Text as the input method hands it over (up to 31 bytes, as one event holds), and what it is
+// still composing.
+inline void push_text(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    push(event);
+}
+
+inline void push_composition(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING;
+    std::strncpy(event.edit.text, text, sizeof(event.edit.text) - 1);
+    event.edit.length = static_cast<Sint32>(std::strlen(event.edit.text));
     push(event);
 }
 
