@@ -9,8 +9,8 @@
 #include "family/hosts/sdl_input.h"
 #include "family/players/players_store.h"
 #include "family/screens/frame_painter.h"
-#include "platform/speech/desktop_voice.h"
 #include "platform/console_output.h"
+#include "platform/speech/desktop_voice.h"
 
 namespace family {
 

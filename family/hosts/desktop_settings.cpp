@@ -101,8 +101,8 @@ void DesktopSettings::open() {
         for (const std::string& complaint : reading.complaints) say(caption + ": " + complaint);
         own.emplace(player.id, reading.settings);
     }
-    m_screen.open(m_game.device_settings(), PlayersList(*m_players, log_dir, player_folders_in(log_dir)),
-                  std::move(own));
+    m_screen.open(m_game.device_settings(),
+                  PlayersList(*m_players, log_dir, player_folders_in(log_dir)), std::move(own));
 }
 
 bool DesktopSettings::repeats(SDL_Keycode key) const {
@@ -193,7 +193,8 @@ void DesktopSettings::handle(SettingsRequest request) {
     if (!save_settings()) return;
     m_game.apply_settings(m_screen.pending());
     // A player whose own file was just saved plays with it from now on.
-    for (const auto& own : m_screen.players_settings()) m_game.player_settings_changed(own.first.id);
+    for (const auto& own : m_screen.players_settings())
+        m_game.player_settings_changed(own.first.id);
     m_screen.saved();
 }
 

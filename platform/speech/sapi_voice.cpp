@@ -1,8 +1,8 @@
 // The Windows voice: SAPI 5's ISpVoice with a Korean voice token, speaking asynchronously.
 #include "platform/speech/sapi_voice.h"
 
-#include <windows.h>
 #include <sapi.h>
+#include <windows.h>
 #include <wrl/client.h>
 
 #include <cstdio>
@@ -35,8 +35,8 @@ std::string utf8_of(const wchar_t* text) {
 
 std::wstring wide_of(const std::string& text) {
     if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (size <= 0) return {};
     std::wstring out(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
@@ -103,8 +103,8 @@ void collect_voices(const wchar_t* category_id, std::vector<SapiVoiceToken>& fou
 class SapiVoice final : public family::SpeechVoice {
 public:
     SapiVoice() {
-        if (!m_com.usable() || FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL,
-                                                       IID_PPV_ARGS(&m_voice)))) {
+        if (!m_com.usable() ||
+            FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&m_voice)))) {
             m_voice.Reset();
             m_reason = "이 컴퓨터의 Windows 음성 기능을 쓸 수 없습니다.";
             return;
@@ -116,7 +116,8 @@ public:
         collect_voices(SPCAT_VOICES, voices, &tokens);
         collect_voices(ONE_CORE_VOICES, voices, &tokens);
         for (std::size_t i = 0; i < voices.size(); ++i) {
-            if (lists_korean(voices[i].languages) && SUCCEEDED(m_voice->SetVoice(tokens[i].Get()))) {
+            if (lists_korean(voices[i].languages) &&
+                SUCCEEDED(m_voice->SetVoice(tokens[i].Get()))) {
                 m_voice->SetRate(CALM_RATE);
                 m_korean = true;
                 return;
@@ -174,6 +175,8 @@ std::vector<SapiVoiceToken> list_sapi_voices() {
     return voices;
 }
 
-std::unique_ptr<family::SpeechVoice> make_desktop_voice() { return std::make_unique<SapiVoice>(); }
+std::unique_ptr<family::SpeechVoice> make_desktop_voice() {
+    return std::make_unique<SapiVoice>();
+}
 
 }  // namespace platform

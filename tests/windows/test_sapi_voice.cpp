@@ -2,7 +2,6 @@
 // the registry with their languages, and a voice that cannot speak Korean says why. Wine's SAPI
 // lists voices but cannot speak, so speaking itself is left to a real Windows.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
@@ -22,8 +21,8 @@ public:
     RegisteredToken() {
         HKEY attributes = nullptr;
         const std::wstring key = std::wstring(TEST_TOKEN_KEY) + L"\\Attributes";
-        m_made = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE,
-                                 nullptr, &attributes, nullptr) == ERROR_SUCCESS;
+        m_made = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                 &attributes, nullptr) == ERROR_SUCCESS;
         if (!m_made) return;
         set(attributes, L"Language", L"412");
         set(attributes, L"Name", L"카루빈 시험 음성");
