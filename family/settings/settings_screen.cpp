@@ -76,16 +76,8 @@ std::vector<SettingsLayout::Row> lay_rows(int count, int top, int bottom, int w,
                                           const SettingsLayout& layout, int small) {
     std::vector<SettingsLayout::Row> rows;
     const int row_h = (bottom - top - (count - 1) * ROW_GAP) / std::max(count, 1);
-    int label_h = line_height(layout.label_size);
-    int explanation_h = line_height(layout.explanation_size);
-    // Rows too low for the two lines' full heights (the extra row of whose settings) keep the
-    // lines inside their frame: the lines' spacing shrinks, never the text.
-    if (label_h + explanation_h > row_h) {
-        const int fit_h = std::max(0, row_h - 2 * ROW_GAP / 3);
-        label_h = label_h * fit_h / (label_h + explanation_h);
-        explanation_h = fit_h - label_h;
-    }
-    const int content_h = label_h + explanation_h;
+    const int label_h = line_height(layout.label_size);
+    const int content_h = label_h + line_height(layout.explanation_size);
     const int choice_w = small * 11;
     for (int i = 0; i < count; ++i) {
         SettingsLayout::Row row;
@@ -95,7 +87,8 @@ std::vector<SettingsLayout::Row> lay_rows(int count, int top, int bottom, int w,
         const int inner_right = row.panel.right() - ROW_PADDING;
         row.choice = {inner_right - choice_w, row_top, choice_w, label_h};
         row.label = {inner_left, row_top, row.choice.x - ROW_PADDING - inner_left, label_h};
-        row.explanation = {inner_left, row_top + label_h, inner_right - inner_left, explanation_h};
+        row.explanation = {inner_left, row_top + label_h, inner_right - inner_left,
+                           line_height(layout.explanation_size)};
         rows.push_back(row);
     }
     return rows;
