@@ -441,7 +441,9 @@ SettingsRequest SettingsScreen::act(int action) {
         m_focus = action == RENAME ? 0 : 1;
         return SettingsRequest::NONE;
     }
-    const int step = action == UP ? -1 : 1;
+    // 위로 or 아래로.
+    const int step = action == UP ? -1 : action == DOWN ? 1 : 0;
+    if (step == 0) return SettingsRequest::NONE;
     PlayersList changed = *m_list;
     const ListOutcome outcome = changed.move(m_chosen, step);
     if (!outcome.changed) {

@@ -1,6 +1,7 @@
 // The Windows voice: SAPI 5's ISpVoice with a Korean voice token, speaking asynchronously.
 #include "platform/speech/sapi_voice.h"
 
+// windows.h first, apart from the others: the SAPI headers need its types.
 #include <sapi.h>
 #include <windows.h>
 #include <wrl/client.h>
