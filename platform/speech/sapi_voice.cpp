@@ -1,9 +1,11 @@
 // The Windows voice: SAPI 5's ISpVoice with a Korean voice token, speaking asynchronously.
 #include "platform/speech/sapi_voice.h"
 
-// windows.h first, apart from the others: the SAPI headers need its types.
-#include <sapi.h>
+// windows.h first: the SAPI headers need its types.
+// clang-format off
 #include <windows.h>
+#include <sapi.h>
+// clang-format on
 #include <wrl/client.h>
 
 #include <cstdio>
