@@ -79,7 +79,7 @@ FileRead read_whole(const std::filesystem::path& file, std::string& text,
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > LARGEST_FILE) {
         // Too large to be one: treated as damaged text, so it is kept aside.
-        text = "\x01";
+        text.assign(1, '\x01');
         return FileRead::READ;
     }
     std::ifstream in(file, std::ios::binary);
