@@ -143,7 +143,10 @@ void write_share_cell(std::string& out, const ShareTrend& share, long long whole
 std::string per_week_text(long long sessions) {
     const long long tenths = (sessions * 20 + EARLIER_WEEKS) / (2 * EARLIER_WEEKS);
     std::string text = format_count(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text;
 }
 
