@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path MODULES = "/usr/lib/speech-dispatcher-modules";
-// Long enough for espeak-ng to list its hundreds of voices on a busy machine.
-constexpr auto SEARCH_TIME = 60s;
+// Long enough for espeak-ng to list its hundreds of voices on a busy machine, also under the
+// sanitizers; a search that finds the voice ends the wait at once.
+constexpr auto SEARCH_TIME = 240s;
 
 // Waits for `done` up to `limit`, looking again every few milliseconds.
 template <class Done>
