@@ -183,6 +183,12 @@ async function waitForQueue(page, lines) {
   await page.waitForFunction((want) => JSON.stringify(window.__speech.queue.map((s) => s.text)) ===
                                        JSON.stringify(want), lines);
 }
+// Waits until the voice has been asked to say exactly `lines` since the log was last cleared.
+// Reading the same question again leaves the queue as it was, so only the log shows a new reading.
+async function waitForSaid(page, lines) {
+  await page.waitForFunction((want) => JSON.stringify(window.__speech.spoken()) ===
+                                       JSON.stringify(want), lines);
+}
 
 describe('reading a question aloud', () => {
   it('offers 듣기 once a Korean voice arrives, reads the question again on each press, and stops on answering', async () => {
@@ -218,6 +224,7 @@ describe('reading a question aloud', () => {
     for (const [how, press] of Object.entries(presses)) {
       await clearLog(page);
       await press();
+      await waitForSaid(page, reading);
       await waitForQueue(page, reading);
       const log = await page.evaluate(() => window.__speech.log);
       assert.equal(log[0].call, 'cancel', how);
@@ -248,8 +255,9 @@ describe('reading a question aloud', () => {
 
     // Answering stops the voice; on request, nothing more is said.
     await page.locator('#canvas').focus();
+    await clearLog(page);
     await page.click('#listen-button');
-    await waitForQueue(page, reading);
+    await waitForSaid(page, reading);
     await clearLog(page);
     await page.locator('#canvas').focus();
     await page.keyboard.press('Space');
