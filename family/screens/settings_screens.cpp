@@ -7,6 +7,7 @@ namespace family {
 namespace {
 
 void paint_text(const PlacedText& text, ScreenRenderer& renderer) {
+    if (text.text.empty()) return;
     renderer.draw_placed_text(text.rect, text.text, text.font_size, text.color, text.centred);
 }
 

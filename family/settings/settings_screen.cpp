@@ -150,13 +150,20 @@ SettingsLayout layout_settings_screen(const EngineConfig& config) {
                                layout.title.h};
     layout.title.x = 2 * MARGIN + entrance_button_w;
     layout.title.w = w - 2 * layout.title.x;
-    // Whose settings: a first row whose choice, a player's name of up to 20 characters, takes
-    // the row's width beside a short label.
-    layout.rows_with_whose = lay_rows(count + 1, rows_top, rows_bottom, w, layout, sizes.small);
-    SettingsLayout::Row& whose = layout.rows_with_whose.front();
-    whose.label.w = sizes.small * 6;
-    whose.choice.x = whose.label.right() + ROW_PADDING;
+    // Whose settings: a first row in the title's band, left of the players list's button, so
+    // that the settings below keep the room they have without players (an eighth row would cut
+    // their explanations short). Its choice, a player's name of up to 20 characters, takes the
+    // band's width beside a short label; its explanation shows in the status line while it has
+    // the focus.
+    SettingsLayout::Row whose;
+    whose.panel = {MARGIN, layout.title.y, layout.players_entrance.x - 2 * MARGIN, layout.title.h};
+    const int label_h = line_height(layout.label_size);
+    const int whose_top = whose.panel.y + (whose.panel.h - label_h) / 2;
+    whose.label = {whose.panel.x + ROW_PADDING, whose_top, sizes.small * 6, label_h};
+    whose.choice = {whose.label.right() + ROW_PADDING, whose_top, 0, label_h};
     whose.choice.w = whose.panel.right() - ROW_PADDING - whose.choice.x;
+    layout.rows_with_whose = layout.rows;
+    layout.rows_with_whose.insert(layout.rows_with_whose.begin(), whose);
 
     // The players list: the actions in a column at the right, the names in a column at the left
     // with three lines for what was done under them.
@@ -571,6 +578,14 @@ SettingsRequest SettingsScreen::key(SettingsKey key) {
             }
             break;
         case SettingsKey::UP:
+            // Nothing lies above the whose row, which shares the title's band with the players
+            // list's button: Up goes on to that button, as it does from the first row without
+            // players.
+            if (m_stage == SettingsStage::EDIT && whose_row() && m_focus == 0) {
+                focus_on(Control::TO_PLAYERS, 0);
+                return SettingsRequest::NONE;
+            }
+            break;
         case SettingsKey::DOWN:
             break;
     }
@@ -793,13 +808,19 @@ ScreenView SettingsScreen::describe(const MenuScreen& menu, const std::string& v
         for (const Player& player : m_list->active()) {
             if (player.id == m_whose) whose = player.name;
         }
+        // A Korean character is about a font size wide: a long name is drawn smaller, so that
+        // it stays on one line clear of the button's sides.
+        const int room = row.choice.w - 2 * 8;
+        const int name_size =
+            std::min(l.label_size, room / std::max(1, static_cast<int>(characters(whose))));
         view.rows.push_back(
             {row.panel,
              {row.label, std::string(WHOSE_LABEL), l.label_size, m_colors.black, false},
-             {row.explanation, std::string(WHOSE_EXPLANATION), l.explanation_size,
-              m_colors.dark_gray, false},
-             {row.choice, whose, l.label_size}});
+             {},
+             {row.choice, whose, name_size}});
         next_row = 1;
+        // The row stands where the title was.
+        view.title.text.clear();
     }
     const auto& settings = carer_setting_rows();
     for (std::size_t i = 0; i < settings.size() && next_row + i < layout_rows.size(); ++i) {
@@ -815,8 +836,12 @@ ScreenView SettingsScreen::describe(const MenuScreen& menu, const std::string& v
              {row.choice, std::string(setting.choices.at(choice).label), l.label_size}});
     }
     const bool failed = !m_failure.empty();
-    view.status = {l.status, failed ? m_failure : std::string(HELP), l.explanation_size,
-                   failed ? m_colors.error : m_colors.dark_gray, false};
+    const bool on_whose = whose_row() && m_focus == 0;
+    view.status = {l.status,
+                   failed     ? m_failure
+                   : on_whose ? std::string(WHOSE_EXPLANATION)
+                              : std::string(HELP),
+                   l.explanation_size, failed ? m_colors.error : m_colors.dark_gray, false};
     view.save = {l.save, std::string(SAVE_LABEL), l.button_size};
     view.cancel = {l.cancel, std::string(CANCEL_LABEL), l.button_size};
     if (m_list)

@@ -69,7 +69,8 @@ struct SettingsLayout {
     int button_size = 0;
     // Beside the title: the way to the players list.
     core::Rect players_entrance;
-    // The rows when the first asks whose settings these are (a player is on the list).
+    // The rows when a player is on the list: first, in the title's band, the one asking whose
+    // settings these are, then `rows` as they are.
     std::vector<Row> rows_with_whose;
     // The players list: the places of one page of names, the buttons beside them (추가, 이름
     // 바꾸기, 빼기, 위로, 아래로), the pages' buttons and the way back.

@@ -476,6 +476,14 @@ TEST_F(PlayersPartTest, WhoseSettingsTheRowsShowAndWhichAreSaved) {
     screen.key(Key::RIGHT);  // 최말순, only looked at
     screen.key(Key::RIGHT);  // the side arrows stop at the last
     EXPECT_EQ(screen.whose(), "p0004");
+    // The row shares the title's band with the players list's button: Up reaches the button,
+    // Down the first setting, Up again the row.
+    screen.key(Key::UP);
+    EXPECT_EQ(screen.focus_ring(), layout().players_entrance);
+    screen.key(Key::DOWN);
+    EXPECT_EQ(screen.focus_ring(), layout().rows_with_whose[1].panel);
+    screen.key(Key::UP);
+    EXPECT_EQ(screen.focus_ring(), layout().rows_with_whose[0].panel);
     screen.key(Key::PRESS);  // a press goes round to 모든 분
     EXPECT_EQ(view().rows[0].choice.label, "모든 분");
     EXPECT_EQ(screen.pending(), device);

@@ -370,34 +370,52 @@ TEST(PlayersOnTheSettingsScreen, FitWithNothingOverlappingFromTheSmallestToTheLa
         const core::Rect screen_rect{0, 0, size.w, size.h};
         Fitting fit(window.host->renderer(), screen_rect);
         window.open_list();
-        // The settings with whose they are: the first row's choice holds a whole name.
+        // The settings with whose they are: the first row, in the title's band, holds a whole
+        // name, and its explanation shows in the status line while it has the ring.
         push_key(SDLK_ESCAPE);
         frame(*window.host);
         push_key(SDLK_DOWN);
+        push_key(SDLK_UP);
         push_key(SDLK_RIGHT);
         frame(*window.host);
         auto settings =
             std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
         ASSERT_EQ(settings.rows.size(), family::carer_setting_rows().size() + 1);
         ASSERT_TRUE(settings.players_entrance);
+        EXPECT_EQ(settings.rows[0].choice.label, players[0].name);
+        EXPECT_EQ(settings.title.text, "");
+        EXPECT_EQ(settings.status.text,
+                  "'모든 분'은 이 컴퓨터의 설정입니다. 한 분을 고르시면 그분만의 설정을 "
+                  "바꿉니다.");
+        fit.text(settings.status);
         fit.button(settings.rows[0].choice);
-        fit.text(settings.rows[0].label);
-        fit.text(settings.rows[0].explanation);
         fit.button(*settings.players_entrance);
-        fit.text(settings.title);
-        std::vector<core::Rect> parts{settings.title.rect, settings.players_entrance->rect,
-                                      settings.status.rect, settings.save.rect,
-                                      settings.cancel.rect};
-        std::vector<bool> focusable{false, true, false, true, true};
+        std::vector<core::Rect> parts{settings.players_entrance->rect, settings.status.rect,
+                                      settings.save.rect, settings.cancel.rect};
+        std::vector<bool> focusable{true, false, true, true};
         for (const family::SettingsRowView& row : settings.rows) {
             fit.text(row.label);
-            fit.text(row.explanation);
+            if (!row.explanation.text.empty()) fit.text(row.explanation);
             parts.push_back(row.panel);
             focusable.push_back(true);
             expect_apart({row.label.rect, row.explanation.rect, row.choice.rect},
                          {false, false, false});
+            // Each row's words and choice stay inside its frame.
+            for (const core::Rect& part : {row.label.rect, row.explanation.rect, row.choice.rect}) {
+                if (part.w == 0) continue;
+                EXPECT_TRUE(inside(part, row.panel)) << where(part) << " in " << where(row.panel);
+            }
         }
         expect_apart(parts, focusable);
+        // The same rows as without players below it.
+        family::SettingsScreen alone(window.game->config());
+        alone.open({});
+        alone.key(family::SettingsKey::LEFT);
+        alone.key(family::SettingsKey::PRESS);
+        const auto without = std::get<family::SettingsScreenView>(alone.describe({}));
+        for (std::size_t i = 0; i < without.rows.size(); ++i) {
+            EXPECT_EQ(settings.rows[i + 1].panel, without.rows[i].panel);
+        }
 
         // The list, with a removal's outcome in the status lines.
         window.click(window.middle_of(window.screen().layout().players_entrance));
