@@ -67,10 +67,7 @@ EM_JS(int, host_page_consume_action, (double* number, char** text), {
     } catch (e) {
         return -1;
     }
-    const size = lengthBytesUTF8(str) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(str, buffer, size);
-    HEAP32[text >> 2] = buffer;
+    HEAP32[text >> 2] = stringToNewUTF8(str);
     return 3;
 });
 
@@ -101,11 +98,7 @@ EM_JS(char*, host_page_settings_text, (), {
     } catch (e) {
         return 0;
     }
-    if (typeof text !== 'string') return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
 });
 // The players file's text the page keeps, or a player's own settings text (`id` their id), as
 // host_page_settings_text gives the device's.
@@ -117,11 +110,7 @@ EM_JS(char*, host_page_players_text, (), {
     } catch (e) {
         return 0;
     }
-    if (typeof text !== 'string') return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
 });
 EM_JS(char*, host_page_player_settings_text, (const char* id), {
     let text;
@@ -131,11 +120,7 @@ EM_JS(char*, host_page_player_settings_text, (const char* id), {
     } catch (e) {
         return 0;
     }
-    if (typeof text !== 'string') return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
 });
 // clang-format on
 

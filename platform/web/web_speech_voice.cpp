@@ -25,11 +25,7 @@ EM_JS(char*, page_speech_unavailable_reason, (), {
     } catch (e) {
         return 0;
     }
-    if (typeof text !== 'string') return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const buffer = _malloc(size);
-    stringToUTF8(text, buffer, size);
-    return buffer;
+    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
 });
 
 EM_JS(void, page_speech_speak, (const char* text), {
