@@ -16,24 +16,16 @@ import unittest
 from Xlib import X, Xatom, display, protocol
 from Xlib.ext import xtest
 
-from game_window import BANNER, POLL_SECONDS, GameWindowTestCase, start_xvfb
+from game_window import BANNER, POLL_SECONDS, GameWindowTestCase, install_game, start_xvfb
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
-
-
-def install_game():
-    """Installs the game into a new temporary prefix, which is returned."""
-    prefix = tempfile.mkdtemp(prefix="karubin-install-")
-    subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game", "--prefix", prefix],
-                   check=True, stdout=subprocess.DEVNULL)
-    return prefix
 
 
 class DesktopProgramTest(GameWindowTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.prefix = install_game()
+        cls.prefix = install_game(BUILD_DIR)
 
     @classmethod
     def tearDownClass(cls):
@@ -199,7 +191,7 @@ class WindowManagerTest(GameWindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.prefix = install_game()
+        cls.prefix = install_game(BUILD_DIR)
         cls.server, cls.display_name = start_xvfb("%dx%d" % cls.SCREEN)
         cls.x = display.Display(cls.display_name)
         cls.wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=cls.display_name),
@@ -296,7 +288,7 @@ class DisplayLostTest(GameWindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.prefix = install_game()
+        cls.prefix = install_game(BUILD_DIR)
 
     @classmethod
     def tearDownClass(cls):

@@ -17,6 +17,16 @@ BANNER = ["=" * 60, "카루빈", "속담을 보고 그 속뜻을 골라 보세�
 POLL_SECONDS = 0.05
 
 
+def install_game(build_dir):
+    """Installs the game built in `build_dir` into a new temporary prefix, which is returned; the
+    installed copy keeps its logs in the per-user data folder (the test's XDG_DATA_HOME), never
+    in the checkout."""
+    prefix = tempfile.mkdtemp(prefix="karubin-install-")
+    subprocess.run(["cmake", "--install", build_dir, "--component", "game", "--prefix", prefix],
+                   check=True, stdout=subprocess.DEVNULL)
+    return prefix
+
+
 def start_xvfb(size="1920x1080"):
     read_fd, write_fd = os.pipe()
     server = subprocess.Popen(

@@ -8,10 +8,9 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import unittest
 
-from game_window import GameWindowTestCase
+from game_window import GameWindowTestCase, install_game
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
 GAME = "sorvel_58_proverb_meaning"
@@ -20,20 +19,11 @@ ANSWER_COLUMNS = ["game", "player", "session_started_at", "answered_at", "level"
 DATE_TIME = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d")
 
 
-def install_game():
-    """Installs the game into a new temporary prefix, which is returned; the installed copy
-    keeps its logs in the test's XDG_DATA_HOME."""
-    prefix = tempfile.mkdtemp(prefix="karubin-install-")
-    subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game", "--prefix", prefix],
-                   check=True, stdout=subprocess.DEVNULL)
-    return prefix
-
-
 class PlayedGameTest(GameWindowTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.prefix = install_game()
+        cls.prefix = install_game(BUILD_DIR)
 
     @classmethod
     def tearDownClass(cls):

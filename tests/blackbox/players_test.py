@@ -8,10 +8,9 @@ usage: players_test.py <build dir>
 import os
 import subprocess
 import sys
-import tempfile
 import unittest
 
-from game_window import GameWindowTestCase
+from game_window import GameWindowTestCase, install_game
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
 GAME = "sorvel_58_proverb_meaning"
@@ -19,19 +18,11 @@ SESSIONS = GAME + "_sessions.csv"
 ANSWERS = GAME + "_answers.csv"
 
 
-def install_game():
-    """Installs the game into a new temporary prefix, which is returned."""
-    prefix = tempfile.mkdtemp(prefix="karubin-install-")
-    subprocess.run(["cmake", "--install", BUILD_DIR, "--component", "game", "--prefix", prefix],
-                   check=True, stdout=subprocess.DEVNULL)
-    return prefix
-
-
 class PlayersTest(GameWindowTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.prefix = install_game()
+        cls.prefix = install_game(BUILD_DIR)
 
     @classmethod
     def tearDownClass(cls):
