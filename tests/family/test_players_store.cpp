@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "family/players/players_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::write_file;
 
 namespace family {
 namespace {
-
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
@@ -58,7 +52,7 @@ TEST_F(PlayersStoreTest, SavedListsComeBackAndLeaveNothingBeside) {
     EXPECT_EQ(load.players, players);
     EXPECT_TRUE(load.warnings.empty());
     EXPECT_EQ(names_in(logs), std::vector<std::string>{"players.csv"});
-    EXPECT_EQ(read(file).substr(0, 16), "id,name,status\r\n");
+    EXPECT_EQ(read_file(file).substr(0, 16), "id,name,status\r\n");
 }
 
 TEST_F(PlayersStoreTest, RemovingAndRenamingKeepTheRecords) {
@@ -66,7 +60,7 @@ TEST_F(PlayersStoreTest, RemovingAndRenamingKeepTheRecords) {
     ASSERT_EQ(save_players(logs, players), std::nullopt);
     for (const Player& player : players) {
         fs::create_directories(player_log_dir(logs, player));
-        write(player_log_dir(logs, player) / "karubin_answers.csv", "rows of " + player.id);
+        write_file(player_log_dir(logs, player) / "karubin_answers.csv", "rows of " + player.id);
     }
     // Renamed: the id, and so the folder, stays; removed: marked, never dropped.
     players[0].name = "김영희 할머니";
@@ -74,8 +68,8 @@ TEST_F(PlayersStoreTest, RemovingAndRenamingKeepTheRecords) {
     ASSERT_EQ(save_players(logs, players), std::nullopt);
     const PlayersLoad load = load_players(logs);
     EXPECT_EQ(load.players, players);
-    EXPECT_EQ(read(logs / "p0001" / "karubin_answers.csv"), "rows of p0001");
-    EXPECT_EQ(read(logs / "p0002" / "karubin_answers.csv"), "rows of p0002");
+    EXPECT_EQ(read_file(logs / "p0001" / "karubin_answers.csv"), "rows of p0001");
+    EXPECT_EQ(read_file(logs / "p0002" / "karubin_answers.csv"), "rows of p0002");
     EXPECT_EQ(active_players(load.players).size(), 1u);
     // A new player never gets the removed one's folder.
     EXPECT_EQ(next_player_id(load.players, player_folders_in(logs)), "p0003");
@@ -84,36 +78,36 @@ TEST_F(PlayersStoreTest, RemovingAndRenamingKeepTheRecords) {
 TEST_F(PlayersStoreTest, ADamagedFileIsKeptAsideWithTheRowsUnderstood) {
     fs::create_directories(logs);
     const std::string damaged = "id,name,status\r\np0001,영희,active\r\np0002,\"민수,active\r\n";
-    write(file, damaged);
+    write_file(file, damaged);
     const PlayersLoad first = load_players(logs);
     EXPECT_EQ(first.players, (std::vector<Player>{{"p0001", "영희", false}}));
     ASSERT_TRUE(first.kept_aside);
-    EXPECT_EQ(read(*first.kept_aside), damaged);
+    EXPECT_EQ(read_file(*first.kept_aside), damaged);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(first.kept_aside->filename().string().rfind("players.csv.damaged-", 0), 0u);
     ASSERT_FALSE(first.warnings.empty());
     EXPECT_NE(first.warnings.back().find(first.kept_aside->filename().string()), std::string::npos);
 
     // The same damage a second time in the same second: a name of its own, the first kept.
-    write(file, damaged + "again\r\n");
+    write_file(file, damaged + "again\r\n");
     const PlayersLoad second = load_players(logs);
     ASSERT_TRUE(second.kept_aside);
     EXPECT_NE(*second.kept_aside, *first.kept_aside);
-    EXPECT_EQ(read(*first.kept_aside), damaged);
-    EXPECT_EQ(read(*second.kept_aside), damaged + "again\r\n");
+    EXPECT_EQ(read_file(*first.kept_aside), damaged);
+    EXPECT_EQ(read_file(*second.kept_aside), damaged + "again\r\n");
 }
 
 TEST_F(PlayersStoreTest, AFileDamagedSinceItWasReadIsKeptBeforeASave) {
     ASSERT_EQ(save_players(logs, {{"p0001", "영희", false}}), std::nullopt);
     // Edited by hand while the game ran.
     const std::string edited = "id;name;status\r\np0001;영희;active\r\np0002;민수;active\r\n";
-    write(file, edited);
+    write_file(file, edited);
     ASSERT_EQ(save_players(logs, {{"p0001", "영희", false}, {"p0002", "순자", false}}),
               std::nullopt);
     const std::vector<std::string> names = names_in(logs);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "players.csv");
-    EXPECT_EQ(read(logs / names[1]), edited);
+    EXPECT_EQ(read_file(logs / names[1]), edited);
     EXPECT_EQ(load_players(logs).players.size(), 2u);
 }
 
@@ -132,21 +126,21 @@ TEST_F(PlayersStoreTest, AFileThatIsNotAFileIsSaidAndLeftAlone) {
 
 TEST_F(PlayersStoreTest, AFailedSaveSaysWhyAndLeavesTheOldFile) {
     ASSERT_EQ(save_players(logs, {{"p0001", "영희", false}}), std::nullopt);
-    const std::string before = read(file);
+    const std::string before = read_file(file);
     if (::geteuid() != 0) {
         fs::permissions(logs, fs::perms::owner_write, fs::perm_options::remove);
         const auto reason = save_players(logs, {{"p0001", "순자", false}});
         fs::permissions(logs, fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(reason, "그곳에 쓸 권한이 없습니다");
-        EXPECT_EQ(read(file), before);
+        EXPECT_EQ(read_file(file), before);
     }
     // A file where the log folder should be fails for every user, root too.
     const fs::path blocked = dir.path() / "blocked";
-    write(blocked, "not a folder");
+    write_file(blocked, "not a folder");
     const auto reason = save_players(blocked, {{"p0001", "영희", false}});
     ASSERT_TRUE(reason.has_value());
     EXPECT_FALSE(reason->empty());
-    EXPECT_EQ(read(blocked), "not a folder");
+    EXPECT_EQ(read_file(blocked), "not a folder");
 }
 
 TEST_F(PlayersStoreTest, FoldersOfPlayersAreThoseNamedLikeIds) {
@@ -154,7 +148,7 @@ TEST_F(PlayersStoreTest, FoldersOfPlayersAreThoseNamedLikeIds) {
     for (const char* name : {"p0002", "p0010", "notes", "p12", "p0001.bak"}) {
         fs::create_directories(logs / name);
     }
-    write(logs / "p0099", "a file, not a folder");
+    write_file(logs / "p0099", "a file, not a folder");
     EXPECT_EQ(player_folders_in(logs), (std::vector<std::string>{"p0002", "p0010"}));
     EXPECT_TRUE(player_folders_in(dir.path() / "nowhere").empty());
     EXPECT_EQ(player_settings_file(logs, {"p0002", "영희", false}),

@@ -14,21 +14,15 @@
 #include <vector>
 
 #include "family/settings/settings_file.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::write_file;
 
 namespace family {
 namespace {
-
-void write(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
@@ -67,7 +61,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsOneLineAndTheDefaults) {
         {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
         // A pipe nobody writes to would hold the start up for ever if it were opened.
         {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-        {"a huge file", [](const fs::path& at) { write(at, std::string(100000, '#')); }},
+        {"a huge file", [](const fs::path& at) { write_file(at, std::string(100000, '#')); }},
     };
     for (const Case& c : cases) {
         fs::remove_all(file);
@@ -81,7 +75,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsOneLineAndTheDefaults) {
 
 TEST_F(SettingsFileTest, EachWarningIsOneLineNamingTheFileAndTheRestIsRead) {
     fs::create_directories(file.parent_path());
-    write(file, "show_answer = true\nloudness = 11\nfeedback = forever\nresume = yes\n");
+    write_file(file, "show_answer = true\nloudness = 11\nfeedback = forever\nresume = yes\n");
     const SettingsFileReading reading = read_settings_file(file);
     CarerSettings expected;
     expected.show_answer = true;
@@ -109,11 +103,11 @@ TEST_F(SettingsFileTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
     // A file where the folder should be, and a folder where the file should be: both fail for
     // every user, root too.
     const fs::path blocked = dir.path() / "blocked" / "settings.ini";
-    write(dir.path() / "blocked", "not a folder");
+    write_file(dir.path() / "blocked", "not a folder");
     const auto reason = save_settings_file(blocked, changed());
     ASSERT_TRUE(reason.has_value());
     EXPECT_FALSE(reason->empty());
-    EXPECT_EQ(read(dir.path() / "blocked"), "not a folder");
+    EXPECT_EQ(read_file(dir.path() / "blocked"), "not a folder");
 
     fs::create_directories(file);
     EXPECT_EQ(save_settings_file(file, changed()), "보통 파일이 아닙니다");
@@ -131,14 +125,14 @@ TEST_F(SettingsFileTest, AFullDiskNeverLeavesAHalfWrittenFile) {
     }
     const fs::path saved = disk / "settings.ini";
     ASSERT_EQ(save_settings_file(saved, changed()), std::nullopt);
-    const std::string before = read(saved);
+    const std::string before = read_file(saved);
     {
         std::ofstream filler(disk / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         for (int i = 0; i < 16 && filler; ++i) filler << block;
     }
     EXPECT_EQ(save_settings_file(saved, CarerSettings{}), "디스크에 남은 공간이 모자랍니다");
-    EXPECT_EQ(read(saved), before);
+    EXPECT_EQ(read_file(saved), before);
     auto names = names_in(disk);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "settings.ini"}));

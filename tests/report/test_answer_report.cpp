@@ -16,6 +16,7 @@
 #include "report/html_report.h"
 #include "report/log_report.h"
 #include "report/report_command.h"
+#include "tests/support/file_text.h"
 #include "tests/support/log_rows.h"
 
 namespace karubin::report {
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::HEADER;
+using test_support::read_file;
 
 const ReportIdentity IDENTITY = karubin::report_identity();
 const LocalDateTime NOW{{2025, 6, 3}, 12, 0, 0};
@@ -157,11 +159,6 @@ TEST(AnswerReport, ThePageShowsTheFiguresAndTheOlderLogLineOnlyWithoutAnswers) {
     EXPECT_EQ(without->find("답 하나하나로 본 모습"), std::string::npos);
 }
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Two devices' folders, each with a copy of one session (and its answers) the other also has.
 TEST(AnswerReport, MergesSeveralDevicesCountingCopiesOnce) {
     const fs::path dir =
@@ -188,7 +185,7 @@ TEST(AnswerReport, MergesSeveralDevicesCountingCopiesOnce) {
     const int code = run_report_command({"one", "two", "-o", "merged.html"},
                                         {IDENTITY, dir / "none.csv", dir, NOW, {}, {}}, out, err);
     ASSERT_EQ(code, REPORT_WRITTEN) << err.str();
-    const std::string page = read_text(dir / "merged.html");
+    const std::string page = read_file(dir / "merged.html");
     EXPECT_NE(page.find("<span class=\"value\">3회</span>"), std::string::npos);
     EXPECT_NE(page.find("세션 1행은 한 번만 셌습니다"), std::string::npos);
     EXPECT_NE(page.find("똑같이 두 번 들어 있는 답 2행은 한 번만 셌습니다"), std::string::npos);

@@ -18,11 +18,14 @@
 #include "report/centre_overview.h"
 #include "report/log_report.h"
 #include "report/report_command.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::write_file;
 using namespace karubin::report;
 
 const ReportIdentity IDENTITY = karubin::report_identity();
@@ -31,18 +34,9 @@ const fs::path FIXTURE = fs::path(REPORT_TEST_DATA_DIR) / "players";
 const std::string SESSIONS = "sorvel_58_proverb_meaning_sessions.csv";
 const std::string ANSWERS = "sorvel_58_proverb_meaning_answers.csv";
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::optional<std::string> read_if_there(const fs::path& path) {
     if (!fs::exists(path)) return std::nullopt;
-    return read_text(path);
+    return read_file(path);
 }
 
 // The fixture's logs as the page would hand them over: each player's folder, then the logs from
@@ -51,9 +45,9 @@ std::vector<PlayerLogTexts> fixture_texts() {
     std::vector<PlayerLogTexts> logs;
     for (const char* id : {"p0001", "p0002", "p0003"}) {
         logs.push_back(
-            {id, read_text(FIXTURE / id / SESSIONS), read_if_there(FIXTURE / id / ANSWERS)});
+            {id, read_file(FIXTURE / id / SESSIONS), read_if_there(FIXTURE / id / ANSWERS)});
     }
-    logs.push_back({"", read_text(FIXTURE / SESSIONS), read_if_there(FIXTURE / ANSWERS)});
+    logs.push_back({"", read_file(FIXTURE / SESSIONS), read_if_there(FIXTURE / ANSWERS)});
     return logs;
 }
 
@@ -223,7 +217,7 @@ TEST(CentreOverview, RowsInTheCarersOrderThenRemovedThenUnlistedThenBeforeTheLis
 
 TEST(CentreOverview, PageShowsTheFixtureInOrderWithTrendsInWords) {
     const std::string page =
-        centre_overview_from_texts(read_text(FIXTURE / "players.csv"), fixture_texts(), context());
+        centre_overview_from_texts(read_file(FIXTURE / "players.csv"), fixture_texts(), context());
     expect_in_order(page, {"<h1>카루빈 게임 기록 한눈에 보기</h1>",
                            "이번 주: 2026-12-14 (월) ~ 2026-12-17 (목)",
                            "지난 4주: 2026-11-16 ~ 2026-12-13",
@@ -269,7 +263,7 @@ TEST(CentreOverview, NamesWithAnyCharactersAreEscaped) {
     players.back().removed = true;
     const std::string text = family::format_players_file(players);
     const std::string session =
-        read_text(FIXTURE / "p0001" / SESSIONS);  // every player has the same record
+        read_file(FIXTURE / "p0001" / SESSIONS);  // every player has the same record
     std::vector<PlayerLogTexts> logs;
     for (const family::Player& player : players) logs.push_back({player.id, session, std::nullopt});
     const std::string overview = centre_overview_from_texts(text, logs, context());
@@ -294,9 +288,9 @@ TEST(CentreOverview, NamesWithAnyCharactersAreEscaped) {
 // A player's report is the log's report as it always was, but for the name heading it; a player
 // the list does not name is headed by the id.
 TEST(CentreOverview, PlayersReportIsTheLogsReportHeadedByTheName) {
-    const std::string players = read_text(FIXTURE / "players.csv");
-    const std::string session = read_text(FIXTURE / "p0002" / SESSIONS);
-    const std::string answers = read_text(FIXTURE / "p0002" / ANSWERS);
+    const std::string players = read_file(FIXTURE / "players.csv");
+    const std::string session = read_file(FIXTURE / "p0002" / SESSIONS);
+    const std::string answers = read_file(FIXTURE / "p0002" / ANSWERS);
     const std::string plain = *report_from_log_text(session, answers, context());
     const std::string named =
         *player_report_from_texts(players, "p0002", session, answers, context());
@@ -396,18 +390,18 @@ TEST_F(PlayersCommand, WritesTheOverviewOrOnePlayersReport) {
         EXPECT_EQ(run(c.args), REPORT_WRITTEN) << m_err;
         const fs::path page = m_dir.path() / "work" / c.page;
         EXPECT_EQ(m_out, page.string() + "\n");
-        EXPECT_NE(read_text(page).find(std::string("<h1>") + c.heading + "</h1>"),
+        EXPECT_NE(read_file(page).find(std::string("<h1>") + c.heading + "</h1>"),
                   std::string::npos);
     }
-    EXPECT_EQ(read_text(m_dir.path() / "logs" / "players.csv"), read_text(FIXTURE / "players.csv"));
+    EXPECT_EQ(read_file(m_dir.path() / "logs" / "players.csv"), read_file(FIXTURE / "players.csv"));
 }
 
 TEST_F(PlayersCommand, ExitCodesAndMessages) {
     const fs::path logs = m_dir.path() / "logs";
     fs::create_directories(m_dir.path() / "plain");
     fs::copy_file(FIXTURE / "p0001" / SESSIONS, m_dir.path() / "plain" / SESSIONS);
-    write_text(logs / "players.csv",
-               read_text(logs / "players.csv") + "p0005,김순자,active\r\n");  // a second 김순자
+    write_file(logs / "players.csv",
+               read_file(logs / "players.csv") + "p0005,김순자,active\r\n");  // a second 김순자
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -464,10 +458,10 @@ TEST_F(PlayersCommand, ExitCodesAndMessages) {
 TEST_F(PlayersCommand, DamagedPlayersFileIsReadNotChanged) {
     const fs::path file = m_dir.path() / "logs" / "players.csv";
     const std::string damaged = "id,name,status\r\np0001,김순자,active\r\np0002,\"박영호\r\n";
-    write_text(file, damaged);
+    write_file(file, damaged);
     EXPECT_EQ(run({(m_dir.path() / "logs").string()}), REPORT_WRITTEN);
     EXPECT_NE(m_err.find("명단 파일에 알아볼 수 없는 부분이 있어"), std::string::npos) << m_err;
-    EXPECT_EQ(read_text(file), damaged);
+    EXPECT_EQ(read_file(file), damaged);
     std::vector<std::string> names;  // nothing renamed aside or added
     for (const auto& entry : fs::directory_iterator(m_dir.path() / "logs")) {
         names.push_back(entry.path().filename().string());
@@ -476,7 +470,7 @@ TEST_F(PlayersCommand, DamagedPlayersFileIsReadNotChanged) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"p0001", "p0002", "p0003", "players.csv", SESSIONS}));
     const std::string page =
-        read_text(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_overview.html");
+        read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_overview.html");
     EXPECT_NE(page.find(">p0002<span class=\"mark\">명단에 없는 기록</span>"), std::string::npos);
 }
 
@@ -486,13 +480,13 @@ TEST_F(PlayersCommand, WithoutAPlayersFileTheReportIsAsBefore) {
     fs::remove(logs / "players.csv");
     ASSERT_EQ(run({(logs / "p0002").string()}), REPORT_WRITTEN) << m_err;
     const std::string page =
-        read_text(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_report.html");
+        read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_report.html");
     ReportContext same{SESSIONS, NOW, IDENTITY};
-    EXPECT_EQ(page, *report_from_log_text(read_text(logs / "p0002" / SESSIONS),
-                                          read_text(logs / "p0002" / ANSWERS), same));
+    EXPECT_EQ(page, *report_from_log_text(read_file(logs / "p0002" / SESSIONS),
+                                          read_file(logs / "p0002" / ANSWERS), same));
     ASSERT_EQ(run({}), REPORT_WRITTEN) << m_err;
-    EXPECT_EQ(read_text(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_report.html"),
-              *report_from_log_text(read_text(logs / SESSIONS), std::nullopt, same));
+    EXPECT_EQ(read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_report.html"),
+              *report_from_log_text(read_file(logs / SESSIONS), std::nullopt, same));
 }
 
 }  // namespace

@@ -15,25 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/log_rows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::write_file;
 
 using test_support::HEADER;
 const std::string GOOD =
     "sorvel_58_proverb_meaning,completed,2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,"
     "0,0,87\r\n";
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string quoted(const std::string& arg) {
     std::string out = "'";
@@ -68,8 +62,8 @@ protected:
         int status = std::system(command.c_str());
         ProgramRun result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = read_text(m_dir / "stdout.txt");
-        result.err = read_text(m_dir / "stderr.txt");
+        result.out = read_file(m_dir / "stdout.txt");
+        result.err = read_file(m_dir / "stderr.txt");
         return result;
     }
 
@@ -146,27 +140,27 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(m_dir / "log.csv");
-        if (c.csv) write_text(m_dir / "log.csv", *c.csv);
+        if (c.csv) write_file(m_dir / "log.csv", *c.csv);
         ProgramRun result = run_report(c.args);
         EXPECT_EQ(result.exit_code, c.exit_code);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.find("사용법: karubin-report") != std::string::npos, c.usage);
         if (c.csv) {
-            EXPECT_EQ(read_text(m_dir / "log.csv"), *c.csv);  // the log is never touched
+            EXPECT_EQ(read_file(m_dir / "log.csv"), *c.csv);  // the log is never touched
         }
         EXPECT_FALSE(fs::exists(m_dir / "log_report.html"));
     }
 }
 
 TEST_F(ReportProgram, WritesThePageInTheCurrentFolderAndPrintsItsPath) {
-    write_text(m_dir / "log.csv",
+    write_file(m_dir / "log.csv",
                HEADER + GOOD + GOOD + "sorvel_58_proverb_meaning,completed,2025");
     ProgramRun result = run_report({"log.csv"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     fs::path page = fs::canonical(m_dir) / "log_report.html";
     EXPECT_EQ(result.out, page.string() + "\n");
-    std::string html = read_text(page);
+    std::string html = read_file(page);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"ko\">", 0), 0u);
     EXPECT_NE(html.find("칸이 모자람: 4행"), std::string::npos);
     EXPECT_NE(html.find("기록 파일: log.csv"), std::string::npos);
@@ -176,7 +170,7 @@ TEST_F(ReportProgram, WritesThePageInTheCurrentFolderAndPrintsItsPath) {
 
 TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
     fs::create_directories(m_dir / "out");
-    write_text(m_dir / "words.csv",
+    write_file(m_dir / "words.csv",
                HEADER +
                    "sorvel_12_word_recall,stopped,2025-05-01T10:00:00,2025-05-01T10:01:00,60,ko,0,"
                    "2,2,0,0,2\r\n" +
@@ -185,7 +179,7 @@ TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
         run_report({"--game", "sorvel_12_word_recall", "--output", "out/r.html", "words.csv"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, (fs::canonical(m_dir) / "out" / "r.html").string() + "\n");
-    std::string html = read_text(m_dir / "out" / "r.html");
+    std::string html = read_file(m_dir / "out" / "r.html");
     EXPECT_NE(html.find("sorvel_12_word_recall 게임 기록"), std::string::npos);
     EXPECT_NE(html.find("다른 게임의 기록 1행"), std::string::npos);
     EXPECT_NE(result.err.find("다른 게임의 기록 1행은 넣지 않았습니다"), std::string::npos);
@@ -195,7 +189,7 @@ TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
 // line numbers instead of being counted.
 TEST_F(ReportProgram, NamesStrayQuotesAndImpossibleRowsByTheirLine) {
     const std::string g = "sorvel_58_proverb_meaning,completed,";
-    write_text(
+    write_file(
         m_dir / "log.csv",
         HEADER + GOOD + g + "\"2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,0,0,87\r\n" +
             GOOD + g + "2999-01-01T10:00:00,2999-01-01T10:20:30,1230,ko,0,87,13,0,0,87\r\n" + g +
@@ -209,7 +203,7 @@ TEST_F(ReportProgram, NamesStrayQuotesAndImpossibleRowsByTheirLine) {
           "걸린 시간에 비해 답이 너무 많음: 7행"}) {
         EXPECT_NE(result.err.find(listed), std::string::npos) << listed << "\n" << result.err;
     }
-    const std::string html = read_text(m_dir / "log_report.html");
+    const std::string html = read_file(m_dir / "log_report.html");
     EXPECT_NE(html.find(">3회<"), std::string::npos);  // rows 2, 4 and 8
     EXPECT_NE(html.find("답 300개 중 261개 맞힘"), std::string::npos);
     EXPECT_NE(html.find("따옴표가 짝이 맞지 않음: 3행"), std::string::npos);
@@ -218,7 +212,7 @@ TEST_F(ReportProgram, NamesStrayQuotesAndImpossibleRowsByTheirLine) {
 // The page is written beside the old one and renamed over it: when the disk is full the old
 // page stays byte for byte and no unfinished file is left in the folder.
 TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
-    write_text(m_dir / "log.csv", HEADER + GOOD + GOOD);
+    write_file(m_dir / "log.csv", HEADER + GOOD + GOOD);
     const std::string old_page = "<!DOCTYPE html>\n<p>last week's report</p>\n";
     auto files_in = [](const fs::path& dir) {
         std::vector<std::string> names;
@@ -231,7 +225,7 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
 
     // A file size limit far below the page: each write beyond it fails as on a full disk.
     fs::create_directories(m_dir / "limited");
-    write_text(m_dir / "limited" / "r.html", old_page);
+    write_file(m_dir / "limited" / "r.html", old_page);
     ProgramRun limited =
         run_report({"log.csv", "-o", "limited/r.html"}, "trap '' XFSZ; ulimit -f 4; ");
     EXPECT_EQ(limited.exit_code, 3);
@@ -239,7 +233,7 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
               std::string::npos)
         << limited.err;
     EXPECT_EQ(limited.out, "");
-    EXPECT_EQ(read_text(m_dir / "limited" / "r.html"), old_page);
+    EXPECT_EQ(read_file(m_dir / "limited" / "r.html"), old_page);
     EXPECT_EQ(files_in(m_dir / "limited"), std::vector<std::string>{"r.html"});
 
     // A really full disk: a small tmpfs, which needs root to mount.
@@ -249,10 +243,10 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
         std::cout << "full disk not tried: mounting a tmpfs needs root\n";
         return;
     }
-    write_text(disk / "r.html", old_page);
-    write_text(disk / "filler", std::string(16 * 1024, 'x'));  // fills what is left
+    write_file(disk / "r.html", old_page);
+    write_file(disk / "filler", std::string(16 * 1024, 'x'));  // fills what is left
     ProgramRun full = run_report({"log.csv", "-o", "disk/r.html"});
-    const std::string kept = read_text(disk / "r.html");
+    const std::string kept = read_file(disk / "r.html");
     const std::vector<std::string> names = files_in(disk);
     ::umount(disk.c_str());
     EXPECT_EQ(full.exit_code, 3);
@@ -263,11 +257,11 @@ TEST_F(ReportProgram, AFailedWriteLeavesTheOldPageAsItWas) {
 
 // A page that can be written replaces the old one whole.
 TEST_F(ReportProgram, ReplacesAnOldPage) {
-    write_text(m_dir / "log.csv", HEADER + GOOD);
-    write_text(m_dir / "r.html", std::string(200 * 1024, 'x'));
+    write_file(m_dir / "log.csv", HEADER + GOOD);
+    write_file(m_dir / "r.html", std::string(200 * 1024, 'x'));
     ProgramRun result = run_report({"log.csv", "-o", "r.html"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    const std::string html = read_text(m_dir / "r.html");
+    const std::string html = read_file(m_dir / "r.html");
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
 }
@@ -288,9 +282,9 @@ namespace {
 // they were asked to open.
 void fake_desktop_tools(const fs::path& dir, const std::string& open_exit_code) {
     fs::create_directories(dir / "bin");
-    write_text(dir / "bin" / "xdg-user-dir", "#!/bin/sh\n[ \"$1\" = DOCUMENTS ] && echo " +
+    write_file(dir / "bin" / "xdg-user-dir", "#!/bin/sh\n[ \"$1\" = DOCUMENTS ] && echo " +
                                                  quoted((dir / "문서").string()) + "\n");
-    write_text(dir / "bin" / "xdg-open", "#!/bin/sh\nprintf %s \"$1\" > " +
+    write_file(dir / "bin" / "xdg-open", "#!/bin/sh\nprintf %s \"$1\" > " +
                                              quoted((dir / "opened.txt").string()) + "\nexit " +
                                              open_exit_code + "\n");
     fs::permissions(dir / "bin" / "xdg-user-dir", fs::perms::owner_all);
@@ -303,7 +297,7 @@ void fake_desktop_tools(const fs::path& dir, const std::string& open_exit_code) 
 // is missing) and the browser is handed that page; a browser that cannot start is said, and its
 // own exit code keeps a launcher's window open to show why.
 TEST_F(ReportProgram, OpenWritesIntoTheDocumentsFolderAndOpensThePage) {
-    write_text(m_dir / "log.csv", HEADER + GOOD);
+    write_file(m_dir / "log.csv", HEADER + GOOD);
     for (const std::string code : {"0", "3"}) {
         fake_desktop_tools(m_dir, code);
         ProgramRun run = run_report({"--open", "log.csv"},
@@ -312,7 +306,7 @@ TEST_F(ReportProgram, OpenWritesIntoTheDocumentsFolderAndOpensThePage) {
         EXPECT_EQ(run.exit_code, code == "0" ? 0 : 4) << run.err;
         EXPECT_EQ(run.out, page.string() + "\n");
         EXPECT_TRUE(fs::is_regular_file(page));
-        EXPECT_EQ(read_text(m_dir / "opened.txt"), page.string());
+        EXPECT_EQ(read_file(m_dir / "opened.txt"), page.string());
         EXPECT_EQ(run.err.find("브라우저로 열지 못했습니다") != std::string::npos, code != "0")
             << run.err;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "family/logging/session_logger.h"
+#include "tests/support/file_text.h"
 
 namespace test_support {
 
@@ -29,13 +30,6 @@ inline family::SessionLogger::NowFunction readings(
         std::make_shared<std::vector<family::SessionLogger::Clock::time_point>>(std::move(times));
     auto next = std::make_shared<std::size_t>(0);
     return [shared, next] { return shared->at((*next)++); };
-}
-
-inline std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 inline std::vector<std::string> crlf_lines(const std::string& text) {
