@@ -1498,6 +1498,10 @@
     stopButton.hidden = !state.stopLabel;
     stopButton.textContent = state.stopLabel || '';
     showHudButtons();
+    // The game's arrows reach these buttons from the answers; the game's ring on one shows on
+    // the page's own button.
+    stopButton.classList.toggle('game-focus', state.topBarFocus === 'stop');
+    listenButton.classList.toggle('game-focus', state.topBarFocus === 'listen');
     document.documentElement.classList.toggle('clear-colours', state.clearColours === true);
     const newToast = toast.textContent !== state.toastText && state.toastText !== '';
     if (toast.textContent !== state.toastText) toast.textContent = state.toastText;

@@ -351,6 +351,10 @@ std::string encode_payload(const OverlayPayload& p) {
         append_key(out, "listenLabel");
         append_json_string(out, *p.listenLabel);
     }
+    if (p.topBarFocus) {
+        append_key(out, "topBarFocus");
+        append_json_string(out, *p.topBarFocus);
+    }
     if (p.chooser) append_chooser(out, *p.chooser);
     out.push_back('}');
     return out;

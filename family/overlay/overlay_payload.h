@@ -56,6 +56,10 @@ struct OverlayPayload {
     std::optional<std::string> stopLabel;    // the top bar's stop button during play
     bool clearColours = false;               // the page's style takes clearer colours
     std::optional<std::string> listenLabel;  // the "듣기" button while reading aloud is offered
+    // "stop" or "listen" while the game's keyboard focus is on that top bar button (the arrows
+    // reach it from the answers): the page rings its own button, as the canvas's ring there
+    // would lie under the page's top bar.
+    std::optional<std::string> topBarFocus;
     // Only while the game asks who is playing (two players or more), last of all.
     std::optional<ChooserPayload> chooser;
     friend bool operator==(const OverlayPayload&, const OverlayPayload&) = default;

@@ -33,13 +33,23 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     if (frame.dialog) payload.modal = *frame.dialog;
     if (const auto* shown = std::get_if<MenuScreen>(&frame.screen); shown && shown->resume)
         payload.resumeLabel = shown->resume->label;
+    const auto top_bar_buttons = [&](const std::optional<StopControl>& stop,
+                                     const std::optional<ListenControl>& listen) {
+        const std::optional<core::Rect>& ring = frame.moving.focus_ring;
+        if (stop) {
+            payload.stopLabel = stop->label;
+            if (ring == stop->button) payload.topBarFocus = "stop";
+        }
+        if (listen) {
+            payload.listenLabel = listen->label;
+            if (ring == listen->button) payload.topBarFocus = "listen";
+        }
+    };
     if (const auto* question = std::get_if<QuestionScreen>(&frame.screen)) {
-        if (question->stop) payload.stopLabel = question->stop->label;
-        if (question->listen) payload.listenLabel = question->listen->label;
+        top_bar_buttons(question->stop, question->listen);
     }
     if (const auto* study = std::get_if<StudyScreenView>(&frame.screen)) {
-        if (study->stop) payload.stopLabel = study->stop->label;
-        if (study->listen) payload.listenLabel = study->listen->label;
+        top_bar_buttons(study->stop, study->listen);
     }
     payload.clearColours = frame.clear_colours;
     return payload;

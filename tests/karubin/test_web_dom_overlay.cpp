@@ -289,6 +289,16 @@ TEST_F(WebOverlayTest, PlaySettingsReachThePageInKeysOfTheirOwnAndItsActions) {
         EXPECT_EQ(p.stopLabel, "그만하기");
         EXPECT_EQ(p.contentBlocks.size(), 5u) << "the prompt and the answers only";
         EXPECT_FALSE(p.resumeLabel);
+        EXPECT_FALSE(p.topBarFocus);
+        // The arrows reach the stop button from the answers; the page is told, so that its own
+        // button shows the ring the canvas's would, under the page's top bar.
+        for (int i = 0; i < 3; ++i) press_key(SDLK_UP);
+        frame();
+        EXPECT_EQ(last_payload().topBarFocus, "stop");
+        EXPECT_TRUE(page.sent.back().ends_with(R"("clearColours": true, "topBarFocus": "stop"})"));
+        press_key(SDLK_DOWN);
+        frame();
+        EXPECT_FALSE(last_payload().topBarFocus);
         // The page's stop button asks (a click on the canvas's would too); its dialog's two
         // buttons answer.
         act("ask-stop");

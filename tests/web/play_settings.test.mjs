@@ -70,6 +70,17 @@ describe('carer settings in the page', () => {
     await again.click('#resume-button');
     await waitForState(again, (s) => s.hudVisible && s.leftLines[0] === '단계 2');
 
+    // The game's arrows reach the stop button from the answers: the page's own button shows the
+    // ring, which the canvas would draw under the top bar.
+    const stopOutline = () => again.locator('#stop-button').evaluate((b) => getComputedStyle(b).outlineStyle);
+    await again.locator('#canvas').focus();
+    for (let i = 0; i < 3; ++i) await again.keyboard.press('ArrowUp');
+    await waitForState(again, (s) => s.topBarFocus === 'stop');
+    assert.equal(await stopOutline(), 'solid');
+    await again.keyboard.press('ArrowDown');
+    await waitForState(again, (s) => s.hudVisible && !('topBarFocus' in s));
+    assert.equal(await stopOutline(), 'none');
+
     // The stop button asks; going on is focused and an Enter goes on.
     await again.click('#stop-button');
     await waitForState(again, (s) => s.modalVisible && s.modalTitle === '그만하시겠어요?');
