@@ -9,6 +9,24 @@
 
 namespace family {
 
+std::optional<std::string> top_bar_focus(const FrameDescription& frame) {
+    const std::optional<core::Rect>& ring = frame.moving.focus_ring;
+    if (!ring) return std::nullopt;
+    const auto on = [&](const std::optional<StopControl>& stop,
+                        const std::optional<ListenControl>& listen) -> std::optional<std::string> {
+        if (stop && *ring == stop->button) return "stop";
+        if (listen && *ring == listen->button) return "listen";
+        return std::nullopt;
+    };
+    if (const auto* question = std::get_if<QuestionScreen>(&frame.screen)) {
+        return on(question->stop, question->listen);
+    }
+    if (const auto* study = std::get_if<StudyScreenView>(&frame.screen)) {
+        return on(study->stop, study->listen);
+    }
+    return std::nullopt;
+}
+
 OverlayPayload build_overlay_payload(const FrameDescription& frame,
                                      const std::vector<ContentBlock>& content_blocks) {
     const TopBar* top_bar = frame.top_bar();
@@ -35,15 +53,8 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
         payload.resumeLabel = shown->resume->label;
     const auto top_bar_buttons = [&](const std::optional<StopControl>& stop,
                                      const std::optional<ListenControl>& listen) {
-        const std::optional<core::Rect>& ring = frame.moving.focus_ring;
-        if (stop) {
-            payload.stopLabel = stop->label;
-            if (ring == stop->button) payload.topBarFocus = "stop";
-        }
-        if (listen) {
-            payload.listenLabel = listen->label;
-            if (ring == listen->button) payload.topBarFocus = "listen";
-        }
+        if (stop) payload.stopLabel = stop->label;
+        if (listen) payload.listenLabel = listen->label;
     };
     if (const auto* question = std::get_if<QuestionScreen>(&frame.screen)) {
         top_bar_buttons(question->stop, question->listen);
@@ -51,6 +62,7 @@ OverlayPayload build_overlay_payload(const FrameDescription& frame,
     if (const auto* study = std::get_if<StudyScreenView>(&frame.screen)) {
         top_bar_buttons(study->stop, study->listen);
     }
+    payload.topBarFocus = top_bar_focus(frame);
     payload.clearColours = frame.clear_colours;
     return payload;
 }
@@ -112,7 +124,12 @@ void WebDomOverlay::update() {
 void WebDomOverlay::draw() {
     m_frame = describe_frame(m_game);
     m_recorder.reset();
+    // The page rings its own top bar button; the canvas's ring there would show only as a
+    // sliver below the page's top bar.
+    const std::optional<core::Rect> ring = m_frame.moving.focus_ring;
+    if (top_bar_focus(m_frame)) m_frame.moving.focus_ring.reset();
     paint_frame(m_frame, m_game.config(), m_recorder);
+    m_frame.moving.focus_ring = ring;
     m_bridge.sync(build_payload());
 }
 

@@ -20,6 +20,10 @@ namespace family {
 // The page action that goes on from a message waiting for the player ("다음").
 inline constexpr const char* NEXT_ACTION = "continue";
 
+// "stop" or "listen" when the frame's focus ring is on that top bar button, which the page
+// shows in its own top bar.
+std::optional<std::string> top_bar_focus(const FrameDescription& frame);
+
 // The state object for a frame and the texts its painting laid over the canvas (which count
 // only while a question or study screen shows).
 OverlayPayload build_overlay_payload(const FrameDescription& frame,

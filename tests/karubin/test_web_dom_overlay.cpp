@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "family/drawing/focus_ring.h"
 #include "family/hosts/game_window.h"
 #include "family/hosts/sdl_input.h"
 #include "family/overlay/overlay_json.h"
@@ -20,6 +21,7 @@
 #include "tests/support/engine_harness.h"
 #include "tests/support/fake_page.h"
 #include "tests/support/recording_voice.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
@@ -295,6 +297,13 @@ TEST_F(WebOverlayTest, PlaySettingsReachThePageInKeysOfTheirOwnAndItsActions) {
         for (int i = 0; i < 3; ++i) press_key(SDLK_UP);
         frame();
         EXPECT_EQ(last_payload().topBarFocus, "stop");
+        // Nor does the canvas draw its ring there, where only a sliver of it would show below
+        // the page's top bar.
+        const SDL_Surface* canvas = window->renderer().screen();
+        const auto stop = game->stop_button_rect();
+        ASSERT_TRUE(stop);
+        EXPECT_FALSE(test_support::ink_box(canvas, test_support::pixel(canvas, 0, 0),
+                                           family::focus_ring_rect(*stop)));
         EXPECT_TRUE(page.sent.back().ends_with(R"("clearColours": true, "topBarFocus": "stop"})"));
         press_key(SDLK_DOWN);
         frame();
