@@ -20,6 +20,15 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+// libspeechd reads espeak-ng's list of thousands of voices with a strstr from each line's start,
+// and AddressSanitizer's strstr measures the whole rest of the list on every call: the search
+// then takes hours, not seconds. The sanitizer still checks every other read and write.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strstr=0";
+}
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,12 +133,6 @@ private:
 };
 
 TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the search through espeak-ng's voices did not end within four
-    // minutes here (it takes seconds in the ordinary build, which runs this test); not yet
-    // understood, so the sanitizer build leaves this one case to the ordinary build.
-    GTEST_SKIP() << "espeak-ng's voice search does not end under AddressSanitizer";
-#endif
     PrivateDispatcher dispatcher({"dummy", "espeak-ng"});
     ASSERT_TRUE(dispatcher.ready) << "speech-dispatcher did not start";
     VoiceAt at(dispatcher.address);
