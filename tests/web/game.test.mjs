@@ -240,8 +240,11 @@ describe('browser build', () => {
     // A tap on the menu's start control starts the game without reaching the canvas below.
     await page.tap('[data-action="start"]');
     await waitForState(page, (s) => s.hudVisible);
-    await page.waitForTimeout(200);
+    // Two of the game's frames: whatever the tap left behind has reached the game by then, and
+    // it answered nothing.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const state = await lastState(page);
+    assert.equal(state.toastText, '');
     const target = state.contentBlocks[3];
     const x = (target.x + target.w / 2) * 1000 / 1440;
     const y = 87.5 + (target.y + target.h / 2) * 625 / 900;
