@@ -196,6 +196,7 @@ public:
     }
     void speak(const std::string&) override {}
     void stop() override {}
+    bool is_speaking() const override { return false; }
 
 private:
     bool m_korean;

@@ -1175,8 +1175,11 @@
 
   // A later speak() or stop() wins over a speak() whose turn has not come yet.
   let speechTurn = 0;
+  // A text handed over whose turn has not come yet.
+  let speechWaiting = false;
   function stopSpeaking() {
     speechTurn += 1;
+    speechWaiting = false;
     try {
       if (synth) synth.cancel();
     } catch (e) {
@@ -1218,8 +1221,10 @@
       if (!koreanVoice) return;
       stopSpeaking();
       const turn = speechTurn;
+      speechWaiting = true;
       setTimeout(() => {
         if (turn !== speechTurn) return;
+        speechWaiting = false;
         try {
           startSpeaking(text);
         } catch (e) {
@@ -1228,6 +1233,14 @@
       }, 0);
     },
     stop: stopSpeaking,
+    // Whether the last text is still being said, or waits to be.
+    speaking() {
+      try {
+        return koreanVoice !== null && (speechWaiting || Boolean(synth && synth.speaking));
+      } catch (e) {
+        return false;
+      }
+    },
   };
 
   // The top bar's buttons of the carer's settings: their group takes no room (no gap in the

@@ -16,6 +16,10 @@ namespace family {
 
 namespace {
 
+// The longest a message read by itself waits past its own time for the voice to finish: a
+// voice that never says it has finished holds the game up this long at most.
+constexpr int VOICE_WAIT_SECONDS = 15;
+
 QuestionRandom seeded_random(const std::optional<std::uint64_t>& seed) {
     if (seed) return QuestionRandom(*seed);
     // Several words from the system's entropy source, spread over the generator's whole state.
@@ -336,9 +340,15 @@ void ChoiceGame::read_automatically(const std::string& text) {
 }
 
 void ChoiceGame::silence() {
+    m_reading_message = false;
     if (m_voice == nullptr || !m_voice_spoke) return;
     m_voice->stop();
     m_voice_spoke = false;
+}
+
+bool ChoiceGame::waiting_for_voice() const {
+    return m_reading_message && m_state == GameState::FEEDBACK && m_voice != nullptr &&
+           m_voice->is_speaking() && m_voice_wait < VOICE_WAIT_SECONDS * m_config.fps;
 }
 
 void ChoiceGame::start_new_game_by_page() {
@@ -377,6 +387,8 @@ void ChoiceGame::answer(int option_index) {
     m_pending_advance = true;
     m_state = GameState::FEEDBACK;
     read_automatically(message_reading(m_feedback_text));
+    m_reading_message = m_settings.read_aloud == ReadAloud::AUTOMATIC && m_voice_spoke;
+    m_voice_wait = 0;
 }
 
 void ChoiceGame::press() {
@@ -593,6 +605,12 @@ void ChoiceGame::scroll_guide(int wheel_y) {
 void ChoiceGame::frame_passed() {
     // The message waits for the player's "다음", and while the player is asked whether to stop.
     if (m_feedback_timer <= 0 || awaiting_next() || m_stop_asked) return;
+    // Read by itself, it also waits for the voice, so that the next question's reading does
+    // not cut it short.
+    if (m_feedback_timer == 1 && waiting_for_voice()) {
+        ++m_voice_wait;
+        return;
+    }
     --m_feedback_timer;
     if (m_feedback_timer == 0 && m_state == GameState::FEEDBACK) advance_after_feedback();
 }
@@ -812,6 +830,7 @@ void ChoiceGame::clear_feedback() {
 
 void ChoiceGame::advance_after_feedback() {
     m_awaiting_next = false;
+    m_reading_message = false;
     if (!m_pending_advance) {
         m_state = GameState::PLAYING;
         return;

@@ -258,6 +258,8 @@ private:
     void read_automatically(const std::string& text = {});
     // Silences the voice when the engine made it speak since it last did.
     void silence();
+    // Whether the message after an answer waits for the voice, which is still reading it.
+    bool waiting_for_voice() const;
     // The menu again; with two players or more, nobody plays until the next choice.
     void enter_menu();
     // Who plays on the menu: the only player, else nobody.
@@ -336,6 +338,10 @@ private:
 
     SpeechVoice* m_voice = nullptr;
     bool m_voice_spoke = false;
+    // The message after an answer is being read by itself, and the frames it has waited past
+    // its own time for the voice to finish.
+    bool m_reading_message = false;
+    int m_voice_wait = 0;
     bool m_listen_focused = false;
     // The players: the log folder they have their folders in, the ones offered, who plays, the
     // device's own settings, and the question who is playing (what it was asked for: a new

@@ -22,6 +22,9 @@ public:
     virtual void speak(const std::string& text) = 0;
     // Silences the voice at once; nothing when it is silent.
     virtual void stop() = 0;
+    // Whether the voice is still saying, or about to say, the last text it was given: false
+    // once it has finished or was stopped, and when it cannot speak.
+    virtual bool is_speaking() const = 0;
 };
 
 }  // namespace family

@@ -16,6 +16,7 @@ public:
     }
     void speak(const std::string&) override {}
     void stop() override {}
+    bool is_speaking() const override { return false; }
 };
 
 }  // namespace

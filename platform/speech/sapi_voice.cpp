@@ -158,6 +158,10 @@ public:
         // Nothing to say, with what is queued purged: SAPI's way of falling silent at once.
         m_voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
     }
+    bool is_speaking() const override {
+        // S_FALSE: not all of it said yet within no time at all, also while it waits to start.
+        return m_korean && m_voice->WaitUntilDone(0) == S_FALSE;
+    }
 
 private:
     ComApartment m_com;

@@ -5,8 +5,10 @@
 
 #include <libspeechd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -73,6 +75,56 @@ std::optional<KoreanVoice> find_korean_voice(SPDConnection* connection) {
     return std::nullopt;
 }
 
+// Who hears of the messages that ended: libspeechd calls back with the client's number and the
+// message's, on a thread of its own, without any pointer of ours. Two voices of one program
+// may be clients of two services with the same numbers; each is told, and a message it did not
+// say is none of its business.
+struct FinishedListener {
+    std::size_t client = 0;
+    std::function<void(std::size_t message)> told;
+};
+std::mutex finished_listeners_mutex;
+std::vector<std::shared_ptr<FinishedListener>> finished_listeners;
+
+void message_finished(std::size_t message, std::size_t client, SPDNotificationType) {
+    std::vector<std::shared_ptr<FinishedListener>> listeners;
+    {
+        std::lock_guard lock(finished_listeners_mutex);
+        listeners = finished_listeners;
+    }
+    for (const auto& listener : listeners) {
+        if (listener->client == client) listener->told(message);
+    }
+}
+
+// Listens for the end of the connection's messages while it lives.
+class FinishedListening {
+public:
+    FinishedListening(SPDConnection* connection, std::function<void(std::size_t)> told)
+        : m_listener(std::make_shared<FinishedListener>()) {
+        const int client = spd_get_client_id(connection);
+        m_listener->client = client > 0 ? static_cast<std::size_t>(client) : 0;
+        m_listener->told = std::move(told);
+        {
+            std::lock_guard lock(finished_listeners_mutex);
+            finished_listeners.push_back(m_listener);
+        }
+        connection->callback_end = message_finished;
+        connection->callback_cancel = message_finished;
+        spd_set_notification_on(connection, SPD_END);
+        spd_set_notification_on(connection, SPD_CANCEL);
+    }
+    ~FinishedListening() {
+        std::lock_guard lock(finished_listeners_mutex);
+        std::erase(finished_listeners, m_listener);
+    }
+    FinishedListening(const FinishedListening&) = delete;
+    FinishedListening& operator=(const FinishedListening&) = delete;
+
+private:
+    std::shared_ptr<FinishedListener> m_listener;
+};
+
 }  // namespace
 
 SpeechdVoice::SpeechdVoice(std::string client) : m_client(std::move(client)) {}
@@ -138,6 +190,8 @@ void SpeechdVoice::speak(const std::string& text) {
         std::lock_guard lock(m_shared->mutex);
         m_shared->pending_text = text;
         m_shared->pending_stop = false;
+        // Speaking from now on, although the thread has yet to hand the text over.
+        m_shared->speaking = m_shared->korean.load();
     }
     m_shared->changed.notify_all();
 }
@@ -148,8 +202,13 @@ void SpeechdVoice::stop() {
         std::lock_guard lock(m_shared->mutex);
         m_shared->pending_text.reset();
         m_shared->pending_stop = true;
+        m_shared->speaking = false;
     }
     m_shared->changed.notify_all();
+}
+
+bool SpeechdVoice::is_speaking() const {
+    return m_shared->speaking.load();
 }
 
 bool SpeechdVoice::wait_for_search(std::chrono::milliseconds timeout) const {
@@ -171,7 +230,8 @@ std::string SpeechdVoice::chosen_voice() const {
 void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string& client,
                        const std::shared_ptr<void>& address) {
     char* error = nullptr;
-    Connection connection(spd_open2(client.c_str(), "voice", nullptr, SPD_MODE_SINGLE,
+    // Threaded: only so does the service tell when a message has ended.
+    Connection connection(spd_open2(client.c_str(), "voice", nullptr, SPD_MODE_THREADED,
                                     static_cast<const SPDConnectionAddress*>(address.get()), 1,
                                     &error));
     std::free(error);
@@ -195,6 +255,19 @@ void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string&
     }
     shared->changed.notify_all();
 
+    // A message ends by being said to its end or by being cancelled. It counts only when it is
+    // the last one said and no newer text waits for the thread.
+    std::optional<FinishedListening> listening;
+    if (korean) {
+        listening.emplace(connection.get(), [weak = std::weak_ptr<Shared>(shared)](std::size_t id) {
+            const std::shared_ptr<Shared> told = weak.lock();
+            if (!told) return;
+            std::lock_guard lock(told->mutex);
+            told->last_finished = std::max(told->last_finished, id);
+            if (id == told->message && !told->pending_text) told->speaking = false;
+        });
+    }
+
     // Requests until the voice is destroyed; only the latest one matters.
     for (;;) {
         std::optional<std::string> text;
@@ -211,10 +284,20 @@ void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string&
         // Whatever is being said stops first, so a new reading starts at once.
         const bool cancelled = spd_cancel(connection.get()) == 0;
         bool said = false;
-        if (text) said = spd_say(connection.get(), SPD_TEXT, text->c_str()) > 0;
+        if (text) {
+            const int id = spd_say(connection.get(), SPD_TEXT, text->c_str());
+            said = id > 0;
+            std::lock_guard lock(shared->mutex);
+            if (said) shared->message = static_cast<std::size_t>(id);
+            // Not said, or said and over already (a very short text): silent again, unless a
+            // newer text waits.
+            const bool over = !said || shared->last_finished >= shared->message;
+            if (over && !shared->pending_text) shared->speaking = false;
+        }
         if ((stop && cancelled) || said) ++shared->accepted;
     }
     if (korean) spd_cancel(connection.get());
+    listening.reset();
 }
 
 std::unique_ptr<family::SpeechVoice> make_desktop_voice() {

@@ -36,6 +36,7 @@ public:
     std::string unavailable_reason() const override;
     void speak(const std::string& text) override;
     void stop() override;
+    bool is_speaking() const override;
 
     // Starts the search when it has not started, and waits up to `timeout` for it to end;
     // true when it ended (with or without a Korean voice).
@@ -62,7 +63,12 @@ private:
         std::optional<std::string> pending_text;
         bool pending_stop = false;
         bool quit = false;
+        // The service's number of the message said last, and the highest it said it finished
+        // (its numbers only grow); guarded by `mutex`.
+        std::size_t message = 0;
+        std::size_t last_finished = 0;
         std::atomic<bool> korean{false};
+        std::atomic<bool> speaking{false};
         std::atomic<int> accepted{0};
     };
 

@@ -36,6 +36,15 @@ EM_JS(void, page_speech_speak, (const char* text), {
     }
 });
 
+EM_JS(int, page_speech_speaking, (), {
+    try {
+        const speech = window.karubinSpeech;
+        return speech && speech.speaking && speech.speaking() ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(void, page_speech_stop, (), {
     try {
         const speech = window.karubinSpeech;
@@ -74,6 +83,10 @@ void WebSpeechVoice::speak(const std::string& text) {
 
 void WebSpeechVoice::stop() {
     page_speech_stop();
+}
+
+bool WebSpeechVoice::is_speaking() const {
+    return page_speech_speaking() == 1;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ public:
     std::string unavailable_reason() const override;
     void speak(const std::string& text) override;
     void stop() override;
+    bool is_speaking() const override;
 };
 
 }  // namespace platform

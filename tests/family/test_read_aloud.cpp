@@ -58,6 +58,11 @@ protected:
     void answer_and_wait() {
         game.answer(game.current_trial().correct_index);
         pass_frames(game.feedback_timer());
+        // A message read by itself also waits for the voice, which has finished by now.
+        if (game.state() == GameState::FEEDBACK) {
+            voice.speaking = false;
+            pass_frames(1);
+        }
     }
 
     TempDir logs;
@@ -191,13 +196,28 @@ TEST_F(ReadAloudTest, AutomaticReadingReadsEachScreenAndEachMessageAsItAppears) 
     voice.calls.clear();
     const int right = game.current_trial().correct_index;
     game.answer((right + 1) % 4);
-    // The question stops, the message is read, and the next question follows it.
+    // The question stops, the message is read, and the next question follows it once the
+    // voice has finished, however long the message's own time.
     ASSERT_EQ(voice.calls.size(), 2U);
     EXPECT_EQ(voice.calls[0], "stop");
     EXPECT_EQ(voice.calls[1], "speak:다시 한번 살펴보세요.");
-    pass_frames(game.feedback_timer());
+    pass_frames(game.feedback_timer() + game.config().fps);
+    EXPECT_EQ(game.state(), family::GameState::FEEDBACK);
+    EXPECT_EQ(voice.calls.size(), 2U) << "nothing cuts the message short";
+    voice.speaking = false;
+    pass_frames(1);
     ASSERT_EQ(voice.calls.size(), 3U);
     EXPECT_EQ(voice.calls[2].rfind("speak:이 색깔의 이름은 무엇일까요? 1번, 빨강.", 0), 0U);
+
+    // A voice that never says it has finished holds the message fifteen seconds longer at most.
+    voice.calls.clear();
+    game.answer(game.current_trial().correct_index);
+    ASSERT_TRUE(voice.speaking);
+    const int own_time = game.feedback_timer();
+    pass_frames(own_time - 1 + 15 * game.config().fps);
+    EXPECT_EQ(game.state(), family::GameState::FEEDBACK);
+    pass_frames(1);
+    EXPECT_EQ(game.state(), family::GameState::PLAYING);
 
     // Level 3 opens each question in its study phase: the hint, then the answers.
     voice.calls.clear();
@@ -274,7 +294,8 @@ TEST_F(ReadAloudTest, TheMenuButtonOfASummarySilencesTheLastMessage) {
     to_first_question();
     for (int q = 0; q < 3; ++q) answer_and_wait();
     game.answer(game.current_trial().correct_index);
-    pass_frames(game.feedback_timer());
+    // A voice that never says it has finished: the summary comes after the longest wait.
+    pass_frames(game.feedback_timer() + 15 * game.config().fps);
     ASSERT_EQ(game.state(), GameState::LEVEL_COMPLETE);
     ASSERT_TRUE(voice.speaking);  // the last message may still be heard over the summary
     game.back_to_menu();

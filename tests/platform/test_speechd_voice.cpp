@@ -148,11 +148,20 @@ TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
     EXPECT_FALSE(voice.chosen_voice().empty());
     RecordProperty("korean_voice", voice.chosen_module() + ": " + voice.chosen_voice());
 
-    // The service accepts speak() and stop() in turn.
-    voice.speak("백지장도 맞들면 낫다. 1번, 시작만 해도 이미 반은 이룬 셈이다.");
+    // The service accepts speak() and stop() in turn. The voice is speaking from the moment it
+    // is asked until the service says the message has ended, and no longer once stopped.
+    EXPECT_FALSE(voice.is_speaking());
+    voice.speak("백지장도 맞들면 낫다.");
+    EXPECT_TRUE(voice.is_speaking());
     ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 1; }, 20s));
-    voice.stop();
+    EXPECT_TRUE(wait_until([&] { return !voice.is_speaking(); }, 30s))
+        << "the service never said the message ended";
+    voice.speak("백지장도 맞들면 낫다. 1번, 시작만 해도 이미 반은 이룬 셈이다.");
     ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 2; }, 20s));
+    voice.stop();
+    EXPECT_FALSE(voice.is_speaking());
+    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 3; }, 20s));
+    EXPECT_FALSE(voice.is_speaking());
 }
 
 TEST(SpeechdVoice, SaysInKoreanWhyThereIsNoVoice) {

@@ -25,6 +25,7 @@ public:
         calls.push_back("stop");
         speaking = false;
     }
+    bool is_speaking() const override { return speaking; }
 
     void set_korean(bool korean) { m_korean = korean; }
     // The texts asked for, without the stops.
@@ -38,7 +39,7 @@ public:
 
     // Every call, "speak:<text>" or "stop", oldest first; a test may clear it.
     std::vector<std::string> calls;
-    // Whether something would be heard now.
+    // Whether something would be heard now; a test sets it false when the voice has finished.
     bool speaking = false;
 
 private:

@@ -2,8 +2,9 @@
 // before the page's own scripts, and the voices it can offer.
 
 // Runs in the page before its scripts. The fake keeps every call in window.__speech.log, what it
-// would be saying now in window.__speech.queue (an utterance stays there until cancelled), the
-// silent utterances that unlock speech in window.__speech.unlocks (with the event they came in),
+// would be saying now in window.__speech.queue (an utterance stays there until cancelled, or
+// until window.__speech.finish() says everything was said), the silent utterances that unlock
+// speech in window.__speech.unlocks (with the event they came in),
 // and changes its voices with window.__speech.setVoices, which fires "voiceschanged" as Chrome
 // does when its list fills. `voices` null: a browser without the Web Speech API.
 export function installFakeSpeech(voices) {
@@ -58,6 +59,10 @@ export function installFakeSpeech(voices) {
       for (const listener of listeners) listener(new Event('voiceschanged'));
     },
     spoken: () => log.filter((entry) => entry.call === 'speak').map((entry) => entry.text),
+    // The voice has said everything it was given.
+    finish() {
+      queue.length = 0;
+    },
   };
   Object.defineProperty(window, 'speechSynthesis', {value: synth, configurable: true});
   window.SpeechSynthesisUtterance = class {

@@ -285,6 +285,16 @@ describe('reading a question aloud', () => {
     await waitForState(page, (s) => s.toastText !== '');
     const message = (await lastState(page)).toastText.split('\n').filter((l) => l.trim()).map(sentence);
     await waitForQueue(page, message);
+    // The message stays past its own time while the voice reads it (two seconds of the game's
+    // frames, the brief time being 1.2), and goes once the voice has said it all.
+    await page.evaluate(() => new Promise((done) => {
+      let frames = 120;
+      const step = () => (--frames > 0 ? requestAnimationFrame(step) : done());
+      requestAnimationFrame(step);
+    }));
+    assert.notEqual((await lastState(page)).toastText, '');
+    assert.deepEqual(await queueTexts(page), message);
+    await page.evaluate(() => window.__speech.finish());
     // The next question ("문항 2 / 5") is read as it appears.
     await page.waitForFunction((before) => {
       const state = JSON.parse(window.__sent[window.__sent.length - 1].text);

@@ -67,6 +67,7 @@ TEST(SapiVoiceTest, AVoiceThatCannotSpeakKoreanSaysWhy) {
     EXPECT_NE(voice->unavailable_reason().find("한국어 음성"), std::string::npos)
         << voice->unavailable_reason();
     voice->speak("가는 말이 고와야 오는 말이 곱다");
+    EXPECT_FALSE(voice->is_speaking());
     voice->stop();
 }
 
