@@ -6,12 +6,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
-import { launchBrowser, openGame, startGame, startServer, waitForState } from './harness.mjs';
-
-const FILE = 'sorvel_58_proverb_meaning_answers.csv';
-const SESSION_FILE = 'sorvel_58_proverb_meaning_sessions.csv';
-const HEADER = 'game,player,session_started_at,answered_at,level,question,kind,item,chosen,' +
-  'chosen_kind,correct,response_ms\r\n';
+import { ANSWER_FILE as FILE, ANSWER_HEADER as HEADER, SESSION_FILE, launchBrowser, openGame, startGame,
+         startServer, waitForState } from './harness.mjs';
 
 let server;
 let browser;

@@ -11,6 +11,14 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '../..');
 export const webDir = process.env.KARUBIN_WEB_DIR || path.join(repoRoot, 'build-web');
 
+// The game's two record files as a download names them, and the header line each starts with.
+export const SESSION_FILE = 'sorvel_58_proverb_meaning_sessions.csv';
+export const ANSWER_FILE = 'sorvel_58_proverb_meaning_answers.csv';
+export const SESSION_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,' +
+  'levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n';
+export const ANSWER_HEADER = 'game,player,session_started_at,answered_at,level,question,kind,' +
+  'item,chosen,chosen_kind,correct,response_ms\r\n';
+
 export const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--no-first-run'];

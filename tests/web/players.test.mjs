@@ -7,19 +7,13 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, axeViolations, lastState, launchBrowser, openGame, sentStates, startGame, startServer,
-         waitForState } from './harness.mjs';
+import { ANSWER_FILE, ANSWER_HEADER, SESSION_FILE, SESSION_HEADER, answerByKey, axeViolations, lastState,
+         launchBrowser, openGame, sentStates, startGame, startServer, waitForState } from './harness.mjs';
 
 const statesSent = async (page) => (await sentStates(page)).map((entry) => entry.state);
 
 const PLAYERS_KEY = 'karubin.players';
 const SESSION_KEY = 'karubin.sessionLog';
-const SESSION_FILE = 'sorvel_58_proverb_meaning_sessions.csv';
-const ANSWER_FILE = 'sorvel_58_proverb_meaning_answers.csv';
-const SESSION_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
-  'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
-const ANSWER_HEADER = 'game,player,session_started_at,answered_at,level,question,kind,item,chosen,' +
-  'chosen_kind,correct,response_ms\r\n';
 
 let server;
 let browser;

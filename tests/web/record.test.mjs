@@ -6,12 +6,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, axeViolations, launchBrowser, openGame, startGame, startServer,
-         waitForState } from './harness.mjs';
+import { SESSION_HEADER as HEADER, answerByKey, axeViolations, launchBrowser, openGame, startGame,
+         startServer, waitForState } from './harness.mjs';
 
 const KEY = 'karubin.sessionLog';
-const HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
-  'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
 const ROW = /^sorvel_58_proverb_meaning,stopped,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d,[^\r\n]*\r\n/;
 const ROW_ALONE = new RegExp(ROW.source + '$');
 
