@@ -493,6 +493,11 @@ describe('two players', () => {
     await waitForState(page, (s) => s.menuVisible && Boolean(s.resumeLabel));
     await page.click('#resume-button');
     await waitForState(page, (s) => Boolean(s.chooser));
+    // The level each reached is known once the page has read both records, and the game has
+    // taken it in the frame after (a choice made sooner starts at level 1, a limit of the page).
+    await page.waitForFunction(() => ['p0001', 'p0002'].every(
+        (id) => window.__breloAnswerLogs.forPlayer(id).lastRows() !== null));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     await page.click('#chooser-names button >> nth=1');
     await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
     assert.ok((await lastState(page)).leftLines.includes('단계 3'), (await lastState(page)).leftLines.join());
