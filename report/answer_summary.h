@@ -79,14 +79,12 @@ struct AnswerSummary {
 // Share of `part` in `whole` as a whole percentage, rounded half up.
 std::optional<int> percent_of(long long part, long long whole);
 
-// Gathers the answers of one game, fed by an answer log reader or one answer at a time.
-class AnswerSummaryBuilder : public AnswerSink {
+class AnswerSummaryBuilder {
 public:
     AnswerSummaryBuilder(std::string game, const AnswerTexts& texts);
 
     void add(const AnswerRecord& answer);
-    void answer(const AnswerRecord& record) override { add(record); }
-    void skipped(const SkippedAnswer& row) override;
+    void skipped(const SkippedAnswer& row);
     // `listed`: the start times of sessions whose figures the page lists.
     AnswerSummary finish(const std::vector<LocalDateTime>& listed) const;
 

@@ -67,6 +67,15 @@ private:
     PlayerOverview& m_row;
 };
 
+class AnswerPass : public AnswerSink {
+public:
+    AnswerPass(const std::string& game, const AnswerTexts& texts) : builder(game, texts) {}
+    void answer(const AnswerRecord& record) override { builder.add(record); }
+    void skipped(const SkippedAnswer& row) override { builder.skipped(row); }
+
+    AnswerSummaryBuilder builder;
+};
+
 ShareTrend share_trend(long long part_now, long long whole_now, long long part_before,
                        long long whole_before) {
     ShareTrend share;
@@ -287,12 +296,12 @@ PlayerOverview gather_player_overview(const OverviewEntry& entry, LogSource* rec
     }
     if (row.sessions == 0) return row;
 
-    AnswerSummaryBuilder answers(game, identity.answers);
+    AnswerPass answers(game, identity.answers);
     AnswerLogReader answer_reader(now, identity.answers.correct_kind, answers);
     if (!records->read_answers(answer_reader)) return row;
     if (answer_reader.finish().problem == AnswerLogProblem::MissingColumns) return row;
     row.has_answer_log = true;
-    const AnswerSummary summary = answers.finish(sessions.starts);
+    const AnswerSummary summary = answers.builder.finish(sessions.starts);
     row.unread_rows += summary.skipped_rows;
     for (const SessionAnswers& session : summary.listed) {
         PeriodFigures* period = SessionPass::period_of(this_monday, session.started_at.date, row);

@@ -58,6 +58,15 @@ public:
     CopyFilter copies;
 };
 
+class AnswerPass : public AnswerSink {
+public:
+    AnswerPass(const std::string& game, const AnswerTexts& texts) : builder(game, texts) {}
+    void answer(const AnswerRecord& record) override { builder.add(record); }
+    void skipped(const SkippedAnswer& row) override { builder.skipped(row); }
+
+    AnswerSummaryBuilder builder;
+};
+
 class TextSource : public LogSource {
 public:
     TextSource(std::string name, std::string_view text, std::optional<std::string_view> answers)
@@ -138,7 +147,7 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
     }
     if (summary.game.empty()) return result;
 
-    AnswerSummaryBuilder answers(summary.game, identity.answers);
+    AnswerPass answers(summary.game, identity.answers);
     bool any_answers = false;
     for (LogSource* source : usable) {
         AnswerLogReader reader(now, identity.answers.correct_kind, answers);
@@ -154,7 +163,7 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
         for (const SessionRecord& session : summary.latest_sessions) {
             listed.push_back(session.started_at);
         }
-        result.answers = answers.finish(listed);
+        result.answers = answers.builder.finish(listed);
     }
     return result;
 }
