@@ -4,7 +4,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: deps test-deps package-deps configure build run check test test-native test-asan bench screenshots \
+.PHONY: deps test-deps all-deps package-deps configure build run check test test-native test-asan bench screenshots \
         clean format format-check package test-package
 
 # The browser build, the Windows build and the fuzzers have make fragments of their own.
@@ -20,6 +20,12 @@ test-deps:
 
 package-deps:
 	scripts/install-deps.sh package
+
+# Every package group and every npm folder the test stages use, in one step before the first
+# stage, so that no stage can lean on what a later stage installs.
+all-deps:
+	scripts/install-deps.sh all
+	$(MAKE) web-node-modules
 
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -43,7 +49,8 @@ test-asan: test-deps
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test: format-check test-native test-asan test-fuzz test-web test-package test-windows
+test: all-deps
+	$(MAKE) format-check test-native test-asan test-fuzz test-web test-package test-windows
 
 # Every C++ file of the project in the house format (.clang-format at the root).
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')

@@ -7,7 +7,7 @@
 WEB_DIR := build-web
 WEB_TESTS := tests/web
 
-.PHONY: web serve test-web screenshots-web measure-web web-test-deps
+.PHONY: web serve test-web screenshots-web measure-web web-test-deps web-node-modules
 
 web:
 	scripts/build-web.sh
@@ -18,6 +18,12 @@ serve: web
 # playwright-core and axe-core only (no browser download): the tests drive Debian's Chromium.
 web-test-deps:
 	scripts/install-deps.sh web
+	$(MAKE) web-node-modules
+
+# npm ci once per lockfile: npm writes node_modules/.package-lock.json, newer than the lockfile.
+web-node-modules: $(WEB_TESTS)/node_modules/.package-lock.json
+
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json $(WEB_TESTS)/package.json
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
 
 # report.test.mjs compares the page's report with the desktop karubin-report's; report_overview

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the game need.
 # Idempotent: asks apt-get only for packages that dpkg does not report as installed.
-# usage: scripts/install-deps.sh [desktop|test|web|package|windows]...   (default: desktop)
+# usage: scripts/install-deps.sh [desktop|test|web|package|windows|all]...   (default: desktop)
+#   all: every group, as `make test` installs them before its first stage
 set -euo pipefail
 
 # Reading aloud on Linux: speech-dispatcher's client library to build with, and the service with
@@ -9,7 +10,9 @@ set -euo pipefail
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
          libfontconfig-dev libcsv-dev fonts-noto-cjk libspeechd-dev speech-dispatcher
          speech-dispatcher-espeak-ng)
-test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool valgrind
+# The black-box window tests run the game under Xvfb, one of them inside openbox (a window manager
+# that frames the window), found with wmctrl.
+test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool wmctrl openbox valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
       nlohmann-json3-dev python3-fonttools python3-brotli)
 # The browser build: the toolchain, the font cut down to the game's texts (fontTools, with brotli
@@ -33,6 +36,7 @@ for group in "${@:-desktop}"; do
     web) wanted+=("${web[@]}") ;;
     package) wanted+=("${desktop[@]}" "${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
+    all) wanted+=("${desktop[@]}" "${test[@]}" "${web[@]}" "${package[@]}" "${windows[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done
