@@ -11,7 +11,8 @@ enum class WriteFailure { None, NoSpace, NoPermission, NoFolder, NotAFile, Other
 
 // Writes `bytes` to a new file in `path`'s folder, flushes it to the disk and renames it over
 // `path`. Whatever fails, `path` keeps its old bytes (or stays absent) and the new file is
-// removed. An existing `path` that is not a regular file is left alone (NotAFile).
+// removed. An existing `path` that is not a regular file is left alone (NotAFile). A link is
+// followed: the file it points to is replaced and the link stays.
 WriteFailure replace_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Why a replacement failed, in Korean for the person who reads it (the report's stderr line,

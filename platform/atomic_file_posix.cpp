@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/record_file.h"
 
 namespace platform {
 
@@ -42,7 +43,9 @@ WriteFailure abandon(int fd, const std::filesystem::path& temp, int error) {
 
 }  // namespace
 
-WriteFailure replace_file(const std::filesystem::path& path, std::string_view bytes) {
+WriteFailure replace_file(const std::filesystem::path& given, std::string_view bytes) {
+    // A linked file is replaced where the link points, so the link stays.
+    const std::filesystem::path path = followed_links(given);
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         return WriteFailure::NotAFile;

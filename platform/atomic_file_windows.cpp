@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/record_file.h"
 
 namespace platform {
 
@@ -36,7 +37,9 @@ WriteFailure abandon(HANDLE file, const std::filesystem::path& temp, DWORD error
 
 }  // namespace
 
-WriteFailure replace_file(const std::filesystem::path& path, std::string_view bytes) {
+WriteFailure replace_file(const std::filesystem::path& given, std::string_view bytes) {
+    // A linked file is replaced where the link points, so the link stays.
+    const std::filesystem::path path = followed_links(given);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return WriteFailure::NotAFile;
