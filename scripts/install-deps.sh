@@ -42,7 +42,10 @@ for group in "${@:-desktop}"; do
 done
 
 missing=()
+declare -A seen=()
 for pkg in "${wanted[@]}"; do
+  [ -n "${seen[$pkg]:-}" ] && continue
+  seen[$pkg]=1
   # nodejs may come from outside Debian's archive; a working node and npm are enough.
   if [ "$pkg" = nodejs ] && command -v node >/dev/null && command -v npm >/dev/null; then continue; fi
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
