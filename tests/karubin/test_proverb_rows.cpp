@@ -81,7 +81,7 @@ TEST(ProverbRows, NoTwoProverbsOfOneMeaningGroupShareAText) {
     EXPECT_EQ(tiers, (std::set<int>{1, 2, 3}));
     // Groups join proverbs of nearly one meaning, the built-in ones among them.
     EXPECT_GE(members["reciprocity"], 2);
-    EXPECT_GE(members["small_adds_up"], 2);
+    EXPECT_GE(members["small_grows_big"], 2);
 }
 
 }  // namespace
