@@ -159,6 +159,7 @@ void ChoiceGame::player_settings_changed(const std::string& player_id) {
 void ChoiceGame::open_chooser(bool resumes) {
     m_state = GameState::CHOOSE_PLAYER;
     m_chooser_resumes = resumes;
+    m_held_choice.reset();
     m_chooser_page = 0;
     m_chooser_focus = 0;
 }
@@ -166,6 +167,12 @@ void ChoiceGame::open_chooser(bool resumes) {
 void ChoiceGame::choose_player(int index) {
     if (m_state != GameState::CHOOSE_PLAYER) return;
     if (index < 0 || index >= static_cast<int>(m_players.size())) return;
+    // Chosen now, the player would start at level 1: their level is not known yet.
+    if (m_chooser_resumes && m_levels_pending) {
+        m_held_choice = index;
+        return;
+    }
+    m_held_choice.reset();
     play_as(m_players[static_cast<std::size_t>(index)]);
     const int level = m_chooser_resumes ? resume_level() : 0;
     // start_level leaves the chooser for the level's first screen.
@@ -173,7 +180,17 @@ void ChoiceGame::choose_player(int index) {
 }
 
 void ChoiceGame::leave_chooser() {
-    if (m_state == GameState::CHOOSE_PLAYER) enter_menu();
+    if (m_state != GameState::CHOOSE_PLAYER) return;
+    m_held_choice.reset();
+    enter_menu();
+}
+
+void ChoiceGame::set_levels_pending(bool pending) {
+    m_levels_pending = pending;
+    if (pending || !m_held_choice) return;
+    const int index = *m_held_choice;
+    m_held_choice.reset();
+    choose_player(index);
 }
 
 void ChoiceGame::show_chooser_page(int page) {

@@ -116,7 +116,14 @@ public:
     void set_players(const std::vector<Player>& players,
                      std::function<void(const std::string&)> warn = {});
     // While asking who is playing: plays as players()[index] and starts the game asked for.
+    // When the game asked for goes on at the player's level and the host has not yet read the
+    // players' levels (levels_pending), the choice is kept and carried out once they are read.
     void choose_player(int index);
+    // The host keeps the players' records elsewhere and is still reading the levels they
+    // reached (the page's storage answers later than a file). A desktop never is.
+    void set_levels_pending(bool pending);
+    // A choice is kept until the players' levels are read (the chooser says so meanwhile).
+    bool choice_waits_for_levels() const { return m_held_choice.has_value(); }
     // While asking who is playing: the menu (Escape, "돌아가기").
     void leave_chooser();
     // While asking who is playing: another page of names; the focus stays on the button that
@@ -354,6 +361,8 @@ private:
     std::function<void(const std::string&)> m_warn;
     PlayerTexts m_player_texts;
     bool m_chooser_resumes = false;
+    bool m_levels_pending = false;
+    std::optional<int> m_held_choice;
     int m_chooser_page = 0;
     int m_chooser_focus = 0;
 };

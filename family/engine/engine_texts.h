@@ -85,6 +85,8 @@ struct PlayerTexts {
     std::string next = "다음";
     // Over the names when they fill more than one page: "2 / 3".
     std::string page_of = "{} / {}";
+    // Over the names while a player chosen to go on waits for their level to be read.
+    std::string reading_level = "지난번 단계를 찾고 있습니다";
 };
 
 // A text for one kind of question or of chosen answer, in the game's own words for its kinds.

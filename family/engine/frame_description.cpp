@@ -64,6 +64,7 @@ ChooserScreen describe_chooser(const ChoiceGame& game) {
         }
         view.page_line.text = line;
     }
+    if (game.choice_waits_for_levels()) view.page_line.text = texts.reading_level;
     for (const ChooserButton& button : game.chooser_buttons()) {
         switch (button.action) {
             case ChooserAction::PLAYER: {

@@ -129,7 +129,7 @@ void follow_player(BrowserSession& session) {
 // asks who is playing, each player's file holds the last rows of their record (nobody plays
 // then, so the files hold nothing else) until somebody is chosen (follow_player).
 void prime_levels_reached(BrowserSession& session) {
-    const ChoiceGame& game = *session.game;
+    ChoiceGame& game = *session.game;
     // Primed afresh each time the question shows: another tab may have played since. Whether
     // the level counts is the chosen player's settings' to say, so it is primed whatever the
     // device's say.
@@ -138,6 +138,8 @@ void prime_levels_reached(BrowserSession& session) {
         return;
     }
     if (session.levels_primed) return;
+    // A player chosen to go on before every level is read waits for it (set_levels_pending).
+    game.set_levels_pending(true);
     std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (const Player& player : game.players()) {
         std::optional<std::string> rows = platform::page_player_answer_log_last_rows(player.id);
@@ -154,6 +156,8 @@ void prime_levels_reached(BrowserSession& session) {
         session.primed_answer_files.push_back(file);
     }
     session.levels_primed = true;
+    // Carries out a choice kept meanwhile.
+    game.set_levels_pending(false);
 }
 
 // A player's own settings, as the page keeps them, put where the game reads them when that

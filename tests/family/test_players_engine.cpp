@@ -315,6 +315,52 @@ TEST_F(PlayersEngineTest, EachPlayerGoesOnAtTheirOwnLevel) {
     EXPECT_EQ(game.level_info().level, 1);
 }
 
+// The page reads each player's record from its storage, which answers frames later than a file:
+// a player chosen to go on before then waits for their level instead of starting at level 1.
+TEST_F(PlayersEngineTest, AChoiceToGoOnWaitsUntilTheLevelsAreRead) {
+    family::CarerSettings resume;
+    resume.resume = true;
+    game.apply_settings(resume);
+    game.set_players(named(2));
+    game.set_levels_pending(true);
+
+    game.resume_game();
+    ASSERT_EQ(game.state(), GameState::CHOOSE_PLAYER);
+    game.choose_player(0);
+    EXPECT_EQ(game.state(), GameState::CHOOSE_PLAYER);
+    EXPECT_TRUE(game.choice_waits_for_levels());
+    const family::FrameDescription frame = family::describe_frame(game);
+    const auto* chooser = std::get_if<family::ChooserScreen>(&frame.screen);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->page_line.text, "지난번 단계를 찾고 있습니다");
+
+    // The host has read the record: 영희 answered level 2's last question.
+    fs::create_directories(logs.path() / "p0001");
+    std::ofstream(logs.path() / "p0001" / ANSWERS, std::ios::binary)
+        << "game,player,session_started_at,answered_at,level,question,kind,item,chosen,"
+           "chosen_kind,correct,response_ms\r\n"
+        << "colour_quiz,p0001,2026-12-17T09:00:00,2026-12-17T09:01:00,2,4,name,빨강,1,"
+           "correct,1,2300\r\n";
+    game.set_levels_pending(false);
+    EXPECT_FALSE(game.choice_waits_for_levels());
+    EXPECT_EQ(game.state(), GameState::PLAYING);
+    EXPECT_EQ(game.level_info().level, 3);
+    game.leave_game();
+
+    // A new game starts at level 1 whatever is read, so nothing waits; going back forgets a
+    // kept choice.
+    game.set_levels_pending(true);
+    game.start_new_game();
+    game.choose_player(1);
+    EXPECT_EQ(game.level_info().level, 1);
+    game.leave_game();
+    game.resume_game();
+    game.choose_player(1);
+    game.leave_chooser();
+    game.set_levels_pending(false);
+    EXPECT_EQ(game.state(), GameState::MENU);
+}
+
 TEST_F(PlayersEngineTest, AListChangedDuringAGameCountsFromTheMenu) {
     game.set_players(named(2));
     game.start_new_game();
