@@ -4,8 +4,8 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: deps test-deps all-deps package-deps configure build run check test test-native test-asan bench screenshots \
-        clean format format-check package test-package
+.PHONY: deps test-deps all-deps package-deps configure build run check check-slow test test-native test-asan \
+        bench screenshots clean format format-check package test-package
 
 # The browser build, the Windows build and the fuzzers have make fragments of their own.
 -include web.mk
@@ -45,9 +45,15 @@ test-asan: test-deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
 
-# The inner loop: the native build and its tests only (README: what it skips).
+# The inner loop: the native build and its quick tests (README: what it skips). The tests
+# labelled slow (windows under Xvfb, the game played at its own pace, the voice service) are
+# check-slow's.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE slow
+	@echo "The slow tests (label slow) were left out: make check-slow runs them."
+
+check-slow: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L slow
 
 test: all-deps
 	$(MAKE) format-check test-native test-asan test-fuzz test-web test-package test-windows

@@ -60,6 +60,9 @@ struct BrowserSession {
     // at only then.
     int stored_sessions = 0;
     int stored_answers = 0;
+    // The frames the game has run (the animation frames passed over are not counted): the
+    // measure its messages' lengths are given in, read by the browser tests.
+    long long frames_run = 0;
 };
 
 void store_log_if_session_ended(BrowserSession& session) {
@@ -222,6 +225,7 @@ void run_frame(void* arg) {
     // cannot wait here (SDL_Delay would spin); on a display faster than 60 Hz the early
     // callbacks are passed over instead, and the game keeps 60 frames a second.
     if (!session.clock.frame_due(60)) return;
+    ++session.frames_run;
     try {
         GameWindow& window = *session.window;
         const SdlEventResult events = handle_sdl_events(*session.game, window, &session.page);
@@ -323,6 +327,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_hidden() {
 extern "C" EMSCRIPTEN_KEEPALIVE void game_screen_shown() {
     family::BrowserSession* session = family::g_session;
     if (session != nullptr && session->game) session->game->screen_shown();
+}
+
+// How many frames the game has run since the page opened, the one it is running included: the
+// browser tests measure in the game's own frames what the page's animation frames, some of them
+// passed over, cannot.
+extern "C" EMSCRIPTEN_KEEPALIVE double game_frames_run() {
+    const family::BrowserSession* session = family::g_session;
+    return session != nullptr ? static_cast<double>(session->frames_run) : 0.0;
 }
 
 // The page's side of the carer's settings and dialogs. Texts are returned in a buffer kept until

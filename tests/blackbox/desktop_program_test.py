@@ -16,7 +16,8 @@ import unittest
 from Xlib import X, Xatom, display, protocol
 from Xlib.ext import xtest
 
-from game_window import BANNER, POLL_SECONDS, GameWindowTestCase, install_game, start_xvfb
+from game_window import (BANNER, HANG_SECONDS, POLL_SECONDS, GameWindowTestCase, install_game,
+                         start_xvfb)
 
 BUILD_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
 
@@ -64,7 +65,7 @@ class DesktopProgramTest(GameWindowTestCase):
 
     def start_game_and_answer_once(self):
         self.press("space")
-        self.press("Return")  # the feedback message shows: the answer was counted
+        self.answer(1)  # its row is written: the answer was counted
 
     def assert_one_stopped_row(self):
         rows = self.rows()
@@ -115,7 +116,10 @@ class DesktopProgramTest(GameWindowTestCase):
         os.makedirs(os.path.dirname(folder), exist_ok=True)
         with open(folder, "w", encoding="utf-8") as blocker:
             blocker.write("not a folder")
-        self.start_game_and_answer_once()
+        # No answer log can tell that the answer was taken: its message giving way to the next
+        # question does.
+        self.press("space")
+        self.wait_for_message_end(self.answer())
         self.press("Escape")
         # The menu again, now with the notice over it.
         self.wait_for_steady_image(unlike=menu)
@@ -130,10 +134,9 @@ class DesktopProgramTest(GameWindowTestCase):
 
     def test_closing_on_the_level_complete_screen_leaves_one_stopped_row(self):
         self.press("space")
-        for _ in range(5):
-            feedback = self.press("Return")
+        for number in range(1, 6):
             # The message gives way to the next question (or, after the fifth, the summary).
-            self.wait_for_change(feedback, "end of the feedback message")
+            self.wait_for_message_end(self.answer(number))
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
@@ -169,7 +172,7 @@ class DesktopProgramTest(GameWindowTestCase):
         # Back at its size, the window shows the very question it showed before.
         self.wait_until(lambda: self.window_image() == question, "the question redrawn")
         self.press("Down")
-        self.press("Return")
+        self.answer(1)
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
@@ -235,7 +238,7 @@ class WindowManagerTest(GameWindowTestCase):
     def test_the_window_fits_above_the_panel_and_a_maximised_one_scales(self):
         # The window manager has taken the panel's room out of the work area.
         wanted = (0, 0, self.SCREEN[0], self.SCREEN[1] - self.PANEL)
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + HANG_SECONDS
         while self.work_area() != wanted:
             self.assertLess(time.monotonic(), deadline, f"work area {self.work_area()}")
             time.sleep(POLL_SECONDS)
@@ -263,7 +266,7 @@ class WindowManagerTest(GameWindowTestCase):
         (x, y, width, height), _ = self.wait_until(
             lambda: (lambda p: p if p[0][2] > width else None)(self.placement()),
             "the maximised window")
-        picture = self.wait_for_steady_image()
+        self.wait_for_steady_image()
         # Where the scaled picture lies: its shape kept, centred, one side filling the window.
         scale = min(width / self.PICTURE[0], height / self.PICTURE[1])
         shown_x = (width - int(self.PICTURE[0] * scale)) // 2
@@ -274,7 +277,9 @@ class WindowManagerTest(GameWindowTestCase):
         xtest.fake_input(self.x, X.ButtonPress, 1)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
-        self.wait_for_change(picture, "the answer's message")
+        answers = self.wait_until(lambda: self.log_rows(self.answer_log_path())[1:],
+                                  "the answer in the answer log")
+        self.assertEqual(answers[0].split(",")[8], "3", "the third answer, the one clicked")
         self.close_window()
         code, _, _ = self.finish()
         self.assertEqual(code, 0)
@@ -308,7 +313,7 @@ class DisplayLostTest(GameWindowTestCase):
     def test_a_killed_x_server_leaves_one_stopped_row(self):
         self.launch(os.path.join(self.prefix, "games", "karubin"))
         self.press("space")
-        self.press("Return")
+        self.answer(1)
         self.server.kill()
         self.server.wait()
         code, _, err = self.finish()

@@ -2,6 +2,10 @@
 
 GameWindowTestCase starts a program, finds its window by the caption 카루빈, presses keys in it,
 looks at its picture and reads the session log it writes under a temporary XDG_DATA_HOME.
+
+Every wait is for something the game did (a row in its logs, a picture it drew); none counts on
+how long the game takes, which a loaded machine stretches. Their time limits only end a test
+that hangs.
 """
 import os
 import subprocess
@@ -13,8 +17,14 @@ from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 LOG_NAME = "sorvel_58_proverb_meaning_sessions.csv"
+ANSWER_LOG_NAME = "sorvel_58_proverb_meaning_answers.csv"
 BANNER = ["=" * 60, "카루빈", "속담을 보고 그 속뜻을 골라 보세요.", "=" * 60, "현재 플랫폼: Linux"]
 POLL_SECONDS = 0.05
+# Only a test that hangs waits this long.
+HANG_SECONDS = 120
+# The answer buttons lie in the lower half of the picture, below the question board over which
+# the message after an answer shows.
+ANSWERS_FROM = 0.5
 
 
 def install_game(build_dir):
@@ -78,7 +88,7 @@ class GameWindowTestCase(unittest.TestCase):
         # Its first picture, so that what a key changes can be told from the first drawing.
         self.wait_for_steady_image()
 
-    def wait_until(self, condition, what, timeout=20):
+    def wait_until(self, condition, what, timeout=HANG_SECONDS):
         """Polls condition until it gives a true value, which is returned."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -117,37 +127,62 @@ class GameWindowTestCase(unittest.TestCase):
         except (error.BadMatch, error.BadDrawable, error.BadWindow):
             return b""
 
-    def wait_for_change(self, before, what):
-        """Waits until the window shows a picture other than `before`, and returns it."""
-        return self.wait_until(
-            lambda: (lambda now: now if now and now != before else None)(self.window_image()),
-            what)
-
-    def wait_for_steady_image(self, unlike=None):
-        """Waits for a drawn picture (not one flat colour, not `unlike`) that stays unchanged
-        over two looks in a row, and returns it."""
+    def wait_for_steady_image(self, unlike=None, accept=None, what=None):
+        """Waits for a drawn picture (not one flat colour, not `unlike`, one that `accept` takes
+        if given) that stays unchanged over two looks in a row, and returns it."""
         last = [None]
 
         def steady():
             image = self.window_image()
             flat = not image or image.count(image[:4]) * 4 == len(image)
-            settled = image == last[0] and not flat and image != unlike
+            settled = (image == last[0] and not flat and image != unlike and
+                       (accept is None or accept(image)))
             last[0] = image
             return image if settled else None
 
-        return self.wait_until(steady, "a steady picture" if unlike is None else "a new picture")
+        return self.wait_until(
+            steady, what or ("a steady picture" if unlike is None else "a new picture"))
 
-    def press(self, keysym_name):
-        """Presses a key and waits until the window's picture changed in answer to it; returns
-        the new picture."""
-        before = self.window_image()
+    def key(self, keysym_name):
+        """Presses and releases a key in the window, without waiting for the game to take it."""
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
         code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
         xtest.fake_input(self.x, X.KeyPress, code)
         xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
-        return self.wait_for_change(before, f"the picture after {keysym_name}")
+
+    def press(self, keysym_name):
+        """Presses a key and waits until the window's picture changed in answer to it; returns
+        the new picture once it stands still. Only for a key pressed on a screen that changes
+        by keys alone (not while a message counts down its frames)."""
+        before = self.window_image()
+        self.key(keysym_name)
+        return self.wait_for_steady_image(unlike=before)
+
+    def answer(self, count=None, answers_log=None):
+        """Answers the question shown with Return (the option with the ring) and returns the
+        question's picture, for wait_for_message_end. With `count`, first waits for the game's
+        `count`th row in the answer log (`answers_log`, by default the one beside the session
+        log): the game took the answer."""
+        question = self.wait_for_steady_image()
+        self.key("Return")
+        if count is not None:
+            log = answers_log or self.answer_log_path()
+            self.wait_until(lambda: len(self.log_rows(log)) > count,
+                            f"answer {count} in the answer log")
+        return question
+
+    def wait_for_message_end(self, question):
+        """Waits until the message after the answer to `question` (its picture) has given way to
+        what follows, the next question or the level's summary, and returns that picture. The
+        message covers the question board only, so the answers showing something else is the
+        game's own sign that the message's frames have run out, however long they took."""
+        def answers(image):
+            return image[int(len(image) * ANSWERS_FROM):]
+
+        return self.wait_for_steady_image(accept=lambda now: answers(now) != answers(question),
+                                          what="the end of the message after the answer")
 
     def close_window(self):
         protocols = self.x.intern_atom("WM_PROTOCOLS")
@@ -157,12 +192,26 @@ class GameWindowTestCase(unittest.TestCase):
         self.window.send_event(event)
         self.x.sync()
 
-    def finish(self, timeout=40):
+    def finish(self, timeout=HANG_SECONDS):
         out, err = self.program.communicate(timeout=timeout)
         return self.program.returncode, out.decode("utf-8"), err.decode("utf-8")
 
     def log_path(self):
         return os.path.join(self.data_home, "karubin", "session_logs", LOG_NAME)
+
+    def answer_log_path(self):
+        return os.path.join(os.path.dirname(self.log_path()), ANSWER_LOG_NAME)
+
+    def log_rows(self, path):
+        """The whole rows of a log (its header included); none while it does not exist. A row
+        being written is left out until its end is there."""
+        try:
+            with open(path, "rb") as log:
+                text = log.read()
+        except FileNotFoundError:
+            return []
+        end = text.rfind(b"\r\n")
+        return text[:end].decode("utf-8").split("\r\n") if end >= 0 else []
 
     def rows(self):
         path = self.log_path()

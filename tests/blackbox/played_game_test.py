@@ -44,9 +44,11 @@ class PlayedGameTest(GameWindowTestCase):
         for level in range(20):
             if level > 0:
                 self.press("Return")  # from the level's summary to the next level
-            for _ in range(5):
-                feedback = self.press("Return")  # answers the first option
-                self.wait_for_change(feedback, "the end of the feedback message")
+            for question in range(5):
+                # Return answers the first option; the message's frames run out before the next.
+                self.wait_for_message_end(self.answer(level * 5 + question + 1))
+        # The game's end writes its row.
+        self.wait_for_rows(2)
         self.close_window()
         code, _, err = self.finish()
         self.assertEqual((code, err), (0, ""))

@@ -49,8 +49,7 @@ class PlayersTest(GameWindowTestCase):
         self.press("space")
         for key in keys_to_choose:
             self.press(key)
-        feedback = self.press("Return")
-        self.wait_for_change(feedback, "the end of the feedback message")
+        self.wait_for_message_end(self.answer())
         self.press("Escape")
 
     def launch_game(self):

@@ -38,6 +38,9 @@ const fs::path MODULES = "/usr/lib/speech-dispatcher-modules";
 // Long enough for espeak-ng to list its hundreds of voices on a busy machine, also under the
 // sanitizers; a search that finds the voice ends the wait at once.
 constexpr auto SEARCH_TIME = 120s;
+// What the service is waited for (its socket, a request taken, a message ended): only a hang takes
+// this long, a loaded machine starting the service and its modules slowly included.
+constexpr auto SERVICE_TIME = 120s;
 
 // Waits for `done` up to `limit`, looking again every few milliseconds.
 template <class Done>
@@ -92,7 +95,7 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         address = "unix_socket:" + socket;
-        ready = m_pid > 0 && wait_until([&] { return fs::exists(socket); }, 20s);
+        ready = m_pid > 0 && wait_until([&] { return fs::exists(socket); }, SERVICE_TIME);
     }
     ~PrivateDispatcher() {
         if (m_pid <= 0) return;
@@ -153,14 +156,14 @@ TEST(SpeechdVoice, FindsEspeakNgsKoreanVoiceBehindAModuleWithoutOneAndSpeaks) {
     EXPECT_FALSE(voice.is_speaking());
     voice.speak("백지장도 맞들면 낫다.");
     EXPECT_TRUE(voice.is_speaking());
-    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 1; }, 20s));
-    EXPECT_TRUE(wait_until([&] { return !voice.is_speaking(); }, 30s))
+    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 1; }, SERVICE_TIME));
+    EXPECT_TRUE(wait_until([&] { return !voice.is_speaking(); }, SERVICE_TIME))
         << "the service never said the message ended";
     voice.speak("백지장도 맞들면 낫다. 1번, 시작만 해도 이미 반은 이룬 셈이다.");
-    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 2; }, 20s));
+    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 2; }, SERVICE_TIME));
     voice.stop();
     EXPECT_FALSE(voice.is_speaking());
-    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 3; }, 20s));
+    ASSERT_TRUE(wait_until([&] { return voice.accepted_requests() == 3; }, SERVICE_TIME));
     EXPECT_FALSE(voice.is_speaking());
 }
 

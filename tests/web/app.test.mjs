@@ -40,7 +40,7 @@ function copyOfBuild() {
 // Resolves once `check` (an async function run in the page) gives a truthy value, which it
 // returns; the page is asked again whenever a worker's state or the controller changes, and
 // at least every 100 ms, since the caches tell no one when they change.
-async function untilInPage(page, check, arg, timeout = 30000) {
+async function untilInPage(page, check, arg, timeout = 60000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await page.evaluate(async ({source, arg}) => {

@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
 import { answerByKey, finishLevel, lastState, launchBrowser, openGame, sentStates,
-         startGame, startServer, waitForState, webDir } from './harness.mjs';
+         startGame, startServer, waitForGameFrames, waitForState, webDir } from './harness.mjs';
 
 let server;
 let browser;
@@ -242,7 +242,7 @@ describe('browser build', () => {
     await waitForState(page, (s) => s.hudVisible);
     // Two of the game's frames: whatever the tap left behind has reached the game by then, and
     // it answered nothing.
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await waitForGameFrames(page, 2);
     const state = await lastState(page);
     assert.equal(state.toastText, '');
     const target = state.contentBlocks[3];

@@ -56,22 +56,18 @@ export async function launchBrowser() {
   };
 }
 
-// Runs in the page before its own scripts: counts animation frames and keeps every state
-// object the game hands to setState, with the frame it arrived in.
+// Runs in the page before its own scripts: keeps every state object the game hands to setState,
+// with the game's own number of the frame it was sent in. The game runs at most one frame per
+// animation frame and passes over those that come early, so the page's animation frames are no
+// measure of the game's time; a loaded machine also merges them.
 function recordStates() {
-  window.__frames = 0;
-  const count = () => {
-    window.__frames += 1;
-    requestAnimationFrame(count);
-  };
-  requestAnimationFrame(count);
   window.__sent = [];
   Object.defineProperty(window, '__breloGameUi', {
     configurable: true,
     set(ui) {
       const setState = ui.setState.bind(ui);
       ui.setState = (text) => {
-        window.__sent.push({frame: window.__frames, text});
+        window.__sent.push({frame: window.Module._game_frames_run(), text});
         return setState(text);
       };
       Object.defineProperty(window, '__breloGameUi', {value: ui, writable: true,
@@ -107,13 +103,28 @@ export async function lastState(page) {
 }
 
 // Waits until the game's latest state object satisfies `predicate` (run in the page).
-export async function waitForState(page, predicate, timeout = 10000) {
+export async function waitForState(page, predicate, timeout = 60000) {
   await page.waitForFunction((source) => {
     const sent = window.__sent;
     if (!sent.length) return false;
     // eslint-disable-next-line no-new-func
     return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
   }, predicate.toString(), {timeout});
+}
+
+// ---- The game's own frames -------------------------------------------------------------------
+
+// How many frames the game has run so far.
+export function gameFrames(page) {
+  return page.evaluate(() => window.Module._game_frames_run());
+}
+
+// Waits until the game has run `count` more frames than it had when called: the game's own
+// time, however many animation frames the browser gives it meanwhile.
+export async function waitForGameFrames(page, count, timeout = 60000) {
+  const from = await gameFrames(page);
+  await page.waitForFunction((until) => window.Module._game_frames_run() >= until, from + count,
+                             {timeout, polling: 'raf'});
 }
 
 // ---- Playing ---------------------------------------------------------------------------------

@@ -8,7 +8,8 @@ import { readFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 
 import { ANSWER_FILE, ANSWER_HEADER, SESSION_FILE, SESSION_HEADER, answerByKey, axeViolations, lastState,
-         launchBrowser, openGame, sentStates, startGame, startServer, waitForState } from './harness.mjs';
+         launchBrowser, openGame, sentStates, startGame, startServer, waitForGameFrames,
+         waitForState } from './harness.mjs';
 
 const statesSent = async (page) => (await sentStates(page)).map((entry) => entry.state);
 
@@ -497,7 +498,7 @@ describe('two players', () => {
     // taken it in the frame after (a choice made sooner starts at level 1, a limit of the page).
     await page.waitForFunction(() => ['p0001', 'p0002'].every(
         (id) => window.__breloAnswerLogs.forPlayer(id).lastRows() !== null));
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await waitForGameFrames(page, 2);
     await page.click('#chooser-names button >> nth=1');
     await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
     assert.ok((await lastState(page)).leftLines.includes('단계 3'), (await lastState(page)).leftLines.join());

@@ -45,7 +45,7 @@ function waitForStoredRows(page, count) {
   return page.waitForFunction(([k, n]) => {
     const text = window.localStorage.getItem(k) || '';
     return text.split('\n').filter((l) => l.startsWith('sorvel_58_proverb_meaning,')).length === n;
-  }, [KEY, count], {timeout: 10000});
+  }, [KEY, count], {timeout: 60000});
 }
 
 describe('two pages of the game', () => {

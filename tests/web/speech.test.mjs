@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { ENGLISH, installFakeSpeech, KOREAN, voice } from './fake_speech.mjs';
 import { applySettings, axeViolations, lastState, launchBrowser, openGame, sentStates, setZoom,
-         startGame, startServer, waitForState } from './harness.mjs';
+         startGame, startServer, waitForGameFrames, waitForState } from './harness.mjs';
 
 let server;
 let browser;
@@ -287,11 +287,7 @@ describe('reading a question aloud', () => {
     await waitForQueue(page, message);
     // The message stays past its own time while the voice reads it (two seconds of the game's
     // frames, the brief time being 1.2), and goes once the voice has said it all.
-    await page.evaluate(() => new Promise((done) => {
-      let frames = 120;
-      const step = () => (--frames > 0 ? requestAnimationFrame(step) : done());
-      requestAnimationFrame(step);
-    }));
+    await waitForGameFrames(page, 120);
     assert.notEqual((await lastState(page)).toastText, '');
     assert.deepEqual(await queueTexts(page), message);
     await page.evaluate(() => window.__speech.finish());

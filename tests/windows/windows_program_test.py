@@ -7,7 +7,6 @@ and a silent uninstall that keeps the record.
 usage: windows_program_test.py <build-windows dir>
 """
 import getpass
-import hashlib
 import os
 import shutil
 import signal
@@ -25,6 +24,10 @@ WINEPREFIX = os.environ.get("KARUBIN_WINEPREFIX") or os.path.join(
     os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
     "karubin-windows", "wineprefix")
 LOG_NAME = "sorvel_58_proverb_meaning_sessions.csv"
+ANSWER_LOG_NAME = "sorvel_58_proverb_meaning_answers.csv"
+# Every wait is for something the game or Wine did; only a test that hangs waits this long (Wine
+# on a loaded machine is slow to start a program).
+HANG_SECONDS = 180
 # 1280 x 1024 gives a window of 1220 x 900: the width from the display, unlike the 1440 x 900
 # that a failed display query falls back to.
 SCREEN, WINDOW = "1280x1024", "1220x900"
@@ -70,7 +73,8 @@ class WineDesktop:
 
     def start_wine(self):
         wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env,
-                                          capture_output=True).returncode == 0, 20, "openbox")
+                                          capture_output=True).returncode == 0, HANG_SECONDS,
+                   "openbox")
         # A persistent server (one may be running already); the warm-up's output goes nowhere,
         # so that Wine's background services never hold a test's pipes open. A missing prefix
         # is made first: making it waits for its server to end, which a persistent one never does.
@@ -95,7 +99,7 @@ class WineDesktop:
         self.xvfb.terminate()
         self.xvfb.wait()
 
-    def xdotool(self, *args, timeout=60):
+    def xdotool(self, *args, timeout=HANG_SECONDS):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
                               timeout=timeout)
 
@@ -120,28 +124,6 @@ class GameRun:
         for name in names:
             self.desktop.xdotool("key", "--clearmodifiers", name)
 
-    def picture(self):
-        """A digest of the window's pixels as the X server holds them now ("" while they cannot
-        be read)."""
-        from Xlib import X, display, error
-        x = display.Display(self.desktop.display)
-        try:
-            window = x.create_resource_object("window", int(self.window))
-            geometry = window.get_geometry()
-            return hashlib.sha256(window.get_image(0, 0, geometry.width, geometry.height,
-                                                   X.ZPixmap, 0xFFFFFFFF).data).hexdigest()
-        except (error.BadMatch, error.BadDrawable, error.BadWindow):
-            return ""
-        finally:
-            x.close()
-
-    def key_and_wait(self, name):
-        """Presses a key and waits until the window shows what it changed, so that what the
-        test does next meets the screen the key led to."""
-        before = self.picture()
-        self.keys(name)
-        wait_until(lambda: self.picture() not in ("", before), 60, "the picture after " + name)
-
     def geometry(self):
         out = self.desktop.xdotool("getwindowgeometry", self.window).stdout
         return out.split("Geometry:")[1].split()[0]
@@ -149,7 +131,7 @@ class GameRun:
     def close_window(self):
         subprocess.run(["wmctrl", "-i", "-c", self.window], env=self.desktop.env, check=True)
 
-    def finish(self, timeout=60):
+    def finish(self, timeout=HANG_SECONDS):
         out, err = self.program.communicate(timeout=timeout)
         return self.program.returncode, out.decode("utf-8"), err.decode("utf-8")
 
@@ -157,6 +139,14 @@ class GameRun:
         if self.program.poll() is None:
             self.program.kill()
             self.program.wait()
+
+
+def answer_count(answer_log):
+    """How many whole answer rows the answer log holds (0 while it does not exist)."""
+    if not os.path.exists(answer_log):
+        return 0
+    with open(answer_log, "rb") as log:
+        return max(log.read().count(b"\r\n") - 1, 0)
 
 
 def read_rows(log_file):
@@ -181,15 +171,20 @@ class PortableCopyTest(unittest.TestCase):
             archive.extractall(cls.folder)
         cls.exe = windows_path(os.path.join(cls.folder, "Karubin", "karubin.exe"))
         cls.log = os.path.join(cls.folder, "Karubin", "session_logs", LOG_NAME)
+        cls.answer_log = os.path.join(os.path.dirname(cls.log), ANSWER_LOG_NAME)
 
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close()
         shutil.rmtree(cls.parent, ignore_errors=True)
 
+    def remove_logs(self):
+        for log in (self.log, self.answer_log):
+            if os.path.exists(log):
+                os.remove(log)
+
     def setUp(self):
-        if os.path.exists(self.log):
-            os.remove(self.log)
+        self.remove_logs()
         self.run_ = GameRun(self.desktop, self.exe)
 
     def tearDown(self):
@@ -210,7 +205,7 @@ class PortableCopyTest(unittest.TestCase):
 
     def test_space_starts_escape_leaves_with_one_stopped_row(self):
         self.run_.keys("space", "Return", "Escape")
-        wait_until(lambda: read_rows(self.log), 30, "the stopped row")
+        wait_until(lambda: read_rows(self.log), HANG_SECONDS, "the stopped row")
         self.run_.close_window()
         code, _, _ = self.run_.finish()
         self.assertEqual(code, 0)
@@ -223,7 +218,7 @@ class PortableCopyTest(unittest.TestCase):
         sender = windows_path(os.path.join(BUILD_DIR, "tests", "windows", "end_session.exe"))
         subprocess.run([WINE_RUN, sender], env=self.desktop.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
-                       timeout=60)
+                       timeout=HANG_SECONDS)
 
     def test_ways_of_ending_during_a_game_leave_one_stopped_row(self):
         ways = {
@@ -235,10 +230,13 @@ class PortableCopyTest(unittest.TestCase):
         for way, end in ways.items():
             with self.subTest(way=way):
                 if self.run_.program.poll() is not None:
-                    if os.path.exists(self.log):
-                        os.remove(self.log)
+                    self.remove_logs()
                     self.run_ = GameRun(self.desktop, self.exe)
-                self.run_.key_and_wait("space")
+                # A game with one answer: its row in the answer log shows that the game took
+                # both keys, however slowly Wine runs it.
+                self.run_.keys("space", "Return")
+                wait_until(lambda: answer_count(self.answer_log) == 1, HANG_SECONDS,
+                           "the answer's row")
                 end()
                 code, _, _ = self.run_.finish()
                 self.assertEqual(code, 0)
@@ -261,7 +259,7 @@ class PortableCopyTest(unittest.TestCase):
         env = {k: v for k, v in self.desktop.env.items() if k != "DISPLAY"}
         launcher = subprocess.run(
             [WINE_RUN, "cmd", "/c", windows_path(os.path.join(copy, "karubin-report.cmd"))],
-            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=HANG_SECONDS)
         out = launcher.stdout.decode("utf-8", "replace").replace("\r", "")
         err = launcher.stderr.decode("utf-8", "replace").replace("\r", "")
         page = os.path.join(documents, LOG_NAME.replace(".csv", "_report.html"))
@@ -286,14 +284,14 @@ class PortableCopyTest(unittest.TestCase):
         key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
         query = subprocess.run([WINE_RUN, "reg", "query", key, "/v", "Personal"],
                                env=self.desktop.env, stdin=subprocess.DEVNULL,
-                               capture_output=True, timeout=60)
+                               capture_output=True, timeout=HANG_SECONDS)
         old = [line.split(None, 2) for line in query.stdout.decode("utf-8", "replace").splitlines()
                if line.strip().startswith("Personal")]
 
         def reg(*args):
             subprocess.run([WINE_RUN, "reg", *args, "/f"], env=self.desktop.env,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
-                           timeout=60)
+                           timeout=HANG_SECONDS)
 
         if old:
             self.addCleanup(reg, "add", key, "/v", "Personal", "/t", old[0][1], "/d", old[0][2])
@@ -315,7 +313,7 @@ class InstallerTest(unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
         subprocess.run([WINE_RUN, windows_path(os.path.join(BUILD_DIR, "karubin-setup.exe")), "/S"],
-                       env=desktop.env, check=True, timeout=120, stdout=subprocess.DEVNULL)
+                       env=desktop.env, check=True, timeout=HANG_SECONDS, stdout=subprocess.DEVNULL)
         for name in ("karubin.exe", "karubin-report.exe", "uninstall.exe", "installed.txt"):
             self.assertTrue(os.path.isfile(os.path.join(install_dir, name)), name)
         self.assertTrue(os.path.isfile(os.path.join(menu, "카루빈.lnk")))
@@ -327,7 +325,7 @@ class InstallerTest(unittest.TestCase):
         self.addCleanup(game.kill)
         game.keys("space", "Escape")
         log = os.path.join(record_dir, "session_logs", LOG_NAME)
-        wait_until(lambda: read_rows(log), 30, "the stopped row in %LOCALAPPDATA%")
+        wait_until(lambda: read_rows(log), HANG_SECONDS, "the stopped row in %LOCALAPPDATA%")
         game.close_window()
         self.assertEqual(game.finish()[0], 0)
         self.assertEqual([row.split(",")[1] for row in read_rows(log)], ["stopped"])
@@ -337,15 +335,16 @@ class InstallerTest(unittest.TestCase):
         page = os.path.join(record_dir, "report.html")
         report = subprocess.run([WINE_RUN, exe.replace("karubin.exe", "karubin-report.exe"), "-o",
                                  windows_path(page)], env=desktop.env, capture_output=True,
-                                timeout=120)
+                                timeout=HANG_SECONDS)
         self.assertEqual(report.returncode, 0, report.stderr.decode("utf-8", "replace"))
         with open(page, encoding="utf-8") as html:
             self.assertIn("<html", html.read())
 
         subprocess.run([WINE_RUN, exe.replace("karubin.exe", "uninstall.exe"), "/S"],
-                       env=desktop.env, check=True, timeout=120)
+                       env=desktop.env, check=True, timeout=HANG_SECONDS)
         # The uninstaller runs on from a copy of itself in %TEMP%.
-        wait_until(lambda: not os.path.exists(install_dir), 60, "the program folder to go")
+        wait_until(lambda: not os.path.exists(install_dir), HANG_SECONDS,
+                   "the program folder to go")
         self.assertFalse(os.path.exists(os.path.join(menu, "카루빈.lnk")))
         self.assertEqual([row.split(",")[1] for row in read_rows(log)], ["stopped"])
 
