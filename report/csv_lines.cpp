@@ -1,4 +1,4 @@
-// Row digests and line trimming for the report's log readers.
+// Row digests, line trimming and header names for the report's log readers.
 #include "report/csv_lines.h"
 
 namespace karubin::report {
@@ -21,6 +21,16 @@ std::string_view trim_line(std::string_view text, bool first_line) {
     }
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     return text;
+}
+
+std::string loose_column_name(std::string_view field) {
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    std::string name(field);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 }  // namespace karubin::report

@@ -92,4 +92,8 @@ std::uint64_t row_digest(const std::vector<std::string>& fields, std::size_t cou
 // Drops a leading UTF-8 byte-order mark (on a file's first line) and a trailing CR.
 std::string_view trim_line(std::string_view text, bool first_line);
 
+// A header field as a column's name may have been retyped: ASCII letters in lower case, spaces
+// at either end dropped ("Started_At " becomes "started_at").
+std::string loose_column_name(std::string_view field);
+
 }  // namespace karubin::report
