@@ -97,7 +97,8 @@ void AnswerLogReader::line(std::string_view text, bool too_long) {
 
 // The header names "game" and "answered_at". A first row that names any column in some other
 // way (another case, a column renamed) is a header too, unless it reads as a row in the logger's
-// order: its columns are not known, and its rows are never read in a guessed order.
+// order: its columns are not known, and its rows are never read in a guessed order. Two names
+// are asked for, as one value of a row may be a column's name ("correct").
 bool AnswerLogReader::is_header_row() const {
     auto end = m_fields.begin() + static_cast<long>(m_count);
     if (std::find(m_fields.begin(), end, ANSWER_LOG_COLUMNS[GAME]) != end &&
@@ -108,11 +109,7 @@ bool AnswerLogReader::is_header_row() const {
         parse_local_date_time(m_fields[ANSWERED_AT])) {
         return false;
     }
-    return std::any_of(m_fields.begin(), end, [](const std::string& field) {
-        const std::string name = loose_column_name(field);
-        return std::find(ANSWER_LOG_COLUMNS.begin(), ANSWER_LOG_COLUMNS.end(), name) !=
-               ANSWER_LOG_COLUMNS.end();
-    });
+    return loosely_named_columns(m_fields, m_count, ANSWER_LOG_COLUMNS) >= 2;
 }
 
 void AnswerLogReader::read_header() {

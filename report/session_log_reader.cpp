@@ -117,7 +117,8 @@ void SessionLogReader::line(std::string_view text, bool too_long) {
 
 // The header names "game" and "started_at". A first row that names any column in some other
 // way (another case, a column renamed) is a header too, unless it reads as a row in the logger's
-// order: its columns are not known, and its rows are never read in a guessed order.
+// order: its columns are not known, and its rows are never read in a guessed order. Two names
+// are asked for, as one value of a row may be a column's name ("correct").
 bool SessionLogReader::is_header_row() const {
     auto end = m_fields.begin() + static_cast<long>(m_count);
     if (std::find(m_fields.begin(), end, LOG_COLUMNS[GAME]) != end &&
@@ -128,11 +129,7 @@ bool SessionLogReader::is_header_row() const {
         parse_local_date_time(m_fields[ENDED_AT])) {
         return false;
     }
-    return std::any_of(m_fields.begin(), end, [](const std::string& field) {
-        const std::string name = loose_column_name(field);
-        return std::find(std::begin(LOG_COLUMNS), std::end(LOG_COLUMNS), name) !=
-               std::end(LOG_COLUMNS);
-    });
+    return loosely_named_columns(m_fields, m_count, LOG_COLUMNS) >= 2;
 }
 
 void SessionLogReader::read_header() {
