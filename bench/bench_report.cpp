@@ -95,12 +95,14 @@ class GeneratedLog : public karubin::report::LogSource {
 public:
     explicit GeneratedLog(int sessions) : m_sessions(sessions) {}
     std::string name() const override { return "generated"; }
+    std::string answer_log_name() const override { return "generated answers"; }
     void read(karubin::report::SessionLogReader& reader) override {
         generate([&](std::string_view piece) { reader.feed(piece); }, false);
     }
-    bool read_answers(karubin::report::AnswerLogReader& reader) override {
+    karubin::report::AnswerLogReading read_answers(
+        karubin::report::AnswerLogReader& reader) override {
         generate([&](std::string_view piece) { reader.feed(piece); }, true);
-        return true;
+        return {true, {}};
     }
 
 private:

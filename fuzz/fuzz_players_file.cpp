@@ -1,9 +1,11 @@
 // Fuzzes the players file reader: any text gives a list without a crash, every warning is one
 // line free of control characters, every player kept has a valid id met once and a cleaned name,
-// and the list written back reads as the same list, undamaged and without a warning.
+// the list written back reads as the same list, undamaged and without a warning, and the next id
+// is a valid one nobody has.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "family/players/players_file.h"
@@ -28,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const family::PlayersReading again =
         family::parse_players_file(family::format_players_file(reading.players));
     if (again.players != reading.players || again.damaged || !again.warnings.empty()) std::abort();
-    if (ids.count(family::next_player_id(reading.players)) != 0) std::abort();
+    // The next id is new, and one the file reads back as an id.
+    const std::string next = family::next_player_id(reading.players);
+    if (ids.count(next) != 0 || !family::is_player_id(next)) std::abort();
     // Whatever was typed, cleaning twice changes nothing more.
     const std::string cleaned = family::clean_player_name(text);
     if (family::clean_player_name(cleaned) != cleaned) std::abort();

@@ -79,9 +79,7 @@ void AnswerLogReader::line(std::string_view text, bool too_long) {
     const bool split = !too_long && split_csv_line(text, m_fields, m_count);
     if (!m_seen_row) {
         m_seen_row = true;
-        auto end = m_fields.begin() + static_cast<long>(m_count);
-        if (split && std::find(m_fields.begin(), end, ANSWER_LOG_COLUMNS[GAME]) != end &&
-            std::find(m_fields.begin(), end, ANSWER_LOG_COLUMNS[ANSWERED_AT]) != end) {
+        if (split && is_header_row()) {
             read_header();
             return;
         }
@@ -95,6 +93,23 @@ void AnswerLogReader::line(std::string_view text, bool too_long) {
     if (too_long) return skip(AnswerProblem::TooLong);
     if (!split) return skip(AnswerProblem::StrayQuote);
     data_row();
+}
+
+// The header names "game" and "answered_at". A first row that names any column in some other
+// way (another case, a column renamed) is a header too, unless it reads as a row in the logger's
+// order: its columns are not known, and its rows are never read in a guessed order. Two names
+// are asked for, as one value of a row may be a column's name ("correct").
+bool AnswerLogReader::is_header_row() const {
+    auto end = m_fields.begin() + static_cast<long>(m_count);
+    if (std::find(m_fields.begin(), end, ANSWER_LOG_COLUMNS[GAME]) != end &&
+        std::find(m_fields.begin(), end, ANSWER_LOG_COLUMNS[ANSWERED_AT]) != end) {
+        return true;
+    }
+    if (m_count == COLUMN_COUNT && parse_local_date_time(m_fields[SESSION_STARTED_AT]) &&
+        parse_local_date_time(m_fields[ANSWERED_AT])) {
+        return false;
+    }
+    return loosely_named_columns(m_fields, m_count, ANSWER_LOG_COLUMNS) >= 2;
 }
 
 void AnswerLogReader::read_header() {
@@ -129,11 +144,12 @@ void AnswerLogReader::data_row() {
     auto question = parse_number(field(QUESTION), 1, MAX_QUESTION);
     auto chosen = parse_number(field(CHOSEN), 1, OPTION_COUNT);
     auto correct = parse_number(field(CORRECT), 0, 1);
-    auto response = parse_number(field(RESPONSE_MS), 0, MAX_RESPONSE_MS);
+    // However long an answer took: a pause of a weekend is a pause.
+    auto response = parse_number(field(RESPONSE_MS), 0, std::numeric_limits<long long>::max());
     if (!level || !question || !chosen || !correct || !response) {
         return skip(AnswerProblem::BadNumber);
     }
-    if (*answered < *started) return skip(AnswerProblem::AnsweredBeforeStart);
+    // An answer before its session's start is the clock set back while playing, and is read.
     if (*answered > m_now) return skip(AnswerProblem::AnsweredAfterNow);
     if ((*correct == 1) != (field(CHOSEN_KIND) == m_correct_kind)) {
         return skip(AnswerProblem::CorrectMismatch);

@@ -20,12 +20,11 @@ using family::ANSWER_LOG_COLUMNS;
 using family::answer_log_file_name;
 
 // Bounds no game comes near: the four answer buttons, and levels and questions numbered in a
-// way the report can pack (a game has tens of levels of a few questions).
+// way the report can pack (a game has tens of levels of a few questions). A response time may
+// be any whole number of milliseconds from 0 up that its column's type holds (long long).
 inline constexpr int OPTION_COUNT = 4;
 inline constexpr int MAX_LEVEL = 4095;
 inline constexpr int MAX_QUESTION = 255;
-// A day; a longer answer is a clock that jumped, not a player thinking.
-inline constexpr long long MAX_RESPONSE_MS = 24LL * 3600 * 1000;
 
 struct AnswerRecord {
     int row = 0;  // line number in the file, the first line being 1
@@ -46,7 +45,7 @@ struct AnswerRecord {
     std::uint64_t digest = 0;
 };
 
-// Why a data row was not read. The first problem found wins, in this order; the last three are
+// Why a data row was not read. The first problem found wins, in this order; the last two are
 // rows that read well but that no game could have written.
 enum class AnswerProblem {
     MissingFields,
@@ -56,7 +55,6 @@ enum class AnswerProblem {
     BadNumber,
     StrayQuote,
     TooLong,
-    AnsweredBeforeStart,
     AnsweredAfterNow,
     CorrectMismatch,
 };
@@ -85,10 +83,11 @@ public:
 
 // Reads an answer log fed in pieces of any size, holding one line at a time, by the same rules
 // as the session log's reader: a line is a row, blank lines are not rows, a byte-order mark is
-// ignored, a first row naming "game" and "answered_at" is the header (any column order). Rows
-// no game could write are named: an answer before its session's start or after `now`, and a
-// `correct` flag that disagrees with the chosen option's kind (`correct_kind`, the kind a game
-// gives its right answer).
+// ignored, a first row naming "game" and "answered_at" is the header (any column order), and a
+// first row naming a column otherwise is a header the report cannot read whole
+// (MissingColumns) unless it reads as a row. Rows no game could write are named: an answer
+// after `now`, and a `correct` flag that disagrees with the chosen option's kind
+// (`correct_kind`, the kind a game gives its right answer).
 class AnswerLogReader {
 public:
     AnswerLogReader(const LocalDateTime& now, std::string correct_kind, AnswerSink& sink);
@@ -98,6 +97,7 @@ public:
 
 private:
     void line(std::string_view text, bool too_long);
+    bool is_header_row() const;
     void read_header();
     void data_row();
     const std::string& field(std::size_t column) const { return m_fields[m_index[column]]; }

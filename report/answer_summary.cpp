@@ -17,15 +17,16 @@ std::uint32_t place_of(int level, int question) {
            static_cast<std::uint32_t>(question);
 }
 
-// The median of the kept times, halfway between the two middle ones for an even count.
-long long median(std::vector<std::uint32_t> times) {
+// The median of the kept times, halfway between the two middle ones for an even count (rounded
+// down, and without adding the two: a time may be as long as a long long holds).
+long long median(std::vector<long long> times) {
     const std::size_t middle = times.size() / 2;
     std::nth_element(times.begin(), times.begin() + static_cast<long>(middle), times.end());
     const long long upper = times[middle];
     if (times.size() % 2 == 1) return upper;
     const long long lower =
         *std::max_element(times.begin(), times.begin() + static_cast<long>(middle));
-    return (lower + upper) / 2;
+    return lower + (upper - lower) / 2;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ AnswerSummaryBuilder::AnswerSummaryBuilder(std::string game, const AnswerTexts& 
     : m_game(std::move(game)), m_texts(texts) {}
 
 void AnswerSummaryBuilder::drop_times(Session& session) {
-    std::vector<std::uint32_t>().swap(session.times);
+    std::vector<long long>().swap(session.times);
     session.times_dropped = true;
 }
 
@@ -123,7 +124,7 @@ void AnswerSummaryBuilder::add(const AnswerRecord& answer) {
         if (!session.times_dropped) drop_times(session);
         return;
     }
-    session.times.push_back(static_cast<std::uint32_t>(answer.response_ms));
+    session.times.push_back(answer.response_ms);
     if (figures.answers == MIN_PLOTTED_ANSWERS) {
         m_plotted.insert(key);
         if (m_plotted.size() > static_cast<std::size_t>(CHART_SESSIONS)) {

@@ -94,7 +94,7 @@ private:
         SessionAnswers figures;
         // level, question and 12 bits of the row's digest, sorted: a row's place in its session
         std::vector<std::uint32_t> places;
-        std::vector<std::uint32_t> times;  // while the session may still be in the trend
+        std::vector<long long> times;  // while the session may still be in the trend
         bool times_dropped = false;
     };
     void drop_times(Session& session);

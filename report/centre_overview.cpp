@@ -205,6 +205,10 @@ void write_row(std::string& out, const PlayerOverview& row, const ReportContext&
         if (row.has_answer_log) {
             write_share_cell(out, row.literal_share(), row.this_week.figurative,
                              row.earlier.figurative);
+        } else if (!row.answer_log_problem.empty()) {
+            out +=
+                "<td><span class=\"value\">—</span><span class=\"note\">답 기록을 읽지 "
+                "못함</span></td>\n";
         } else {
             out +=
                 "<td><span class=\"value\">—</span><span class=\"note\">답 하나하나의 기록이 "
@@ -226,13 +230,18 @@ void write_problems(std::string& out, const CentreOverview& overview) {
         }
     }
     for (const PlayerOverview& row : overview.rows) {
-        if (row.unread_rows == 0) continue;
         const std::string who =
             row.entry.kind == OverviewRowKind::BeforeList ? std::string("명단을 만들기 전 기록")
             : row.entry.kind == OverviewRowKind::Unlisted ? html_escape(row.entry.id)
                                                           : html_escape(row.entry.name);
-        lines.push_back(who + ": 읽지 못한 행 " + format_count(row.unread_rows) +
-                        "개는 넣지 않았습니다 (그 기록의 보고서에 자세히 적혀 있습니다).");
+        if (row.unread_rows > 0) {
+            lines.push_back(who + ": 읽지 못한 행 " + format_count(row.unread_rows) +
+                            "개는 넣지 않았습니다 (그 기록의 보고서에 자세히 적혀 있습니다).");
+        }
+        if (!row.answer_log_problem.empty()) {
+            lines.push_back(who + ": 답 기록 파일을 읽지 못했습니다 (" +
+                            html_escape(row.answer_log_problem) + "). 그 답은 넣지 않았습니다.");
+        }
     }
     if (lines.empty()) return;
     out += "<section class=\"problems\">\n<h2>읽지 못한 것</h2>\n<ul>\n";
@@ -292,14 +301,26 @@ PlayerOverview gather_player_overview(const OverviewEntry& entry, LogSource* rec
         row = PlayerOverview{};
         row.entry = entry;
         row.problem = "세션 기록 파일이 아닌 것 같아 읽지 않았습니다.";
+        row.problem_reason = missing_columns_reason(log.missing_columns);
         return row;
     }
     if (row.sessions == 0) return row;
 
+    // An answer log that cannot be read leaves its share blank, never "no answer log", and the
+    // rows it handed over before failing are not counted.
     AnswerPass answers(game, identity.answers);
     AnswerLogReader answer_reader(now, identity.answers.correct_kind, answers);
-    if (!records->read_answers(answer_reader)) return row;
-    if (answer_reader.finish().problem == AnswerLogProblem::MissingColumns) return row;
+    const AnswerLogReading reading = records->read_answers(answer_reader);
+    if (!reading.present) return row;
+    if (!reading.failure.empty()) {
+        row.answer_log_problem = reading.failure;
+        return row;
+    }
+    if (const AnswerLogOverview& answer_log = answer_reader.finish();
+        answer_log.problem == AnswerLogProblem::MissingColumns) {
+        row.answer_log_problem = missing_columns_reason(answer_log.missing_columns);
+        return row;
+    }
     row.has_answer_log = true;
     const AnswerSummary summary = answers.builder.finish(sessions.starts);
     row.unread_rows += summary.skipped_rows;
@@ -388,7 +409,7 @@ std::string centre_overview_from_texts(std::string_view players_text,
         if (log != logs.end()) {
             std::optional<std::string_view> answers;
             if (log->answers) answers = *log->answers;
-            source = text_log_source(entry.id, log->sessions, answers);
+            source = text_log_source(entry.id, log->sessions, answers, answer_log_file_name(game));
         }
         overview.rows.push_back(gather_player_overview(entry, source.get(), game, context.identity,
                                                        context.generated_at));

@@ -63,6 +63,11 @@ struct PlayerOverview {
     // Why the records could not be read (a file the system refused, not a session log); the row
     // then shows only this.
     std::string problem;
+    // What stderr adds to `problem`: the columns a session log's header lacks.
+    std::string problem_reason;
+    // Why the answer log beside the session log could not be read, in Korean; the session
+    // figures stay, the answers' share is left blank and the page says why.
+    std::string answer_log_problem;
     long long sessions = 0;  // every session of the game, ever
     std::optional<LocalDateTime> last_played;
     PeriodFigures this_week;

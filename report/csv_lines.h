@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,5 +92,10 @@ std::uint64_t row_digest(const std::vector<std::string>& fields, std::size_t cou
 
 // Drops a leading UTF-8 byte-order mark (on a file's first line) and a trailing CR.
 std::string_view trim_line(std::string_view text, bool first_line);
+
+// How many of the first `count` fields name one of `columns` as a header may have retyped it:
+// letters in another case, spaces around ("Started_At " names "started_at").
+std::size_t loosely_named_columns(const std::vector<std::string>& fields, std::size_t count,
+                                  std::span<const std::string_view> columns);
 
 }  // namespace karubin::report

@@ -617,8 +617,6 @@ std::string row_problem_text(RowProblem problem) {
             return "걸린 시간이 시작·끝 시각과 맞지 않음";
         case RowProblem::StartsAfterNow:
             return "시작 시각이 보고서를 만든 때보다 늦음";
-        case RowProblem::TooManyAnswers:
-            return "걸린 시간에 비해 답이 너무 많음";
     }
     return "알 수 없는 문제";
 }
@@ -640,8 +638,6 @@ std::string answer_problem_text(int problem) {
             return "따옴표가 짝이 맞지 않음";
         case AnswerProblem::TooLong:
             return "줄이 너무 김";
-        case AnswerProblem::AnsweredBeforeStart:
-            return "답한 시각이 세션을 시작한 시각보다 앞섬";
         case AnswerProblem::AnsweredAfterNow:
             return "답한 시각이 보고서를 만든 때보다 늦음";
         case AnswerProblem::CorrectMismatch:
@@ -651,7 +647,9 @@ std::string answer_problem_text(int problem) {
 }
 
 std::string format_seconds_tenths(long long milliseconds) {
-    const long long tenths = (std::max(0LL, milliseconds) + 50) / 100;
+    // Rounded without adding first, so that the longest time a log can hold does not overflow.
+    milliseconds = std::max(0LL, milliseconds);
+    const long long tenths = milliseconds / 100 + (milliseconds % 100 >= 50 ? 1 : 0);
     return format_count(tenths / 10) + "." + std::to_string(tenths % 10) + "초";
 }
 
@@ -714,8 +712,15 @@ std::string html_escape(const std::string& text) {
     return escaped;
 }
 
+std::string missing_columns_reason(const std::vector<std::string>& columns) {
+    std::string reason = "머리글 줄에 없는 칸:";
+    for (const std::string& column : columns) reason += " " + column;
+    return reason;
+}
+
 std::string render_html_report(const ProgressSummary& summary, const ReportContext& context,
-                               const AnswerSummary* answers, long long logs_without_answers) {
+                               const AnswerSummary* answers, long long logs_without_answers,
+                               const std::vector<LeftOutLog>& left_out) {
     std::string out;
     out.reserve(24 * 1024);
     std::string title = game_title(summary.game, context.identity);
@@ -738,6 +743,21 @@ std::string render_html_report(const ProgressSummary& summary, const ReportConte
                        : std::string(
                              "간 단계, 고른 답의 종류, 답하는 데 걸린 시간은 앞으로 하는 게임부터 "
                              "보입니다.");
+        out += "</p>\n";
+    }
+    for (const LeftOutLog& log : left_out) {
+        const bool sessions = log.kind == LeftOutLog::Kind::Sessions;
+        out +=
+            std::string("<p class=\"older\"><strong>") +
+            (sessions ? "세션 기록 파일을 읽지 않았습니다 (" : "답 기록 파일을 읽지 못했습니다 (") +
+            html_escape(log.reason) + "): " + html_escape(log.name) + "</strong><br>";
+        if (sessions) {
+            out += "이 파일의 세션은 보고서에 들어 있지 않습니다.";
+        } else if (answers) {
+            out += "아래 '답 하나하나로 본 모습'에는 이 파일의 답이 들어 있지 않습니다.";
+        } else {
+            out += "그래서 간 단계, 고른 답의 종류, 답하는 데 걸린 시간은 이 보고서에 없습니다.";
+        }
         out += "</p>\n";
     }
     write_accuracy_chart(out, summary, answers != nullptr);

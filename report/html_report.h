@@ -2,6 +2,7 @@
 // resource, charts as inline SVG, large type, and print styles that fit one A4 page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,10 +54,26 @@ std::string format_row_list(const RowList& rows);
 // "4.3초": a median response time to the tenth of a second, rounded half up.
 std::string format_seconds_tenths(long long milliseconds);
 
+// A file that is there but whose rows are not in the page: a session log, among several, whose
+// header the report cannot read, or an answer log that could not be read to its end. The page
+// and stderr name it with the reason, so that it is never taken for a log without rows.
+struct LeftOutLog {
+    enum class Kind { Sessions, Answers };
+    Kind kind = Kind::Sessions;
+    std::size_t source = 0;  // which of the logs given it belongs to
+    std::string name;        // as the page names the file
+    std::string reason;      // in Korean, such as "읽을 권한이 없습니다"
+};
+
+// "머리글 줄에 없는 칸: level kind": why a file whose header lacks those columns is not read.
+std::string missing_columns_reason(const std::vector<std::string>& columns);
+
 // `answers`: the answer logs' figures, when any log has one; `logs_without_answers`: how many of
-// the logs read have none (the page then says finer detail starts with newer sessions).
+// the logs read have none (the page then says finer detail starts with newer sessions);
+// `left_out`: the files the page names as not read.
 std::string render_html_report(const ProgressSummary& summary, const ReportContext& context,
                                const AnswerSummary* answers = nullptr,
-                               long long logs_without_answers = 0);
+                               long long logs_without_answers = 0,
+                               const std::vector<LeftOutLog>& left_out = {});
 
 }  // namespace karubin::report

@@ -69,30 +69,98 @@ public:
 
 class TextSource : public LogSource {
 public:
-    TextSource(std::string name, std::string_view text, std::optional<std::string_view> answers)
-        : m_name(std::move(name)), m_text(text), m_answers(answers) {}
+    TextSource(std::string name, std::string_view text, std::optional<std::string_view> answers,
+               std::string answer_name)
+        : m_name(std::move(name)),
+          m_answer_name(std::move(answer_name)),
+          m_text(text),
+          m_answers(answers) {}
     std::string name() const override { return m_name; }
+    std::string answer_log_name() const override { return m_answer_name; }
     void read(SessionLogReader& reader) override { reader.feed(m_text); }
-    bool read_answers(AnswerLogReader& reader) override {
-        if (!m_answers) return false;
+    AnswerLogReading read_answers(AnswerLogReader& reader) override {
+        if (!m_answers) return {};
         reader.feed(*m_answers);
-        return true;
+        return {true, {}};
     }
 
 private:
     std::string m_name;
+    std::string m_answer_name;
     std::string_view m_text;
     std::optional<std::string_view> m_answers;
 };
 
+// The answer logs of the logs read, for `game`. An answer log that fails half-way has handed
+// over some of its rows: the pass is made again without it, so that none of its rows count.
+void gather_answers(const std::vector<LogSource*>& sources, const std::vector<std::size_t>& usable,
+                    const ProgressSummary& summary, const ReportIdentity& identity,
+                    const LocalDateTime& now, GatheredLog& result) {
+    std::vector<std::optional<std::string>> failed(sources.size());
+    for (;;) {
+        AnswerPass answers(summary.game, identity.answers);
+        std::vector<LeftOutLog> left_out;
+        long long without = 0;
+        bool any_read = false;
+        bool failed_now = false;
+        for (std::size_t index : usable) {
+            LogSource& source = *sources[index];
+            const LeftOutLog unread{LeftOutLog::Kind::Answers, index, source.answer_log_name(), {}};
+            if (failed[index]) {
+                left_out.push_back(unread);
+                left_out.back().reason = *failed[index];
+                continue;
+            }
+            AnswerLogReader reader(now, identity.answers.correct_kind, answers);
+            const AnswerLogReading reading = source.read_answers(reader);
+            if (!reading.present) {
+                ++without;
+            } else if (!reading.failure.empty()) {
+                failed[index] = reading.failure;
+                failed_now = true;
+                left_out.push_back(unread);
+                left_out.back().reason = reading.failure;
+            } else if (const AnswerLogOverview& overview = reader.finish();
+                       overview.problem == AnswerLogProblem::MissingColumns) {
+                // The reader hands over no row of a file whose header lacks columns.
+                left_out.push_back(unread);
+                left_out.back().reason = missing_columns_reason(overview.missing_columns);
+            } else {
+                any_read = true;
+            }
+        }
+        if (failed_now) continue;
+        result.logs_without_answers = without;
+        result.left_out.insert(result.left_out.end(), left_out.begin(), left_out.end());
+        if (any_read) {
+            std::vector<LocalDateTime> listed;
+            for (const SessionRecord& session : summary.latest_sessions) {
+                listed.push_back(session.started_at);
+            }
+            result.answers = answers.builder.finish(listed);
+        }
+        return;
+    }
+}
+
 }  // namespace
+
+std::string answer_log_name_beside(std::string_view log_name, std::string_view game) {
+    constexpr std::string_view SESSIONS_SUFFIX = "_sessions.csv";
+    if (log_name.size() > SESSIONS_SUFFIX.size() &&
+        log_name.substr(log_name.size() - SESSIONS_SUFFIX.size()) == SESSIONS_SUFFIX) {
+        return std::string(log_name.substr(0, log_name.size() - SESSIONS_SUFFIX.size())) +
+               "_answers.csv";
+    }
+    return answer_log_file_name(game);
+}
 
 GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::string& preferred,
                         const ReportIdentity& identity, const LocalDateTime& now) {
     GatheredLog result;
     const bool merging = sources.size() > 1;
     FirstPass first(preferred, merging);
-    std::vector<LogSource*> usable;
+    std::vector<std::size_t> usable;
     std::vector<SkippedRows> unread(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i) {
         first.unread = &unread[i];
@@ -104,7 +172,12 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
                 result.overview = overview;
                 return result;
             }
-            result.unusable_logs.push_back(sources[i]->name());
+            if (overview.problem == LogProblem::MissingColumns) {
+                result.left_out.push_back({LeftOutLog::Kind::Sessions, i, sources[i]->name(),
+                                           missing_columns_reason(overview.missing_columns)});
+            } else {
+                result.unusable_logs.push_back(sources[i]->name());
+            }
             continue;
         }
         if (usable.empty()) {
@@ -113,7 +186,7 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
             result.overview.has_header = result.overview.has_header || overview.has_header;
             result.overview.data_rows += overview.data_rows;
         }
-        usable.push_back(sources[i]);
+        usable.push_back(i);
     }
     if (usable.empty()) {
         result.overview.problem = LogProblem::Empty;
@@ -124,9 +197,9 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
         result.summary = first.builder.finish();
     } else if (std::string game = first.census.choose(preferred); !game.empty()) {
         SecondPass second(game, merging);
-        for (LogSource* source : usable) {
+        for (std::size_t index : usable) {
             SessionLogReader again(now, second);
-            source->read(again);
+            sources[index]->read(again);
             again.finish();
         }
         result.summary = second.builder.finish();
@@ -147,43 +220,29 @@ GatheredLog gather_logs(const std::vector<LogSource*>& sources, const std::strin
     }
     if (summary.game.empty()) return result;
 
-    AnswerPass answers(summary.game, identity.answers);
-    bool any_answers = false;
-    for (LogSource* source : usable) {
-        AnswerLogReader reader(now, identity.answers.correct_kind, answers);
-        if (source->read_answers(reader)) {
-            reader.finish();
-            any_answers = true;
-        } else {
-            ++result.logs_without_answers;
-        }
-    }
-    if (any_answers) {
-        std::vector<LocalDateTime> listed;
-        for (const SessionRecord& session : summary.latest_sessions) {
-            listed.push_back(session.started_at);
-        }
-        result.answers = answers.builder.finish(listed);
-    }
+    gather_answers(sources, usable, summary, identity, now, result);
     return result;
 }
 
 std::unique_ptr<LogSource> text_log_source(std::string name, std::string_view log_text,
-                                           std::optional<std::string_view> answer_log_text) {
-    return std::make_unique<TextSource>(std::move(name), log_text, answer_log_text);
+                                           std::optional<std::string_view> answer_log_text,
+                                           std::string answer_log_name) {
+    return std::make_unique<TextSource>(std::move(name), log_text, answer_log_text,
+                                        std::move(answer_log_name));
 }
 
 std::optional<std::string> report_from_log_text(std::string_view log_text,
                                                 std::optional<std::string_view> answer_log_text,
                                                 const ReportContext& context) {
-    TextSource source(context.source_name, log_text, answer_log_text);
+    TextSource source(context.source_name, log_text, answer_log_text,
+                      answer_log_name_beside(context.source_name, context.identity.game_key));
     GatheredLog log =
         gather_logs({&source}, context.identity.game_key, context.identity, context.generated_at);
     if (log.overview.problem != LogProblem::None || log.summary.session_count == 0) {
         return std::nullopt;
     }
     return render_html_report(log.summary, context, log.answers ? &*log.answers : nullptr,
-                              log.logs_without_answers);
+                              log.logs_without_answers, log.left_out);
 }
 
 }  // namespace karubin::report

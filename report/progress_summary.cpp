@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace karubin::report {
 
@@ -54,6 +55,14 @@ bool better(const SessionRecord& s, const SessionRecord& b, const Key& s_key, co
 
 constexpr long DAYS_PER_WEEK = 7;
 
+// Play time adds up without overflowing: a session may last as long as a clock put forward by
+// centuries while it was played.
+long long add_seconds(long long total, long long seconds) {
+    return seconds > std::numeric_limits<long long>::max() - total
+               ? std::numeric_limits<long long>::max()
+               : total + seconds;
+}
+
 // Min-heaps of start keys: pushing one, and dropping those before `oldest`.
 template <typename Key>
 void push_key(std::vector<Key>& heap, const Key& key) {
@@ -87,7 +96,7 @@ void SummaryBuilder::add(const SessionRecord& session) {
         ++s.stopped_sessions;
     }
     const long long seconds = std::max(0LL, session.duration_seconds);
-    s.total_seconds += seconds;
+    s.total_seconds = add_seconds(s.total_seconds, seconds);
     s.total_correct += session.correct_actions;
     s.total_answers += answers(session);
     if (first || session.started_at.date < s.first_date) s.first_date = session.started_at.date;
@@ -138,7 +147,7 @@ void SummaryBuilder::add(const SessionRecord& session) {
     }
     if (monday >= m_last_monday - DAYS_PER_WEEK * (CHART_WEEKS - 1)) {
         WeekTotal& week = m_weeks[monday];
-        week.seconds += seconds;
+        week.seconds = add_seconds(week.seconds, seconds);
         ++week.sessions;
     }
 }

@@ -3,6 +3,7 @@
 #include "report/report_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -126,37 +127,55 @@ bool check_log_file(const std::filesystem::path& path, bool is_default, const st
     return true;
 }
 
+// Why a file could not be opened or read to its end, in Korean.
+std::string read_failure_reason(int error_number) {
+    if (error_number == EACCES || error_number == EPERM) return "읽을 권한이 없습니다";
+    if (error_number == ENOENT) return "파일이 없습니다";
+    return "읽는 중에 문제가 생겼습니다";
+}
+
 // The log file in pieces of a mebibyte. A second reading stops where the first ended, so that a
 // row the game appends in between is not read by one pass only.
 class FileSource : public LogSource {
 public:
-    FileSource(std::filesystem::path path, std::filesystem::path answers, std::string name)
-        : m_path(std::move(path)), m_answers(std::move(answers)), m_name(std::move(name)) {}
+    FileSource(std::filesystem::path path, std::filesystem::path answers, std::string name,
+               std::string answer_name)
+        : m_path(std::move(path)),
+          m_answers(std::move(answers)),
+          m_name(std::move(name)),
+          m_answer_name(std::move(answer_name)) {}
 
     std::string name() const override { return m_name; }
-    void read(SessionLogReader& reader) override { read_file(m_path, m_length, reader); }
+    std::string answer_log_name() const override { return m_answer_name; }
+    void read(SessionLogReader& reader) override {
+        if (!read_file(m_path, m_length, reader).empty()) m_failed = true;
+    }
 
-    // The answer log is read once; a missing one is an older log, not a failure.
-    bool read_answers(AnswerLogReader& reader) override {
+    // A missing answer log is an older log, not a failure; one that is there but cannot be read
+    // is named as the answer log, apart from the session log.
+    AnswerLogReading read_answers(AnswerLogReader& reader) override {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(m_answers, error)) return false;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(m_answers, error))) return {};
+        const auto status = std::filesystem::status(m_answers, error);
+        // A link to nothing, or something else than a file, where the answer log should be.
+        if (!std::filesystem::exists(status)) return {true, read_failure_reason(ENOENT)};
+        if (!std::filesystem::is_regular_file(status)) return {true, "보통 파일이 아닙니다"};
         std::optional<std::uintmax_t> length;
-        read_file(m_answers, length, reader);
-        return true;
+        return {true, read_file(m_answers, length, reader)};
     }
 
     bool failed() const { return m_failed; }
     const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& answers_path() const { return m_answers; }
 
 private:
+    // Why the file could not be read to its end; empty when it was.
     template <typename Reader>
-    void read_file(const std::filesystem::path& path, std::optional<std::uintmax_t>& length,
-                   Reader& reader) {
+    static std::string read_file(const std::filesystem::path& path,
+                                 std::optional<std::uintmax_t>& length, Reader& reader) {
+        errno = 0;
         std::ifstream stream(path, std::ios::binary);
-        if (!stream.is_open()) {
-            m_failed = true;
-            return;
-        }
+        if (!stream.is_open()) return read_failure_reason(errno);
         std::vector<char> buffer(1 << 20);
         std::uintmax_t total = 0;
         while (!length || total < *length) {
@@ -168,13 +187,15 @@ private:
             reader.feed({buffer.data(), static_cast<std::size_t>(got)});
             total += static_cast<std::uintmax_t>(got);
         }
-        if (stream.bad()) m_failed = true;
+        if (stream.bad()) return read_failure_reason(EIO);
         if (!length) length = total;
+        return {};
     }
 
     std::filesystem::path m_path;
     std::filesystem::path m_answers;
     std::string m_name;
+    std::string m_answer_name;
     std::optional<std::uintmax_t> m_length;
     bool m_failed = false;
 };
@@ -182,15 +203,98 @@ private:
 // The answer log beside a session log: "<game>_sessions.csv" becomes "<game>_answers.csv"; a log
 // named otherwise looks for the game's own answer log in its folder.
 std::filesystem::path answer_log_beside(const std::filesystem::path& log, const std::string& game) {
-    const std::string name = platform::utf8_of(log.filename());
-    const std::string suffix = "_sessions.csv";
-    if (name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return log.parent_path() /
-               platform::path_from_utf8(name.substr(0, name.size() - suffix.size()) +
-                                        "_answers.csv");
+    return log.parent_path() / platform::path_from_utf8(
+                                   answer_log_name_beside(platform::utf8_of(log.filename()), game));
+}
+
+// Why a file of that name is one of the game's records, or nothing: the logs of any game, the
+// players file and the copies of it kept aside, the settings. Compared in any case of letters,
+// and without what Windows drops from a name or reads as a stream of the file (trailing dots
+// and spaces, ":name"), so that no spelling of a record's name gets through.
+std::optional<std::string_view> record_name_reason(const std::filesystem::path& path) {
+    std::string name = platform::utf8_of(path.filename());
+    if (const std::size_t colon = name.find(':'); colon != std::string::npos) name.resize(colon);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return log.parent_path() / platform::path_from_utf8(answer_log_file_name(game));
+    auto ends_with = [&](std::string_view end) {
+        return name.size() >= end.size() &&
+               name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (ends_with("_sessions.csv")) return "세션 기록 파일의 이름입니다";
+    if (ends_with("_answers.csv")) return "답 기록 파일의 이름입니다";
+    if (name == family::PLAYERS_FILE_NAME) return "명단 파일의 이름입니다";
+    if (name.rfind(std::string(family::PLAYERS_FILE_NAME) + ".damaged-", 0) == 0) {
+        return "따로 둔 명단 파일의 이름입니다";
+    }
+    if (name == "settings.ini") return "설정 파일의 이름입니다";
+    return std::nullopt;
+}
+
+// The files with a record's name in `folder` and, with `players`, in its player folders.
+void add_records_in(const std::filesystem::path& folder, bool players,
+                    std::vector<std::filesystem::path>& records) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& entry = it->path();
+        std::error_code kind_error;
+        if (record_name_reason(entry)) {
+            records.push_back(entry);
+        } else if (players && family::is_player_id(platform::utf8_of(entry.filename())) &&
+                   it->is_directory(kind_error)) {
+            add_records_in(entry, false, records);
+        }
+    }
+}
+
+// The record files near the logs a command reads: those in each of the log `folders` and in
+// their player folders. A player's folder stands for the log folder above it.
+void add_record_files(const std::vector<std::filesystem::path>& folders,
+                      std::vector<std::filesystem::path>& records) {
+    std::vector<std::filesystem::path> scanned;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        std::filesystem::path place = std::filesystem::weakly_canonical(folder, error);
+        if (error) place = folder;
+        if (family::is_player_id(platform::utf8_of(place.filename()))) place = place.parent_path();
+        if (place.empty() || std::find(scanned.begin(), scanned.end(), place) != scanned.end()) {
+            continue;
+        }
+        scanned.push_back(place);
+        add_records_in(place, true, records);
+    }
+}
+
+// False, with one line on `err` naming the page and why, when `output` is one of `records` (the
+// same file by any path: a link, `..`, another name on the disk) or has a record's name, even
+// before any such file exists.
+bool output_spares_records(const std::filesystem::path& output,
+                           const std::vector<std::filesystem::path>& records,
+                           const std::string& program, std::ostream& err) {
+    std::optional<std::string> why;
+    if (const auto reason = record_name_reason(output)) why = std::string(*reason);
+    for (const std::filesystem::path& record : records) {
+        if (why) break;
+        std::error_code error;
+        const bool same_file = std::filesystem::equivalent(record, output, error);
+        std::error_code canonical_error;
+        if (same_file || std::filesystem::weakly_canonical(record, canonical_error) == output) {
+            why = "기록 파일과 같은 파일입니다: " + platform::utf8_of(record);
+        }
+    }
+    if (!why) return true;
+    err << program << ": 보고서를 기록 파일 위에 쓸 수는 없습니다 (" << *why
+        << "): " << platform::utf8_of(output) << "\n";
+    return false;
+}
+
+// The stderr line of an answer log whose answers are not in the page.
+void say_answer_log_left_out(const std::filesystem::path& file, const std::string& reason,
+                             const std::string& program, std::ostream& err) {
+    err << program << ": 답 기록 파일을 읽지 못해 답 하나하나의 모습은 넣지 않았습니다 (" << reason
+        << "): " << platform::utf8_of(file) << "\n";
 }
 
 bool check_log(const GatheredLog& gathered, const std::filesystem::path& path,
@@ -377,15 +481,11 @@ int run_overview(const Options& options, const CommandEnvironment& env,
         std::filesystem::exists(std::filesystem::symlink_status(root_log, error));
 
     const std::filesystem::path output = output_path(options, env, default_overview_name(root_log));
-    for (const std::filesystem::path& kept : {root_log, folder / family::PLAYERS_FILE_NAME}) {
-        std::error_code same_error;
-        if (std::filesystem::equivalent(kept, output, same_error)) {
-            err << program
-                << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output)
-                << "\n";
-            return REPORT_USAGE;
-        }
-    }
+    std::vector<std::filesystem::path> records = env.kept_files;
+    records.insert(records.end(), {root_log, answer_log_beside(root_log, game),
+                                   folder / family::PLAYERS_FILE_NAME});
+    add_record_files({folder, env.default_log_file.parent_path()}, records);
+    if (!output_spares_records(output, records, program, err)) return REPORT_USAGE;
 
     CentreOverview overview;
     overview.this_monday = week_start(env.now.date);
@@ -402,7 +502,8 @@ int run_overview(const Options& options, const CommandEnvironment& env,
         if (!std::filesystem::exists(status)) {
             row = gather_player_overview(entry, nullptr, game, env.identity, env.now);
         } else {
-            FileSource source(log, answer_log_beside(log, game), platform::utf8_of(log));
+            const std::filesystem::path answers = answer_log_beside(log, game);
+            FileSource source(log, answers, platform::utf8_of(log), platform::utf8_of(answers));
             const bool regular = std::filesystem::is_regular_file(status);
             if (regular) row = gather_player_overview(entry, &source, game, env.identity, env.now);
             if (!regular || source.failed()) {
@@ -411,6 +512,12 @@ int run_overview(const Options& options, const CommandEnvironment& env,
                 row.problem = "기록 파일을 읽을 수 없습니다.";
                 err << program << ": 기록 파일을 읽을 수 없습니다: " << platform::utf8_of(log)
                     << "\n";
+            } else if (!row.problem_reason.empty()) {
+                err << program << ": 세션 기록 파일이 아닌 것 같아 읽지 않았습니다 ("
+                    << row.problem_reason << "): " << platform::utf8_of(log) << "\n";
+            }
+            if (!row.answer_log_problem.empty()) {
+                say_answer_log_left_out(answers, row.answer_log_problem, program, err);
             }
         }
         if (row.unread_rows > 0) {
@@ -495,15 +602,15 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
                     player ? default_player_report_name(inputs.front(), player->id)
                            : default_report_name(inputs.front()));
 
+    std::vector<std::filesystem::path> records = env.kept_files;
+    std::vector<std::filesystem::path> folders = {env.default_log_file.parent_path()};
     for (const std::filesystem::path& input : inputs) {
-        std::error_code same_error;
-        if (std::filesystem::equivalent(input, output, same_error)) {
-            err << program
-                << ": 보고서를 기록 파일 위에 쓸 수는 없습니다: " << platform::utf8_of(output)
-                << "\n";
-            return REPORT_USAGE;
-        }
+        records.push_back(input);
+        records.push_back(answer_log_beside(input, game));
+        folders.push_back(input.parent_path());
     }
+    add_record_files(folders, records);
+    if (!output_spares_records(output, records, program, err)) return REPORT_USAGE;
     for (const std::filesystem::path& input : inputs) {
         if (!check_log_file(input, options->inputs.empty(), program, err)) return REPORT_BAD_INPUT;
     }
@@ -516,9 +623,10 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
             std::count_if(inputs.begin(), inputs.end(), [&](const std::filesystem::path& other) {
                 return other.filename() == input.filename();
             }) > 1;
-        files.push_back(
-            std::make_unique<FileSource>(input, answer_log_beside(input, game),
-                                         platform::utf8_of(same_name ? input : input.filename())));
+        const std::filesystem::path answers = answer_log_beside(input, game);
+        files.push_back(std::make_unique<FileSource>(
+            input, answers, platform::utf8_of(same_name ? input : input.filename()),
+            platform::utf8_of(same_name ? answers : answers.filename())));
         sources.push_back(files.back().get());
     }
     GatheredLog gathered = gather_logs(sources, game, env.identity, env.now);
@@ -532,6 +640,14 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
     for (const std::string& name : gathered.unusable_logs) {
         err << program << ": 세션 기록이 없거나 세션 기록 파일이 아니어서 넣지 않았습니다: " << name
             << "\n";
+    }
+    for (const LeftOutLog& log : gathered.left_out) {
+        if (log.kind == LeftOutLog::Kind::Sessions) {
+            err << program << ": 세션 기록 파일이 아닌 것 같아 넣지 않았습니다 (" << log.reason
+                << "): " << platform::utf8_of(files[log.source]->path()) << "\n";
+        } else {
+            say_answer_log_left_out(files[log.source]->answers_path(), log.reason, program, err);
+        }
     }
     const std::filesystem::path& input = inputs.front();
     if (inputs.size() > 1 && gathered.overview.problem != LogProblem::None) {
@@ -551,7 +667,8 @@ int run_report_command(const std::vector<std::string>& args, const CommandEnviro
     for (std::size_t i = 1; i < files.size(); ++i) source_name += ", " + files[i]->name();
     std::string page = render_html_report(
         summary, {source_name, env.now, env.identity, player ? player->name : std::string()},
-        gathered.answers ? &*gathered.answers : nullptr, gathered.logs_without_answers);
+        gathered.answers ? &*gathered.answers : nullptr, gathered.logs_without_answers,
+        gathered.left_out);
     if (!write_page(output, page, program, err)) return REPORT_WRITE_FAILED;
 
     if (summary.skipped_rows > 0) {

@@ -15,8 +15,8 @@ namespace karubin::report {
 
 // Exit codes of the command.
 inline constexpr int REPORT_WRITTEN = 0;
-inline constexpr int REPORT_BAD_INPUT = 1;     // no file, empty, header only, no readable session
-inline constexpr int REPORT_USAGE = 2;         // unknown option, missing value, the page over a log
+inline constexpr int REPORT_BAD_INPUT = 1;  // no file, empty, header only, no readable session
+inline constexpr int REPORT_USAGE = 2;      // unknown option, missing value, the page over a record
 inline constexpr int REPORT_WRITE_FAILED = 3;  // the old page, if any, is left as it was
 // --open: the page was written but the browser could not be started; a launcher that closes its
 // window on success keeps it open then.
@@ -30,6 +30,9 @@ struct CommandEnvironment {
     std::filesystem::path documents_dir;     // where --open writes the page without -o
     // Opens the written page in the default browser (--open); false when it could not.
     std::function<bool(const std::filesystem::path&)> open_page;
+    // Records of the game's outside its log folder (the device's settings file), which the page
+    // must never be written over.
+    std::vector<std::filesystem::path> kept_files = {};
 };
 
 // The name of the page written without -o: the log's stem + "_report.html".

@@ -36,8 +36,9 @@ constexpr Column REQUIRED_COLUMNS[] = {
 constexpr Column OTHER_COUNT_COLUMNS[] = {LEVELS_CLEARED, HINTS_USED, RESTARTS};
 
 constexpr std::size_t ABSENT = std::numeric_limits<std::size_t>::max();
-// Far beyond any real session; keeps the sums of a damaged file from overflowing.
-constexpr long long MAX_DURATION_SECONDS = 1'000'000'000;
+// Beyond the span of any two dates a row can hold (years 0000 to 9999), so that every duration
+// that agrees with its row is read; and small enough that comparing it cannot overflow.
+constexpr long long MAX_DURATION_SECONDS = 1'000'000'000'000;
 // A clock change (summer time) moves the local end time by an hour against the duration.
 constexpr long long CLOCK_CHANGE_SECONDS = 3600;
 
@@ -114,10 +115,21 @@ void SessionLogReader::line(std::string_view text, bool too_long) {
     data_row();
 }
 
+// The header names "game" and "started_at". A first row that names any column in some other
+// way (another case, a column renamed) is a header too, unless it reads as a row in the logger's
+// order: its columns are not known, and its rows are never read in a guessed order. Two names
+// are asked for, as one value of a row may be a column's name ("correct").
 bool SessionLogReader::is_header_row() const {
     auto end = m_fields.begin() + static_cast<long>(m_count);
-    return std::find(m_fields.begin(), end, LOG_COLUMNS[GAME]) != end &&
-           std::find(m_fields.begin(), end, LOG_COLUMNS[STARTED_AT]) != end;
+    if (std::find(m_fields.begin(), end, LOG_COLUMNS[GAME]) != end &&
+        std::find(m_fields.begin(), end, LOG_COLUMNS[STARTED_AT]) != end) {
+        return true;
+    }
+    if (m_count == COLUMN_COUNT && parse_local_date_time(m_fields[STARTED_AT]) &&
+        parse_local_date_time(m_fields[ENDED_AT])) {
+        return false;
+    }
+    return loosely_named_columns(m_fields, m_count, LOG_COLUMNS) >= 2;
 }
 
 void SessionLogReader::read_header() {
@@ -174,17 +186,18 @@ void SessionLogReader::data_row() {
         return skip(RowProblem::BadNumber);
     }
 
-    // Rows that read well but that no game could have written.
+    // Rows that read well but that no game could have written: the logger takes the start, the
+    // end and the duration from one clock, so the duration is end minus start and has its sign.
+    // A clock set back while playing moves the end before the start and the duration below 0
+    // alike; answers come as fast as the player presses.
     const long long wall = seconds_of(*ended) - seconds_of(*started);
     const bool clock_change = near(*duration, wall + CLOCK_CHANGE_SECONDS) ||
                               near(*duration, wall - CLOCK_CHANGE_SECONDS);
-    if (wall < 0 && !clock_change) return skip(RowProblem::EndsBeforeStart);
+    if (wall < 0 && !clock_change && (*duration > 0 || !near(*duration, wall))) {
+        return skip(RowProblem::EndsBeforeStart);
+    }
     if (!near(*duration, wall) && !clock_change) return skip(RowProblem::DurationMismatch);
     if (*started > m_now) return skip(RowProblem::StartsAfterNow);
-    // One answer a second at most; the duration is cut to whole seconds, hence the one more.
-    if (static_cast<long long>(*correct) + *wrong > std::max(0LL, *duration) + 1) {
-        return skip(RowProblem::TooManyAnswers);
-    }
 
     record.game = field(GAME);
     record.started_at = *started;

@@ -35,7 +35,7 @@ struct SessionRecord {
     std::uint64_t digest = 0;  // of the row's values: telling an exact copy of a row
 };
 
-// Why a data row was not read. The first problem found wins, in this order; the last four are
+// Why a data row was not read. The first problem found wins, in this order; the last three are
 // rows that read well but that no game could have written.
 enum class RowProblem {
     MissingFields,
@@ -49,7 +49,6 @@ enum class RowProblem {
     EndsBeforeStart,
     DurationMismatch,
     StartsAfterNow,
-    TooManyAnswers,
 };
 
 struct SkippedRow {
@@ -78,12 +77,15 @@ public:
 // Reads a log fed in pieces of any size, holding one line at a time. Blank lines are not rows
 // (they still count as lines). A UTF-8 byte-order mark is ignored. A first row holding the names
 // "game" and "started_at" is the header; its columns may come in any order and unknown ones
-// are ignored, but the columns the report reads must all be there. A line is a row: the logger
-// never writes a line break inside a field, so a stray quote spoils only its own line. Counts
-// must be whole numbers of at least 0 (the score may be negative); the final row may lack its
-// line end. Rows no game could write are named: an end before the start, a duration more than
-// a minute away from end minus start (an hour's clock change aside), a start after `now`, and
-// more answers than one a second.
+// are ignored, but the columns the report reads must all be there. A first row that names a
+// column otherwise (another case, a column renamed) is a header the report cannot read whole
+// (MissingColumns), unless it reads as a row; a file without a header is read in the logger's
+// order. A line is a row: the logger never writes a line break inside a field, so a stray quote
+// spoils only its own line. Counts must be whole numbers of at least 0 (the score may be
+// negative); the final row may lack its line end. Rows no game could write are named: a duration
+// more than a minute away from end minus start (an hour's clock change aside; an end before the
+// start so named), and a start after `now`. A clock set back while playing gives a row whose end
+// comes before its start and whose duration is below 0: that row is read.
 class SessionLogReader {
 public:
     SessionLogReader(const LocalDateTime& now, RowSink& sink);

@@ -890,7 +890,7 @@
     const ids = new Set();
     const idAfter = (name, prefix) => {
       if (!name || !name.startsWith(prefix + '.')) return;
-      const match = /^p[0-9]{4,9}/.exec(name.slice(prefix.length + 1));
+      const match = /^p[0-9]{4,19}(?![0-9])/.exec(name.slice(prefix.length + 1));
       if (match) ids.add(match[0]);
     };
     const prefixes = [SETTINGS_KEY];

@@ -15,13 +15,20 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view ACTIVE = "active";
 constexpr std::string_view REMOVED = "removed";
 constexpr std::size_t MIN_ID_DIGITS = 4;
-constexpr std::size_t MAX_ID_DIGITS = 9;
+// Every number of 19 digits fits in 64 bits; next_player_id never writes a longer one.
+constexpr std::size_t MAX_ID_DIGITS = 19;
 
 // The id's number; is_player_id(id) must hold.
 std::uint64_t id_number(std::string_view id) {
     std::uint64_t number = 0;
     for (char digit : id.substr(1)) number = number * 10 + static_cast<std::uint64_t>(digit - '0');
     return number;
+}
+
+std::string id_of_number(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < MIN_ID_DIGITS) digits.insert(0, MIN_ID_DIGITS - digits.size(), '0');
+    return "p" + digits;
 }
 
 // A piece of the file as a warning quotes it: no control characters, at most 40 bytes.
@@ -154,16 +161,24 @@ bool is_player_id(std::string_view id) {
 
 std::string next_player_id(const std::vector<Player>& players,
                            const std::vector<std::string>& taken) {
-    std::uint64_t highest = 0;
+    std::vector<std::uint64_t> used;
     for (const Player& player : players) {
-        if (is_player_id(player.id)) highest = std::max(highest, id_number(player.id));
+        if (is_player_id(player.id)) used.push_back(id_number(player.id));
     }
     for (const std::string& id : taken) {
-        if (is_player_id(id)) highest = std::max(highest, id_number(id));
+        if (is_player_id(id)) used.push_back(id_number(id));
     }
-    std::string digits = std::to_string(highest + 1);
-    if (digits.size() < MIN_ID_DIGITS) digits.insert(0, MIN_ID_DIGITS - digits.size(), '0');
-    return "p" + digits;
+    constexpr std::uint64_t LAST = 9'999'999'999'999'999'999ULL;  // the largest of 19 digits
+    const std::uint64_t highest = used.empty() ? 0 : *std::max_element(used.begin(), used.end());
+    if (highest < LAST) return id_of_number(highest + 1);
+    // Past the last number an id holds: the lowest number nobody has, which is never one in use.
+    std::sort(used.begin(), used.end());
+    std::uint64_t free = 1;
+    for (std::uint64_t number : used) {
+        if (number > free) break;
+        if (number == free) ++free;
+    }
+    return id_of_number(free);
 }
 
 std::string clean_player_name(std::string_view typed) {

@@ -52,12 +52,13 @@ PlayersReading parse_players_file(std::string_view text);
 // cleaned names.
 std::string format_players_file(const std::vector<Player>& players);
 
-// Whether `id` has the form the game gives ids: "p" followed by 4 to 9 ASCII digits. Only such
-// ids become folder names.
+// Whether `id` has the form the game gives ids: "p" followed by 4 to 19 ASCII digits (every id
+// next_player_id can give). Only such ids become folder names.
 bool is_player_id(std::string_view id);
 
 // A new id, one past the highest of `players` and of `taken` (folder names met in the log folder,
 // so that a lost players file never hands a kept folder to somebody else); ids are never reused.
+// Always an id is_player_id accepts: past the largest, the lowest number neither holds.
 std::string next_player_id(const std::vector<Player>& players,
                            const std::vector<std::string>& taken = {});
 

@@ -107,11 +107,12 @@ TEST(PlayersFile, AFileThisProgramDidNotWriteIsDamagedAndTheRestIsKept) {
 }
 
 TEST(PlayersFile, IdsHaveOneForm) {
-    for (const char* id : {"p0001", "p1234", "p000000001", "p999999999", "p10000"}) {
+    for (const char* id : {"p0001", "p1234", "p000000001", "p999999999", "p10000", "p1000000000",
+                           "p9999999999999999999"}) {
         EXPECT_TRUE(is_player_id(id)) << id;
     }
-    for (const char* id : {"", "p", "p001", "P0001", "p0001 ", "p00a1", "p1000000000", "x0001",
-                           "p-001", "..", "p0001/..", "영희"}) {
+    for (const char* id : {"", "p", "p001", "P0001", "p0001 ", "p00a1", "p10000000000000000000",
+                           "x0001", "p-001", "..", "p0001/..", "영희"}) {
         EXPECT_FALSE(is_player_id(id)) << id;
     }
 }
@@ -125,6 +126,32 @@ TEST(PlayersFile, NewIdsAreNeverOnesUsedBefore) {
     EXPECT_EQ(next_player_id(players, {"p0012", "notes", "p12"}), "p0013");
     EXPECT_EQ(next_player_id({{"p9999", "a", false}}), "p10000");
     EXPECT_TRUE(is_player_id(next_player_id({{"p9999", "a", false}})));
+}
+
+// Whatever ids a list holds, the next one is an id the list reads back as one: past p999999999
+// too, and at the very last number an id holds, the lowest number nobody has.
+TEST(PlayersFile, TheNextIdIsAlwaysOneTheFileReads) {
+    struct Case {
+        std::vector<std::string> ids;
+        std::string next;
+    };
+    const std::vector<Case> cases = {
+        {{"p999999999"}, "p1000000000"},
+        {{"p1000000000", "p0002"}, "p1000000001"},
+        {{"p9999999999999999998"}, "p9999999999999999999"},
+        {{"p9999999999999999999", "p0001", "p0003"}, "p0002"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Player> players;
+        for (const std::string& id : c.ids) players.push_back({id, "이름", false});
+        const std::string next = next_player_id(players);
+        EXPECT_EQ(next, c.next) << c.ids.front();
+        EXPECT_TRUE(is_player_id(next)) << next;
+        const PlayersReading reading = parse_players_file(
+            format_players_file({{c.ids.front(), "이름", false}, {next, "새 분", false}}));
+        EXPECT_FALSE(reading.damaged) << next;
+        EXPECT_EQ(reading.players.size(), 2u) << next;
+    }
 }
 
 TEST(PlayersFile, TypedNamesAreCleaned) {

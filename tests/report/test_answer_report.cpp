@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ const std::string WELL = "우물에 가 숭늉 찾는다";
 
 std::string answer(const char* started, const char* answered, int level, int question,
                    const char* kind, const std::string& item, int chosen, const char* chosen_kind,
-                   int correct, int ms, const std::string& game = IDENTITY.game_key) {
+                   int correct, long long ms, const std::string& game = IDENTITY.game_key) {
     return game + ",," + started + "," + answered + "," + std::to_string(level) + "," +
            std::to_string(question) + "," + kind + "," + item + "," + std::to_string(chosen) + "," +
            chosen_kind + "," + std::to_string(correct) + "," + std::to_string(ms) + "\r\n";
@@ -157,6 +159,137 @@ TEST(AnswerReport, ThePageShowsTheFiguresAndTheOlderLogLineOnlyWithoutAnswers) {
     ASSERT_TRUE(without);
     EXPECT_NE(without->find("앞으로 하는 게임부터 보입니다"), std::string::npos);
     EXPECT_EQ(without->find("답 하나하나로 본 모습"), std::string::npos);
+}
+
+// The answer log without one of its columns: each line of `text` without field `column`.
+std::string without_column(const std::string& text, std::size_t column) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        std::vector<std::string> fields =
+            test_support::split_fields(text.substr(start, end - start));
+        fields.erase(fields.begin() + static_cast<long>(column));
+        for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + fields[i];
+        out += "\r\n";
+        start = end + 2;
+    }
+    return out;
+}
+
+// An answer log whose header the report cannot read is named on the page with the reason, and
+// its answers are left out: never shown as a log without answers, nor read in a guessed order.
+TEST(AnswerReport, AnAnswerLogWhoseHeaderIsNotReadIsNamed) {
+    std::string capitals = ANSWERS;
+    for (std::size_t i = 0; i < ANSWER_HEADER.size(); ++i) {
+        capitals[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitals[i])));
+    }
+    std::string renamed = ANSWERS;
+    renamed.replace(renamed.find("answered_at"), std::string("answered_at").size(), "answered");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a header lacking a column", without_column(ANSWERS, 6), "머리글 줄에 없는 칸: kind"},
+        {"a column renamed", renamed, "머리글 줄에 없는 칸: answered_at"},
+        {"a header in capitals", capitals, "머리글 줄에 없는 칸: game session_started_at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = report_from_log_text(SESSIONS, c.text, {"log.csv", NOW, IDENTITY});
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->find(std::string("답 기록 파일을 읽지 못했습니다 (") + c.reason),
+                  std::string::npos)
+            << *page;
+        EXPECT_NE(page->find("sorvel_58_proverb_meaning_answers.csv"), std::string::npos);
+        EXPECT_EQ(page->find("답 하나하나로 본 모습"), std::string::npos);
+        EXPECT_EQ(page->find("앞으로 하는 게임부터"), std::string::npos);
+        EXPECT_NE(page->find("답 8개 중 3개 맞힘"), std::string::npos);  // the session log's
+    }
+}
+
+// What the game writes is read: an answer left showing over a weekend, one as long as the column
+// can hold, and an answer before its session's start (the clock put back while playing). The
+// median shows the usual pace all the same.
+TEST(AnswerReport, ReadsEveryAnswerTheGameCanWrite) {
+    const long long weekend = 60LL * 3600 * 1000;  // Friday evening to Monday morning
+    const std::string text =
+        ANSWER_HEADER +
+        answer(A, "2025-06-01T10:00:10", 1, 1, "meaning", GOOD_BYE, 2, "correct", 1, 4000) +
+        answer(A, "2025-06-03T10:00:10", 1, 2, "meaning", FROG, 2, "correct", 1, weekend) +
+        answer(A, "2025-06-01T09:30:00", 1, 3, "meaning", NO_NEWS, 2, "correct", 1, 3000) +
+        answer(A, "2025-06-01T10:01:00", 2, 1, "reverse", CRAYFISH, 3, "correct", 1, 5000) +
+        answer(A, "2025-06-01T10:01:10", 2, 2, "meaning", WELL, 3, "correct", 1,
+               std::numeric_limits<long long>::max());
+    const AnswerSummary s = summarize_answers(text);
+    EXPECT_EQ(s.skipped_rows, 0);
+    EXPECT_EQ(s.answers, 5);
+    ASSERT_EQ(s.trend.size(), 1u);
+    EXPECT_EQ(s.trend[0].median_ms, 5000);
+    EXPECT_EQ(format_seconds_tenths(std::numeric_limits<long long>::max()),
+              "9,223,372,036,854,775.8초");
+
+    // Times past what 32 bits of milliseconds hold (seven weeks) keep their order and value.
+    std::string slow = ANSWER_HEADER;
+    for (int question = 1; question <= 5; ++question) {
+        slow += answer(A, "2025-06-01T10:00:10", 1, question, "meaning", WELL, 2, "correct", 1,
+                       5'000'000'000LL + question);
+    }
+    const AnswerSummary long_pauses = summarize_answers(slow);
+    ASSERT_EQ(long_pauses.trend.size(), 1u);
+    EXPECT_EQ(long_pauses.trend[0].median_ms, 5'000'000'003LL);
+}
+
+// An answer log that fails half-way has already handed over some rows: none of them count, the
+// other device's answers do, and the page names the one left out.
+TEST(AnswerReport, AnAnswerLogThatFailsHalfWayCountsNoneOfItsRows) {
+    class Device : public LogSource {
+    public:
+        Device(std::string name, std::string sessions, std::string answers, bool fails)
+            : m_name(std::move(name)),
+              m_sessions(std::move(sessions)),
+              m_answers(std::move(answers)),
+              m_fails(fails) {}
+        std::string name() const override { return m_name; }
+        std::string answer_log_name() const override { return m_name + "_answers.csv"; }
+        void read(SessionLogReader& reader) override { reader.feed(m_sessions); }
+        AnswerLogReading read_answers(AnswerLogReader& reader) override {
+            if (!m_fails) {
+                reader.feed(m_answers);
+                return {true, {}};
+            }
+            reader.feed(m_answers.substr(0, ANSWER_HEADER.size() + A_FIRST.size()));
+            return {true, "읽는 중에 문제가 생겼습니다"};
+        }
+
+    private:
+        std::string m_name, m_sessions, m_answers;
+        bool m_fails;
+    };
+    Device one("one", SESSIONS, ANSWERS, true);
+    Device two("two",
+               HEADER + IDENTITY.game_key +
+                   ",completed,2025-06-02T15:00:00,2025-06-02T15:00:20,20,ko,0,1,0,0,0,1\r\n",
+               ANSWER_HEADER + answer("2025-06-02T15:00:00", "2025-06-02T15:00:10", 3, 1, "meaning",
+                                      WELL, 1, "correct", 1, 1000),
+               false);
+    const GatheredLog gathered = gather_logs({&one, &two}, IDENTITY.game_key, IDENTITY, NOW);
+    EXPECT_EQ(gathered.summary.session_count, 3);
+    ASSERT_TRUE(gathered.answers);
+    EXPECT_EQ(gathered.answers->answers, 1);
+    EXPECT_EQ(gathered.answers->highest_level, 3);
+    ASSERT_EQ(gathered.left_out.size(), 1u);
+    EXPECT_EQ(gathered.left_out[0].kind, LeftOutLog::Kind::Answers);
+    EXPECT_EQ(gathered.left_out[0].source, 0u);
+    const std::string page = render_html_report(gathered.summary, {"one, two", NOW, IDENTITY},
+                                                &*gathered.answers, 0, gathered.left_out);
+    EXPECT_NE(page.find("답 기록 파일을 읽지 못했습니다 (읽는 중에 문제가 생겼습니다): "
+                        "one_answers.csv</strong><br>아래 '답 하나하나로 본 모습'에는 이 파일의 "
+                        "답이 들어 있지 않습니다."),
+              std::string::npos);
+    EXPECT_NE(page.find("답 1개, 세션 1회"), std::string::npos);
 }
 
 // Two devices' folders, each with a copy of one session (and its answers) the other also has.

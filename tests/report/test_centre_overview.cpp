@@ -19,6 +19,7 @@
 #include "report/log_report.h"
 #include "report/report_command.h"
 #include "tests/support/file_text.h"
+#include "tests/support/log_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(CentreOverview, EachRowsFiguresOnTheFixture) {
                                         [&](const PlayerLogTexts& l) { return l.id == want.id; });
         std::optional<std::string_view> answers;
         if (log.answers) answers = *log.answers;
-        auto source = text_log_source(log.id, log.sessions, answers);
+        auto source = text_log_source(log.id, log.sessions, answers, ANSWERS);
         const PlayerOverview row =
             gather_player_overview({}, source.get(), IDENTITY.game_key, IDENTITY, NOW);
         EXPECT_EQ(row.problem, "");
@@ -164,7 +165,7 @@ TEST(CentreOverview, WeekEdgesAndShareThresholds) {
         // Another game's session this week does not count.
         "sorvel_12_word_recall,completed,2026-12-15T10:00:00,2026-12-15T10:01:00,60,ko,0,5,0,0,0,"
         "0\r\n";
-    auto source = text_log_source("log", log, std::nullopt);
+    auto source = text_log_source("log", log, std::nullopt, ANSWERS);
     const PlayerOverview overview =
         gather_player_overview({}, source.get(), IDENTITY.game_key, IDENTITY, NOW);
     EXPECT_EQ(overview.sessions, 3);
@@ -487,6 +488,150 @@ TEST_F(PlayersCommand, WithoutAPlayersFileTheReportIsAsBefore) {
     ASSERT_EQ(run({}), REPORT_WRITTEN) << m_err;
     EXPECT_EQ(read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_report.html"),
               *report_from_log_text(read_file(logs / SESSIONS), std::nullopt, same));
+}
+
+}  // namespace
+
+namespace {
+
+// The page is never written over a record: not over a file the report reads, nor over any file
+// the game keeps in the log folder or a player's folder, whatever path leads there (`..`, a
+// link, another name for the same file), nor as a new file under a record's name. Nothing is
+// written and every record keeps its bytes.
+TEST_F(PlayersCommand, NeverWritesThePageOverARecord) {
+    const fs::path logs = m_dir.path() / "logs";
+    const fs::path work = m_dir.path() / "work";
+    write_file(logs / "settings.ini", "show_answer = on\r\n");
+    write_file(logs / "p0001" / "settings.ini", "feedback = next\r\n");
+    fs::create_symlink(logs / "p0001" / ANSWERS, work / "link.html");
+    fs::create_hard_link(logs / "players.csv", work / "hard.html");
+    fs::create_hard_link(logs / "p0001" / ANSWERS, work / "copy.html");
+    std::vector<std::pair<fs::path, std::string>> records;
+    for (const auto& entry : fs::recursive_directory_iterator(logs)) {
+        if (entry.is_regular_file()) records.emplace_back(entry.path(), read_file(entry.path()));
+    }
+    const std::string p0001_log = (logs / "p0001" / SESSIONS).string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"the overview over an answer log", {"-o", (logs / "p0001" / ANSWERS).string()}},
+        {"the overview over a session log", {"-o", (logs / "p0003" / SESSIONS).string()}},
+        {"the overview over the settings", {"-o", (logs / "settings.ini").string()}},
+        {"the overview over a player's settings by way of ..",
+         {"-o", (logs / "p0002" / ".." / "p0001" / "settings.ini").string()}},
+        {"the overview through a link to an answer log", {"-o", "link.html"}},
+        {"the overview over another name of the players file", {"-o", "hard.html"}},
+        {"a player's report over their answer log",
+         {"-p", "p0001", "-o", (logs / "p0001" / ANSWERS).string()}},
+        {"a player's report over another player's log",
+         {"-p", "p0002", "-o", (logs / "p0001" / SESSIONS).string()}},
+        {"a log's report over the answer log beside it",
+         {p0001_log, "-o", (logs / "p0001" / ANSWERS).string()}},
+        {"a log's report over the players file",
+         {p0001_log, "-o", (logs / "players.csv").string()}},
+        {"a log's report over another name of its answer log", {p0001_log, "-o", "copy.html"}},
+        {"a log's report over its own log's settings",
+         {p0001_log, "-o", (logs / "p0001" / "settings.ini").string()}},
+        {"a new file named as a session log", {p0001_log, "-o", "sorvel_12_other_sessions.csv"}},
+        {"a new file named as an answer log", {p0001_log, "-o", "Other_Answers.CSV"}},
+        {"a new file named as the players file", {p0001_log, "-o", "PLAYERS.CSV"}},
+        {"a new file named as the settings", {"-o", "settings.ini"}},
+        {"a new file named as a kept-aside players file",
+         {"-o", "players.csv.damaged-20261217-160000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.args), REPORT_USAGE);
+        EXPECT_NE(m_err.find("보고서를 기록 파일 위에 쓸 수는 없습니다"), std::string::npos)
+            << m_err;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+        EXPECT_EQ(m_out, "");
+        for (const auto& [path, bytes] : records) {
+            EXPECT_EQ(read_file(path), bytes) << path;
+        }
+        std::vector<std::string> in_work;
+        for (const auto& entry : fs::directory_iterator(work)) {
+            in_work.push_back(entry.path().filename().string());
+        }
+        std::sort(in_work.begin(), in_work.end());
+        EXPECT_EQ(in_work, (std::vector<std::string>{"copy.html", "hard.html", "link.html"}));
+    }
+    // The default pages, beside these records, are written as before.
+    EXPECT_EQ(run({}), REPORT_WRITTEN) << m_err;
+    EXPECT_EQ(run({p0001_log}), REPORT_WRITTEN) << m_err;
+    EXPECT_TRUE(fs::is_regular_file(work / "sorvel_58_proverb_meaning_sessions_report.html"));
+}
+
+// Ids past p999999999 are ids like any other: the list is read whole, and the player's report
+// is found by that id.
+TEST_F(PlayersCommand, ReadsIdsPastNineDigits) {
+    const fs::path logs = m_dir.path() / "logs";
+    write_file(logs / "players.csv",
+               read_file(logs / "players.csv") + "p1000000000,정복순,active\r\n");
+    fs::copy(logs / "p0002", logs / "p1000000000", fs::copy_options::recursive);
+    ASSERT_EQ(run({logs.string()}), REPORT_WRITTEN) << m_err;
+    EXPECT_EQ(m_err.find("알아볼 수 없는"), std::string::npos) << m_err;
+    const std::string overview =
+        read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_overview.html");
+    EXPECT_NE(overview.find(">정복순<"), std::string::npos);
+    EXPECT_EQ(overview.find("명단에 없는 기록"), std::string::npos);
+    ASSERT_EQ(run({"-p", "p1000000000", logs.string()}), REPORT_WRITTEN) << m_err;
+    EXPECT_NE(read_file(m_dir.path() / "work" /
+                        "sorvel_58_proverb_meaning_sessions_p1000000000_report.html")
+                  .find("<h1>정복순 님의 카루빈 게임 기록</h1>"),
+              std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A player's answer log that is there but cannot be read (an error while reading it, a header
+// without a column) is named as that answer log, on stderr and on the page; the player's session
+// figures stay.
+TEST_F(PlayersCommand, NamesAnAnswerLogItCannotReadAndKeepsTheSessions) {
+    const fs::path logs = m_dir.path() / "logs";
+    fs::remove(logs / "p0001" / ANSWERS);
+    fs::create_symlink("/proc/self/mem", logs / "p0001" / ANSWERS);
+    // p0002's answer log without its seventh column, "kind".
+    const std::string text = read_file(logs / "p0002" / ANSWERS);
+    std::string answers;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        std::vector<std::string> fields =
+            test_support::split_fields(text.substr(start, end - start));
+        fields.erase(fields.begin() + 6);
+        for (std::size_t i = 0; i < fields.size(); ++i) answers += (i > 0 ? "," : "") + fields[i];
+        answers += "\r\n";
+        start = end + 2;
+    }
+    write_file(logs / "p0002" / ANSWERS, answers);
+
+    ASSERT_EQ(run({logs.string()}), REPORT_WRITTEN) << m_err;
+    const std::string why = "답 기록 파일을 읽지 못해 답 하나하나의 모습은 넣지 않았습니다 (";
+    EXPECT_NE(m_err.find(why + "읽는 중에 문제가 생겼습니다): " +
+                         (logs / "p0001" / ANSWERS).string() + "\n"),
+              std::string::npos)
+        << m_err;
+    EXPECT_NE(m_err.find(why + "머리글 줄에 없는 칸: kind): " +
+                         (logs / "p0002" / ANSWERS).string() + "\n"),
+              std::string::npos)
+        << m_err;
+    EXPECT_EQ(m_err.find("기록 파일을 읽을 수 없습니다"), std::string::npos) << m_err;
+
+    const std::string page =
+        read_file(m_dir.path() / "work" / "sorvel_58_proverb_meaning_sessions_overview.html");
+    expect_in_order(page, {">김순자<", ">2회</span><span class=\"note\">지난 4주 4회", ">90%<",
+                           "답 기록을 읽지 못함", ">박영호<",
+                           ">1회</span><span class=\"note\">지난 4주 2회", "답 기록을 읽지 못함",
+                           "김순자: 답 기록 파일을 읽지 못했습니다 (읽는 중에 문제가 생겼습니다)",
+                           "박영호: 답 기록 파일을 읽지 못했습니다 (머리글 줄에 없는 칸: kind)"});
+    // Only the records from before the list, which have no answer log, say they have none.
+    const std::string none = "답 하나하나의 기록이 없음";
+    EXPECT_EQ(page.find(none), page.rfind(none));
+    EXPECT_NE(page.find(none), std::string::npos);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(RoundTripTest, EveryRowComesBackWithItsFields) {
          {{2025, 6, 1}, 0, 0, 30},
          40},
         // The clock was set back during the session: it ends before it starts, with a negative
-        // duration truncated toward 0. The report names it instead of counting it.
+        // duration truncated toward 0. The game wrote it, and the report reads it.
         {"stopped",
          utc(2025, 6, 2, 1, 0, 10),
          utc(2025, 6, 2, 1, 0, 7, 500),
@@ -126,11 +126,9 @@ TEST_F(RoundTripTest, EveryRowComesBackWithItsFields) {
     const auto log = karubin::report::read_session_log(text, NOW);
     EXPECT_EQ(log.problem, karubin::report::LogProblem::None);
     EXPECT_TRUE(log.has_header);
-    ASSERT_EQ(log.skipped.size(), 1u);
-    EXPECT_EQ(log.skipped[0].row, 4);
-    EXPECT_EQ(log.skipped[0].problem, karubin::report::RowProblem::EndsBeforeStart);
+    EXPECT_TRUE(log.skipped.empty());
     EXPECT_EQ(log.data_rows, 3);
-    ASSERT_EQ(log.sessions.size(), sessions.size() - 1);
+    ASSERT_EQ(log.sessions.size(), sessions.size());
     for (std::size_t i = 0; i < log.sessions.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& read = log.sessions[i];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -97,6 +98,14 @@ TEST_F(ReportProgram, RefusesBadInputWithAKoreanMessageAndACode) {
          {"log.csv"},
          1,
          "세션 기록 파일이 아닌 것 같습니다. 머리글 줄이 없고"},
+        // Never read in a guessed order of columns.
+        {"a header the report does not know",
+         "Game,Status,Started_At,Ended_At,Duration_Seconds,Language,Levels_Cleared,"
+         "Correct_Actions,Wrong_Actions,Hints_Used,Restarts,Score\r\n" +
+             GOOD,
+         {"log.csv"},
+         1,
+         "세션 기록 파일이 아닌 것 같습니다. 머리글 줄에 없는 칸: game status started_at"},
         {"a header without the columns read",
          "game,started_at,score\r\n" + GOOD,
          {"log.csv"},
@@ -189,24 +198,120 @@ TEST_F(ReportProgram, WritesWhereAskedAndReportsAnotherGameByName) {
 // line numbers instead of being counted.
 TEST_F(ReportProgram, NamesStrayQuotesAndImpossibleRowsByTheirLine) {
     const std::string g = "sorvel_58_proverb_meaning,completed,";
-    write_file(
-        m_dir / "log.csv",
-        HEADER + GOOD + g + "\"2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,0,0,87\r\n" +
-            GOOD + g + "2999-01-01T10:00:00,2999-01-01T10:20:30,1230,ko,0,87,13,0,0,87\r\n" + g +
-            "2025-05-02T10:00:00,2025-05-02T10:20:30,999999999,ko,0,87,13,0,0,87\r\n" + g +
-            "2025-05-03T10:00:00,2025-05-03T10:20:30,1230,ko,0,2147483647,0,0,0,0\r\n" + GOOD);
+    write_file(m_dir / "log.csv",
+               HEADER + GOOD + g +
+                   "\"2025-05-01T10:00:00,2025-05-01T10:20:30,1229,ko,0,87,13,0,0,87\r\n" + GOOD +
+                   g + "2999-01-01T10:00:00,2999-01-01T10:20:30,1230,ko,0,87,13,0,0,87\r\n" + g +
+                   "2025-05-02T10:00:00,2025-05-02T10:20:30,999999999,ko,0,87,13,0,0,87\r\n" + g +
+                   "2025-05-03T10:20:30,2025-05-03T10:00:00,1230,ko,0,87,13,0,0,87\r\n" + GOOD);
     ProgramRun result = run_report({"log.csv"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     for (const char* listed :
          {"읽지 못한 행 4개", "따옴표가 짝이 맞지 않음: 3행",
           "걸린 시간이 시작·끝 시각과 맞지 않음: 6행", "시작 시각이 보고서를 만든 때보다 늦음: 5행",
-          "걸린 시간에 비해 답이 너무 많음: 7행"}) {
+          "끝난 시각이 시작한 시각보다 앞섬: 7행"}) {
         EXPECT_NE(result.err.find(listed), std::string::npos) << listed << "\n" << result.err;
     }
     const std::string html = read_file(m_dir / "log_report.html");
     EXPECT_NE(html.find(">3회<"), std::string::npos);  // rows 2, 4 and 8
     EXPECT_NE(html.find("답 300개 중 261개 맞힘"), std::string::npos);
     EXPECT_NE(html.find("따옴표가 짝이 맞지 않음: 3행"), std::string::npos);
+}
+
+// Sessions the game writes are read however fast they were played ("다음" pressed at once after
+// each answer) or however the clock moved while they were played (set back a minute).
+TEST_F(ReportProgram, ReadsFastSessionsAndClocksSetBack) {
+    const std::string g = "sorvel_58_proverb_meaning,completed,";
+    write_file(m_dir / "log.csv",
+               HEADER + g + "2025-05-01T10:00:00,2025-05-01T10:01:10,70,ko,0,90,10,0,0,90\r\n" + g +
+                   "2025-05-02T10:00:00,2025-05-02T09:59:10,-50,ko,0,20,0,0,0,20\r\n");
+    ProgramRun result = run_report({"log.csv"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string html = read_file(m_dir / "log_report.html");
+    EXPECT_NE(html.find("답 120개 중 110개 맞힘"), std::string::npos);
+    EXPECT_EQ(html.find("읽지 못한 행"), std::string::npos);
+}
+
+// An answer log that is there but cannot be read is named as the answer log, on stderr and on
+// the page, with the reason; the session log's figures stay and the page is written.
+TEST_F(ReportProgram, NamesAnAnswerLogItCannotRead) {
+    const fs::path answers = m_dir / "sorvel_58_proverb_meaning_answers.csv";
+    const std::string header =
+        "game,player,session_started_at,answered_at,level,question,kind,item,chosen,chosen_kind,"
+        "correct,response_ms\r\n";
+    const std::string row =
+        "sorvel_58_proverb_meaning,,2025-05-01T10:00:00,2025-05-01T10:00:09,1,1,meaning,무소식이 "
+        "희소식,2,correct,1,4000\r\n";
+    // Run as somebody else than root, who may read anything.
+    const std::string not_root =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string as;  // the shell's words before the program
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a header lacking a column",
+         [&] { write_file(answers, "game,player,session_started_at,answered_at\r\n" + row); }, "",
+         "머리글 줄에 없는 칸: level question kind item chosen chosen_kind correct response_ms"},
+        {"no right to read it",
+         [&] {
+             write_file(answers, header + row);
+             fs::permissions(answers, fs::perms::none);
+         },
+         not_root, "읽을 권한이 없습니다"},
+        {"an error while reading", [&] { fs::create_symlink("/proc/self/mem", answers); }, "",
+         "읽는 중에 문제가 생겼습니다"},
+        {"a folder in its place", [&] { fs::create_directory(answers); }, "",
+         "보통 파일이 아닙니다"},
+    };
+    write_file(m_dir / "log.csv", HEADER + GOOD);
+    fs::create_directories(m_dir / "out");
+    fs::permissions(m_dir / "out", fs::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(answers);
+        fs::remove_all(m_dir / "out" / "r.html");
+        c.make();
+        ProgramRun result = run_report({"log.csv", "-o", "out/r.html"}, c.as);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_NE(result.err.find(std::string("답 기록 파일을 읽지 못해 답 하나하나의 모습은 넣지 "
+                                              "않았습니다 (") +
+                                  c.reason + "): " + answers.string() + "\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("log.csv"), std::string::npos) << result.err;
+        const std::string html = read_file(m_dir / "out" / "r.html");
+        EXPECT_NE(html.find(std::string("답 기록 파일을 읽지 못했습니다 (") + c.reason +
+                            "): sorvel_58_proverb_meaning_answers.csv"),
+                  std::string::npos);
+        EXPECT_NE(html.find("답 100개 중 87개 맞힘"), std::string::npos);
+        EXPECT_EQ(html.find("앞으로 하는 게임부터"), std::string::npos);
+    }
+}
+
+// Several logs of which one has a header the report does not know: the others make the page, and
+// that one is named with the reason on stderr and on the page.
+TEST_F(ReportProgram, NamesAMergedLogWhoseHeaderItDoesNotKnow) {
+    fs::create_directories(m_dir / "one");
+    fs::create_directories(m_dir / "two");
+    write_file(m_dir / "one" / "sorvel_58_proverb_meaning_sessions.csv", HEADER + GOOD);
+    write_file(m_dir / "two" / "sorvel_58_proverb_meaning_sessions.csv",
+               "Game,Status,Started_At\r\n" + GOOD);
+    ProgramRun result = run_report({"one", "two", "-o", "r.html"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const std::string named = (m_dir / "two" / "sorvel_58_proverb_meaning_sessions.csv").string();
+    EXPECT_NE(result.err.find("세션 기록 파일이 아닌 것 같아 넣지 않았습니다 (머리글 줄에 없는 칸: "
+                              "game status started_at"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
+    const std::string html = read_file(m_dir / "r.html");
+    EXPECT_NE(html.find("세션 기록 파일을 읽지 않았습니다 (머리글 줄에 없는 칸: game status"),
+              std::string::npos);
+    EXPECT_NE(html.find(named), std::string::npos);
 }
 
 // The page is written beside the old one and renamed over it: when the disk is full the old

@@ -146,6 +146,26 @@ std::vector<ReaderCase> reader_cases() {
          LogProblem::MissingColumns,
          {},
          {}},
+        // A first row naming the columns in another way is a header, never read as a row.
+        {"header in capitals",
+         "Game,Status,Started_At,Ended_At,Duration_Seconds,Language,Levels_Cleared,"
+         "Correct_Actions,Wrong_Actions,Hints_Used,Restarts,Score\r\n" +
+             GOOD,
+         LogProblem::MissingColumns,
+         {},
+         {}},
+        {"header with a column renamed",
+         "game,status,start,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+         "wrong_actions,hints_used,restarts,score\r\n" +
+             GOOD,
+         LogProblem::MissingColumns,
+         {},
+         {}},
+        {"no header and a torn first row: the logger's order still",
+         GOOD.substr(0, 40) + "\r\n" + GOOD,
+         LogProblem::None,
+         {2},
+         {{1, RowProblem::MissingFields}}},
     };
 }
 
@@ -197,7 +217,9 @@ TEST(SessionLogReader, NamesTheMissingColumns) {
 }
 
 // Rows that read well but that no game could have written: the logger takes the start, the
-// end and the duration from one clock, and a player answers at most once a second.
+// end and the duration from one clock, so they agree (but for a change of summer time); a clock
+// set back or put forward while playing moves all three alike, and answers may come as fast as
+// the player presses.
 TEST(SessionLogReader, NamesRowsNoGameCouldWrite) {
     struct Case {
         const char* name;
@@ -213,8 +235,22 @@ TEST(SessionLogReader, NamesRowsNoGameCouldWrite) {
          87, 13, RowProblem::DurationMismatch},
         {"277,777 hours in a 20-minute session", "2025-05-01T10:00:00", "2025-05-01T10:20:30",
          999999999, 87, 13, RowProblem::DurationMismatch},
-        {"end before start", "2025-05-01T10:00:00", "2025-05-01T09:59:58", -2, 0, 2,
+        {"the clock set back while playing",
+         "2025-05-01T10:00:00",
+         "2025-05-01T09:59:58",
+         -2,
+         0,
+         2,
+         {}},
+        {"end before start", "2025-05-01T10:00:00", "2025-05-01T09:59:58", 2, 0, 2,
          RowProblem::EndsBeforeStart},
+        {"the clock put forward 40 years while playing (a clock that started at 1985)",
+         "1985-01-01T00:00:00",
+         "2025-01-01T00:00:10",
+         1262304010,
+         3,
+         2,
+         {}},
         {"clocks put forward an hour", "2024-03-31T01:50:00", "2024-03-31T03:00:00", 600, 9, 1, {}},
         {"clocks put back an hour", "2024-10-27T02:55:00", "2024-10-27T02:05:00", 600, 9, 1, {}},
         {"starts the second the report is made",
@@ -229,10 +265,22 @@ TEST(SessionLogReader, NamesRowsNoGameCouldWrite) {
         {"in 2036", "2036-01-07T10:00:00", "2036-01-07T10:10:00", 600, 5, 5,
          RowProblem::StartsAfterNow},
         {"one answer a second", "2025-05-01T10:00:00", "2025-05-01T10:00:10", 10, 6, 5, {}},
-        {"more than one answer a second", "2025-05-01T10:00:00", "2025-05-01T10:00:10", 10, 6, 6,
-         RowProblem::TooManyAnswers},
-        {"the largest counts a field holds", "2025-05-01T10:00:00", "2025-05-01T10:20:30", 1230,
-         2147483647, 2147483647, RowProblem::TooManyAnswers},
+        // "다음" pressed as soon as each answer's message shows.
+        {"more than one answer a second",
+         "2025-05-01T10:00:00",
+         "2025-05-01T10:00:10",
+         10,
+         6,
+         6,
+         {}},
+        {"a level in no time at all", "2025-05-01T10:00:00", "2025-05-01T10:00:00", 0, 5, 0, {}},
+        {"the largest counts a field holds",
+         "2025-05-01T10:00:00",
+         "2025-05-01T10:20:30",
+         1230,
+         2147483647,
+         2147483647,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
