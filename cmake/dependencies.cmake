@@ -1,6 +1,7 @@
 # Imported targets for the libraries the game is built on, the same names in both builds:
 # deps::sdl2, deps::sdl2_ttf, deps::sdl2_image and deps::fontconfig (Linux and macOS only), and
-# deps::speechd (speech-dispatcher's client library, where it is found: Linux).
+# deps::speechd (speech-dispatcher's client library, where it is found: Linux), and
+# deps::utf8proc (Unicode's normalisation, categories and grapheme breaks, for players' names).
 if(EMSCRIPTEN OR WIN32)
   # Static builds (wasm, or Windows through mingw-w64) of SDL2, freetype, SDL2_ttf and
   # SDL2_image, found through CMAKE_FIND_ROOT_PATH.
@@ -21,6 +22,15 @@ if(EMSCRIPTEN OR WIN32)
   find_package(SDL2_image CONFIG REQUIRED)
   add_library(deps::sdl2_image INTERFACE IMPORTED)
   target_link_libraries(deps::sdl2_image INTERFACE SDL2_image::SDL2_image-static)
+  # utf8proc is one C file, built by scripts/utf8proc-deps.sh into a cache folder of its own;
+  # linked statically, which its header must be told on Windows.
+  find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
+  find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
+  add_library(deps::utf8proc STATIC IMPORTED)
+  set_target_properties(deps::utf8proc PROPERTIES
+    IMPORTED_LOCATION "${UTF8PROC_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${UTF8PROC_INCLUDE_DIR}"
+    INTERFACE_COMPILE_DEFINITIONS UTF8PROC_STATIC)
   if(WIN32)
     # One self-contained .exe: libstdc++, libgcc and winpthread linked in, so that only
     # Windows' own DLLs are needed.
@@ -36,6 +46,8 @@ else()
   add_library(deps::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
   add_library(deps::sdl2_image ALIAS PkgConfig::SDL2_IMAGE)
   add_library(deps::fontconfig ALIAS PkgConfig::FONTCONFIG)
+  pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+  add_library(deps::utf8proc ALIAS PkgConfig::UTF8PROC)
   # Reading aloud needs it; a build without it gets a voice that says there is none.
   pkg_check_modules(SPEECHD IMPORTED_TARGET speech-dispatcher)
   if(SPEECHD_FOUND)

@@ -400,10 +400,10 @@ std::optional<family::Player> choose_player(const std::string& wanted,
     for (const family::Player& player : players) {
         if (player.id == wanted) return player;
     }
-    const std::string cleaned = family::clean_player_name(wanted);
     std::vector<family::Player> named;
     for (const family::Player& player : players) {
-        if (!cleaned.empty() && player.name == cleaned) named.push_back(player);
+        // Typed another way (a syllable as its letters, a mark unseen), still the same name.
+        if (family::same_player_name(player.name, wanted)) named.push_back(player);
     }
     if (named.size() == 1) return named.front();
     if (named.size() > 1) {

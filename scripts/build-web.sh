@@ -2,7 +2,8 @@
 # Builds the browser version into build-web/: the host page, karubin.js and karubin.wasm, the
 # font the page shares with the game, and the installable app's manifest, icons and service
 # worker. Any static web server can serve the folder as it is. The wasm libraries come from
-# scripts/wasm-deps.sh's cache; CMake's own files stay in build-web/.cmake.
+# scripts/wasm-deps.sh's cache and utf8proc from scripts/utf8proc-deps.sh's (a folder of its own,
+# so that it never makes the others be built again); CMake's own files stay in build-web/.cmake.
 #
 # usage: scripts/build-web.sh   (OUT overrides the output folder, JOBS the parallel jobs)
 set -euo pipefail
@@ -11,7 +12,9 @@ OUT=${OUT:-$root/build-web}
 JOBS=${JOBS:-$(nproc)}
 
 "$root/scripts/install-deps.sh" web
-prefix=$("$root/scripts/wasm-deps.sh" | tail -n 1)
+libraries=$("$root/scripts/wasm-deps.sh" | tail -n 1)
+utf8proc=$("$root/scripts/utf8proc-deps.sh" wasm | tail -n 1)
+prefix="$libraries;$utf8proc"
 
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export EMSDK_PYTHON=/usr/bin/python3

@@ -2,7 +2,9 @@
 # Builds the Windows version into build-windows/: karubin.exe and karubin-report.exe (64-bit,
 # statically linked: only Windows' own DLLs), the test programs, the installer
 # karubin-setup.exe and the portable karubin-windows.zip. The libraries come from
-# scripts/windows-deps.sh's cache outside the clone.
+# scripts/windows-deps.sh's cache outside the clone, and utf8proc from scripts/utf8proc-deps.sh's
+# folder beside it: windows-deps.sh's cache is keyed on its own text, so utf8proc is built apart
+# and adding it built nothing of the others again.
 #
 # usage: scripts/build-windows.sh   (OUT overrides the output folder, JOBS the parallel jobs)
 set -euo pipefail
@@ -12,7 +14,9 @@ JOBS=${JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 
 "$root/scripts/install-deps.sh" windows
-prefix=$("$root/scripts/windows-deps.sh" | tail -n 1)
+libraries=$("$root/scripts/windows-deps.sh" | tail -n 1)
+utf8proc=$("$root/scripts/utf8proc-deps.sh" windows | tail -n 1)
+prefix="$libraries;$utf8proc"
 
 configure=(-S "$root" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_FIND_ROOT_PATH="$prefix"

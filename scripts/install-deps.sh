@@ -6,10 +6,10 @@
 set -euo pipefail
 
 # Reading aloud on Linux: speech-dispatcher's client library to build with, and the service with
-# espeak-ng (which has a Korean voice) to hear it.
+# espeak-ng (which has a Korean voice) to hear it. utf8proc: Unicode for players' names.
 desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
          libfontconfig-dev libcsv-dev fonts-noto-cjk libspeechd-dev speech-dispatcher
-         speech-dispatcher-espeak-ng)
+         speech-dispatcher-espeak-ng libutf8proc-dev)
 # The black-box window tests run the game under Xvfb, one of them inside openbox (a window manager
 # that frames the window), found with wmctrl.
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool wmctrl openbox valgrind

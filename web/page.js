@@ -909,6 +909,19 @@
     return [...ids];
   }
 
+  // The texts of the lists kept aside, whose ids stay taken.
+  function keptPlayersTexts() {
+    const texts = [];
+    try {
+      for (let i = 0; i < window.localStorage.length; i += 1) {
+        const key = window.localStorage.key(i);
+        if (key && key.startsWith(PLAYERS_KEY + '.damaged-')) texts.push(storedText(key) || '');
+      }
+    } catch (e) {
+    }
+    return texts;
+  }
+
   const playersStatus = $('players-status');
   // The player whose removal waits for the carer's yes.
   let confirmingRemoval = '';
@@ -1006,31 +1019,37 @@
     return true;
   }
 
-  // A typed name as it would be kept, or {refused} when it cannot be: empty, or the name of
-  // somebody else on the list (the chooser's buttons must tell them apart).
-  function checkedName(typed, players, id, max) {
-    const name = callGame('game_player_name', 'string', ['string'], [typed]) || '';
-    if (!name) return {refused: '이름을 적어 주세요.'};
-    if (players.some((p) => !p.removed && p.id !== id && p.name === name)) {
-      return {refused: '‘' + name + '’ 님은 이미 목록에 있습니다. 다른 이름으로 구별해 주세요.'};
+  // A typed name as it would be kept, or {refused} when it cannot be: empty, or a name that looks
+  // like somebody else's on the list (the chooser's buttons must tell them apart). The game's
+  // own rules decide, on the list as storage holds it now (`reading`): the same characters typed
+  // whole or in parts are one name, and a name is counted in the characters a reader sees.
+  function checkedName(typed, reading, id) {
+    const json = callGame('game_player_name_check', 'string', ['string', 'string', 'string'],
+                          [reading.text || '', typed, id]);
+    const checked = json ? JSON.parse(json) : {name: '', cut: false, taken: false};
+    if (!checked.name) return {refused: '이름을 적어 주세요.'};
+    if (checked.taken) {
+      return {refused: '‘' + checked.name + '’ 님은 이미 목록에 있습니다. 다른 이름으로 구별해 주세요.'};
     }
-    const cut = [...typed.trim().replace(/\s+/g, ' ')].length > max;
-    return {name, cut};
+    return {name: checked.name, cut: checked.cut};
   }
 
   async function addPlayer() {
     const input = $('player-name');
     // Taken before the wait: the carer may type the next name meanwhile.
     const typed = input.value;
-    const taken = (await takenPlayerIds()).join('\n');
+    // The ids storage holds records under, and the lists kept aside: an id in either is never
+    // given again.
+    const taken = (await takenPlayerIds()).concat(keptPlayersTexts()).join('\n');
     const added = changePlayers((players, reading) => {
       if (players.filter((p) => !p.removed).length >= reading.maxPlayers) {
         return {refused: '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.'};
       }
-      const checked = checkedName(typed, players, '', reading.maxNameCharacters);
+      const checked = checkedName(typed, reading, '');
       if (checked.refused) return checked;
+      // The stored text as it is: ids in rows the reader did not understand count too.
       const id = callGame('game_players_next_id', 'string', ['string', 'string'],
-                          [reading.text === null ? '' : playersFileText(players), taken]);
+                          [reading.text || '', taken]);
       players.push({id, name: checked.name, removed: false});
       return '‘' + checked.name + '’ 님을 목록에 더했습니다.' +
         (checked.cut ? ' 이름이 길어 앞의 ' + reading.maxNameCharacters + '자만 적었습니다.' : '');
@@ -1064,7 +1083,7 @@
       changePlayers((players, reading) => {
         const at = find(players);
         if (at < 0 || players[at].removed) return gone;
-        const checked = checkedName(typed, players, id, reading.maxNameCharacters);
+        const checked = checkedName(typed, reading, id);
         if (checked.refused) return checked;
         players[at].name = checked.name;
         return '이름을 ‘' + checked.name + '’(으)로 바꿨습니다. 그동안의 기록도 이 이름으로 이어집니다.';

@@ -406,7 +406,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_player_name(const char* typed) 
     return g_page_reply.c_str();
 }
 
-// A new id for the players file's `text`, past the ids in `taken` (one a line).
+// A typed name checked for the players file's `text` and the player `id` ("" a new one), as JSON:
+// the name kept, whether it was cut, whether another player's name looks the same.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_player_name_check(const char* text,
+                                                                   const char* typed,
+                                                                   const char* id) {
+    g_page_reply = family::page_player_name_json(
+        text != nullptr ? text : "", typed != nullptr ? typed : "", id != nullptr ? id : "");
+    return g_page_reply.c_str();
+}
+
+// A new id for the players file's `text`, past the ids in it and in `taken`.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_players_next_id(const char* text,
                                                                  const char* taken) {
     g_page_reply =

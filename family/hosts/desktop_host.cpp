@@ -182,12 +182,12 @@ std::function<void(const std::string&)> players_warning(const ChoiceGame& game) 
 
 }  // namespace
 
-std::vector<Player> offer_players(ChoiceGame& game) {
+PlayersLoad offer_players(ChoiceGame& game) {
     const auto warn = players_warning(game);
     PlayersLoad load = load_players(game.log_folder());
     for (const std::string& line : load.warnings) warn(line);
     game.set_players(load.players, warn);
-    return std::move(load.players);
+    return load;
 }
 
 DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
@@ -213,7 +213,7 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
         game = make_game();
         voice = platform::make_desktop_voice();
         game->set_voice(voice.get());
-        const std::vector<Player> players = offer_players(*game);
+        PlayersLoad players = offer_players(*game);
         try {
             host = std::make_unique<DesktopHost>(*game);
         } catch (...) {
@@ -222,7 +222,7 @@ DesktopEntryOutcome run_desktop_entry(const std::function<std::unique_ptr<Choice
         if (host) {
             // The settings screen edits the list read above (removed players too, so that they
             // stay in the file); what the carer saves there is who the game offers from then on.
-            host->settings().set_players(players);
+            host->settings().set_players(std::move(players.players), std::move(players.warnings));
             host->settings().on_players_changed(
                 [&played = *game, warn = players_warning(*game)](const std::vector<Player>& list) {
                     played.set_players(list, warn);

@@ -73,11 +73,12 @@ private:
     std::vector<core::Rect> m_moving_areas;
 };
 
-// Reads the players file in the game's log folder and hands the list to the game. A damaged file
-// is set aside and the game starts all the same; each thing worth telling the carer (that, a row
-// not understood, a player's own settings file not understood) is a line on standard error.
-// Gives the whole list read, removed players included.
-std::vector<Player> offer_players(ChoiceGame& game);
+// Reads the players file in the game's log folder (never changing it) and hands the players
+// understood to the game, which starts all the same whatever the file holds; each thing worth
+// telling the carer (a row not understood, a file that cannot be read, a player's own settings
+// file not understood) is a line on standard error. Gives what was read: the whole list, removed
+// players included, and the lines said.
+PlayersLoad offer_players(ChoiceGame& game);
 
 // Creates the game and its host, hands it the players (offer_players) and runs the frames.
 // Whatever happens (a normal close, a hang-up, an error while creating either or inside a

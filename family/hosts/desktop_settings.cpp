@@ -63,8 +63,9 @@ void say(const std::string& line) {
 DesktopSettings::DesktopSettings(ChoiceGame& game, const GameWindow* window)
     : m_game(game), m_window(window), m_screen(game.config()) {}
 
-void DesktopSettings::set_players(std::vector<Player> players) {
+void DesktopSettings::set_players(std::vector<Player> players, std::vector<std::string> said) {
     m_players = std::move(players);
+    m_said = std::move(said);
 }
 
 void DesktopSettings::on_players_changed(std::function<void(const std::vector<Player>&)> listener) {
@@ -86,10 +87,17 @@ void DesktopSettings::open() {
         return;
     }
     const std::string& caption = m_game.config().caption;
-    if (!m_players) {
-        PlayersLoad load = load_players(log_dir);
+    // Read afresh each time: another copy of the game, or a person, may have changed the file
+    // since. Reading never changes it, and what was said about it is not said again.
+    PlayersLoad load = load_players(log_dir);
+    if (load.warnings != m_said) {
         for (const std::string& warning : load.warnings) say(caption + ": " + warning);
+        m_said = load.warnings;
+    }
+    if (m_players != load.players) {
+        const bool known = m_players.has_value();
         m_players = std::move(load.players);
+        if (known && m_players_changed) m_players_changed(*m_players);
     }
     // The players who have settings of their own; the others start from the device's.
     std::map<std::string, CarerSettings> own;
@@ -102,7 +110,8 @@ void DesktopSettings::open() {
         own.emplace(player.id, reading.settings);
     }
     m_screen.open(m_game.device_settings(),
-                  PlayersList(*m_players, log_dir, player_folders_in(log_dir)), std::move(own));
+                  PlayersList(*m_players, log_dir, player_folders_in(log_dir)), std::move(own),
+                  std::move(load.notice));
 }
 
 bool DesktopSettings::repeats(SDL_Keycode key) const {
@@ -177,16 +186,18 @@ void DesktopSettings::handle(SettingsRequest request) {
     const std::string& caption = m_game.config().caption;
     const std::filesystem::path& log_dir = m_game.config().session_log_dir;
     if (request == SettingsRequest::SAVE_PLAYERS) {
-        const std::vector<Player> players = m_screen.players();
-        if (const std::optional<std::string> reason = save_players(log_dir, players)) {
-            m_screen.players_save_failed(*reason);
-            say(caption + ": 이용하시는 분의 목록을 저장하지 못했습니다: " +
-                platform::utf8_of(log_dir / std::string(PLAYERS_FILE_NAME)) + " (" + *reason + ")");
-            return;
+        // Made on what the file holds now, not on the list the screen showed.
+        // The ids the carer was shown stay taken, should the file have gone meanwhile.
+        std::vector<std::string> shown;
+        for (const Player& player : m_screen.players()) shown.push_back(player.id);
+        const PlayersChangeOutcome outcome =
+            change_players(log_dir, m_screen.players_change(), shown);
+        for (const std::string& warning : outcome.warnings) say(caption + ": " + warning);
+        m_screen.players_changed(outcome);
+        if (outcome.on_file && outcome.on_file != m_players) {
+            m_players = outcome.on_file;
+            if (m_players_changed) m_players_changed(*m_players);
         }
-        m_players = players;
-        m_screen.players_saved();
-        if (m_players_changed) m_players_changed(players);
         return;
     }
     if (request != SettingsRequest::SAVE) return;

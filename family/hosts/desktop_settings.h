@@ -25,10 +25,12 @@ public:
     // and `window` (where a name's field is, for the input method) must outlive this.
     explicit DesktopSettings(ChoiceGame& game, const GameWindow* window = nullptr);
 
-    // The players as the game read them at start. Without it the list is read from the log
-    // folder the first time the settings open (once: a damaged file is put aside then).
-    void set_players(std::vector<Player> players);
-    // Called with the whole list (removed players included) each time a change was saved.
+    // The players as the game read them at start. The list is read again from the log folder
+    // each time the settings open; when it differs, on_players_changed hears of it.
+    // `said`: the players file's warnings already on stderr, not to be said again.
+    void set_players(std::vector<Player> players, std::vector<std::string> said = {});
+    // Called with the whole list (removed players included) each time it changed: a change
+    // saved here, or one found in the file when the settings open.
     void on_players_changed(std::function<void(const std::vector<Player>&)> listener);
 
     // The confirmation or the screen shows (only ever over the menu).
@@ -60,6 +62,8 @@ private:
     const GameWindow* m_window;
     SettingsScreen m_screen;
     std::optional<std::vector<Player>> m_players;
+    // The players file's warnings last said on stderr.
+    std::vector<std::string> m_said;
     std::function<void(const std::vector<Player>&)> m_players_changed;
     bool m_text_input_started = false;
     bool m_text_input_was_active = false;

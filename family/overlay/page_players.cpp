@@ -6,6 +6,7 @@
 #include <set>
 
 #include "family/overlay/overlay_json.h"
+#include "family/players/players_list.h"
 
 namespace family {
 
@@ -75,12 +76,28 @@ std::string page_players_file_text(std::string_view lines) {
 }
 
 std::string page_next_player_id(std::string_view text, std::string_view taken) {
-    std::vector<std::string> taken_ids;
-    for (std::string_view line : split(taken, '\n')) {
-        line = without_cr(line);
-        if (is_player_id(line)) taken_ids.emplace_back(line);
-    }
+    // Every id-like word counts, in rows the reader did not understand too.
+    std::vector<std::string> taken_ids = ids_in_text(text);
+    const std::vector<std::string> elsewhere = ids_in_text(taken);
+    taken_ids.insert(taken_ids.end(), elsewhere.begin(), elsewhere.end());
     return next_player_id(parse_players_file(text).players, taken_ids);
+}
+
+std::string page_player_name_json(std::string_view text, std::string_view typed,
+                                  std::string_view id) {
+    const std::string name = clean_player_name(typed);
+    bool taken = false;
+    for (const Player& player : parse_players_file(text).players) {
+        if (!player.removed && player.id != id && same_player_name(player.name, name)) taken = true;
+    }
+    std::string out = "{\"name\": ";
+    append_json_string(out, name);
+    out += ", \"cut\": ";
+    out += player_name_fits(typed) ? "false" : "true";
+    out += ", \"taken\": ";
+    out += taken ? "true" : "false";
+    out += "}";
+    return out;
 }
 
 }  // namespace family

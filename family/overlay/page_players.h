@@ -24,8 +24,15 @@ std::vector<Player> players_from_page_lines(std::string_view lines);
 // The players file's text for the page's edited list.
 std::string page_players_file_text(std::string_view lines);
 
-// A new id for the list in the players file's `text`, past every id in it and in `taken` (one id
-// a line: the player ids the page's storage holds records or settings under).
+// A new id for the list in the players file's `text`, past every id-like word in it (rows the
+// reader did not understand too) and in `taken` (the player ids the page's storage holds records
+// or settings under, one a line, and the texts of the lists kept aside).
 std::string page_next_player_id(std::string_view text, std::string_view taken);
+
+// A typed name checked for the list in the players file's `text`, for the player with `id` ("" a
+// new one): {"name": as it would be kept, "cut": whether it was longer than a name may be,
+// "taken": whether another player on the list has a name that looks the same}.
+std::string page_player_name_json(std::string_view text, std::string_view typed,
+                                  std::string_view id);
 
 }  // namespace family

@@ -38,48 +38,6 @@ std::string excerpt(std::string_view text) {
     return out;
 }
 
-// The length of the valid UTF-8 sequence at the start of `text`, 0 when it is not one.
-std::size_t utf8_sequence(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (overlong || surrogate || code > 0x10FFFF) return 0;
-    return length;
-}
-
-// Whether the character in `sequence` is one a name may not hold: C0 and C1 controls, DEL, and
-// the line and paragraph separators.
-bool is_control(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead < 0x20 || lead == 0x7F;
-    if (sequence.size() == 2 && lead == 0xC2) {
-        const auto next = static_cast<unsigned char>(sequence[1]);
-        return next >= 0x80 && next <= 0x9F;
-    }
-    return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9";
-}
-
 }  // namespace
 
 PlayersReading parse_players_file(std::string_view text) {
@@ -130,6 +88,13 @@ PlayersReading parse_players_file(std::string_view text) {
             reading.warnings.push_back(where + "a player without a name: " + player.id);
             continue;
         }
+        // Kept with the name cut or mended, but the file's own name is not to be lost.
+        if (!player_name_fits(fields[1])) {
+            reading.damaged = true;
+            reading.warnings.push_back(where + "a name longer than " +
+                                       std::to_string(MAX_NAME_CHARACTERS) +
+                                       " characters or not UTF-8: " + player.id);
+        }
         const bool twice = std::any_of(reading.players.begin(), reading.players.end(),
                                        [&](const Player& p) { return p.id == player.id; });
         if (twice) {
@@ -179,38 +144,6 @@ std::string next_player_id(const std::vector<Player>& players,
         if (number == free) ++free;
     }
     return id_of_number(free);
-}
-
-std::string clean_player_name(std::string_view typed) {
-    std::string name;
-    std::size_t characters = 0;
-    bool space_pending = false;
-    while (!typed.empty() && characters < MAX_NAME_CHARACTERS) {
-        const std::size_t length = utf8_sequence(typed);
-        if (length == 0) {
-            typed.remove_prefix(1);
-            continue;
-        }
-        const std::string_view sequence = typed.substr(0, length);
-        typed.remove_prefix(length);
-        // Tabs and line breaks typed or pasted into a name count as the space they look like.
-        const bool space = sequence == " " || sequence == "\t" || sequence == "\n" ||
-                           sequence == "\r" || sequence == "\xE3\x80\x80";
-        if (space) {
-            space_pending = !name.empty();
-            continue;
-        }
-        if (is_control(sequence)) continue;
-        if (space_pending) {
-            if (characters + 1 >= MAX_NAME_CHARACTERS) break;
-            name += ' ';
-            ++characters;
-            space_pending = false;
-        }
-        name.append(sequence);
-        ++characters;
-    }
-    return name;
 }
 
 std::filesystem::path player_log_dir(const std::filesystem::path& log_dir, const Player& player) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "family/players/player_names.h"
+
 namespace family {
 
 // The players file's name inside the log folder.
@@ -18,8 +20,6 @@ inline constexpr std::string_view PLAYERS_FILE_HEADER = "id,name,status";
 
 // At most this many players are on the list at once (removed ones not counted).
 inline constexpr int MAX_PLAYERS = 50;
-// A name is cut to this many characters (Unicode code points): a button shows it whole.
-inline constexpr std::size_t MAX_NAME_CHARACTERS = 20;
 
 struct Player {
     std::string id;    // "p" and at least four digits: "p0001"
@@ -37,8 +37,9 @@ struct PlayersReading {
     // One line for each row that was not understood (that row is left out).
     std::vector<std::string> warnings;
     // The text is not a players file as this program writes it (a wrong header, a row not
-    // understood, an id twice): writing the list back would lose what was in it, so the file is
-    // to be kept aside, under another name, before a new one is written.
+    // understood, an id twice, a name that is not UTF-8 or longer than a name may be): writing
+    // the list back would lose what was in it, so the file is to be kept aside, under another
+    // name, before a new one is written.
     bool damaged = false;
 };
 
@@ -61,10 +62,6 @@ bool is_player_id(std::string_view id);
 // Always an id is_player_id accepts: past the largest, the lowest number neither holds.
 std::string next_player_id(const std::vector<Player>& players,
                            const std::vector<std::string>& taken = {});
-
-// A typed name made fit to keep: control characters and invalid UTF-8 dropped, runs of spaces
-// made one, spaces at either end trimmed, cut to MAX_NAME_CHARACTERS. Empty when nothing is left.
-std::string clean_player_name(std::string_view typed);
 
 // The player's folder of records inside the log folder: `log_dir` / id.
 std::filesystem::path player_log_dir(const std::filesystem::path& log_dir, const Player& player);

@@ -37,7 +37,9 @@ std::optional<std::string> PlayersList::name_refusal(const std::string& name,
                                                      std::optional<std::size_t> except) const {
     if (name.empty()) return "이름을 적어 주세요.";
     for (std::size_t i = 0; i < m_players.size(); ++i) {
-        if (m_players[i].removed || i == except || m_players[i].name != name) continue;
+        if (m_players[i].removed || i == except || !same_player_name(m_players[i].name, name)) {
+            continue;
+        }
         // Two buttons with one name would leave a player unsure which is theirs.
         return with_title(name) +
                "이 이미 목록에 있습니다. 구별할 수 있게 다르게 적어 주세요 (예: " + name + " 2).";
@@ -57,6 +59,33 @@ ListOutcome PlayersList::add(std::string_view typed) {
     if (auto refusal = name_refusal(name, std::nullopt)) return {false, *refusal};
     m_players.push_back({next_player_id(m_players, m_taken_ids), name, false});
     return {true, with_title(name) + "을 목록에 올렸습니다."};
+}
+
+std::optional<int> PlayersList::place_of(std::string_view id) const {
+    const std::vector<Player> players = active();
+    for (std::size_t place = 0; place < players.size(); ++place) {
+        if (players[place].id == id) return static_cast<int>(place);
+    }
+    return std::nullopt;
+}
+
+ListOutcome PlayersList::apply(const PlayersChange& change) {
+    if (change.kind == PlayersChange::Kind::ADD) return add(change.typed);
+    const std::optional<int> place = place_of(change.id);
+    // Taken off the list meanwhile, elsewhere.
+    if (!place)
+        return {false, "목록에서 그분을 찾지 못했습니다. 다른 곳에서 목록을 바꾼 것 같습니다."};
+    switch (change.kind) {
+        case PlayersChange::Kind::RENAME:
+            return rename(*place, change.typed);
+        case PlayersChange::Kind::REMOVE:
+            return remove(*place);
+        case PlayersChange::Kind::MOVE:
+            return move(*place, change.step);
+        case PlayersChange::Kind::ADD:
+            break;
+    }
+    return {false, ""};
 }
 
 ListOutcome PlayersList::rename(int place, std::string_view typed) {
@@ -95,6 +124,21 @@ ListOutcome PlayersList::move(int place, int step) {
 
 std::string PlayersList::records_folder(const Player& player) const {
     return platform::utf8_of(player_log_dir(m_log_dir, player));
+}
+
+std::vector<std::string> ids_in_text(std::string_view text) {
+    std::vector<std::string> ids;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != 'p' && text[at] != 'P') continue;
+        std::size_t end = at + 1;
+        while (end < text.size() && digit(text[end])) ++end;
+        // "P0007" typed by hand names the folder p0007 on a system that ignores case.
+        std::string id = "p" + std::string(text.substr(at + 1, end - at - 1));
+        if (is_player_id(id)) ids.push_back(std::move(id));
+        at = end - 1;
+    }
+    return ids;
 }
 
 }  // namespace family

@@ -216,14 +216,16 @@ SettingsScreen::SettingsScreen(const EngineConfig& config)
     : m_colors(config.colors), m_layout(layout_settings_screen(config)) {}
 
 void SettingsScreen::open(const CarerSettings& current, std::optional<PlayersList> players,
-                          std::map<std::string, CarerSettings> own) {
+                          std::map<std::string, CarerSettings> own, std::string players_notice) {
     m_stage = SettingsStage::CONFIRM;
     m_pending = current;
     m_device_saved = current;
     m_focus = BACK;
     m_failure.clear();
     m_list = std::move(players);
-    m_list_before.reset();
+    m_change = {};
+    m_chosen_before.clear();
+    m_players_notice = std::move(players_notice);
     m_own = std::move(own);
     m_players_pending.clear();
     m_whose.clear();
@@ -390,10 +392,12 @@ void SettingsScreen::show_chosen() {
     m_page = std::clamp(m_page, 0, pages() - 1);
 }
 
-SettingsRequest SettingsScreen::change_players(PlayersList changed, std::string message) {
-    m_list_before = std::move(m_list);
-    m_list = std::move(changed);
-    m_change_message = std::move(message);
+SettingsRequest SettingsScreen::change_players(PlayersChange change) {
+    m_change = std::move(change);
+    const std::vector<Player> active = m_list->active();
+    m_chosen_before = m_chosen >= 0 && m_chosen < static_cast<int>(active.size())
+                          ? active[static_cast<std::size_t>(m_chosen)].id
+                          : std::string();
     return SettingsRequest::SAVE_PLAYERS;
 }
 
@@ -409,6 +413,8 @@ SettingsRequest SettingsScreen::keep_name() {
             return SettingsRequest::NONE;
         }
     }
+    // Tried on the list shown first, so that a refusal is said at once; the host makes the
+    // change again on what the file holds then.
     const ListOutcome outcome =
         m_dialog == PlayersDialog::ADD ? changed.add(name) : changed.rename(m_chosen, name);
     if (!outcome.changed) {
@@ -418,7 +424,10 @@ SettingsRequest SettingsScreen::keep_name() {
     m_typed = name;
     m_composing.clear();
     m_dialog_failure.clear();
-    return change_players(std::move(changed), outcome.message);
+    if (m_dialog == PlayersDialog::ADD)
+        return change_players({PlayersChange::Kind::ADD, "", name, 0});
+    return change_players({PlayersChange::Kind::RENAME,
+                           m_list->active().at(static_cast<std::size_t>(m_chosen)).id, name, 0});
 }
 
 SettingsRequest SettingsScreen::act(int action) {
@@ -457,13 +466,8 @@ SettingsRequest SettingsScreen::act(int action) {
         m_players_status = outcome.message;
         return SettingsRequest::NONE;
     }
-    m_chosen_before = m_chosen;
-    m_chosen += step;
-    // The page may turn with the chosen name and hold another number of names: the ring stays
-    // on the button pressed.
-    show_chosen();
-    focus_on(Control::ACTION, action);
-    return change_players(std::move(changed), outcome.message);
+    return change_players({PlayersChange::Kind::MOVE,
+                           m_list->active().at(static_cast<std::size_t>(m_chosen)).id, "", step});
 }
 
 SettingsRequest SettingsScreen::activate(int control) {
@@ -512,10 +516,9 @@ SettingsRequest SettingsScreen::activate(int control) {
             break;
         case Control::YES:
             if (m_dialog == PlayersDialog::REMOVE) {
-                PlayersList changed = *m_list;
-                const ListOutcome outcome = changed.remove(m_chosen);
-                m_chosen_before = m_chosen;
-                return change_players(std::move(changed), outcome.message);
+                return change_players({PlayersChange::Kind::REMOVE,
+                                       m_list->active().at(static_cast<std::size_t>(m_chosen)).id,
+                                       "", 0});
             }
             return keep_name();
         case Control::NO: {
@@ -540,13 +543,10 @@ SettingsRequest SettingsScreen::key(SettingsKey key) {
             case SettingsKey::ESCAPE:
                 return activate(2);
             case SettingsKey::BACKSPACE:
-                // A whole character at a time: a Hangul syllable typed is one code point.
+                // A whole character at a time, as a reader counts it: a syllable typed as its
+                // letters goes at once.
                 if (m_composing.empty() && !m_typed.empty()) {
-                    std::size_t end = m_typed.size() - 1;
-                    while (end > 0 && (static_cast<unsigned char>(m_typed[end]) & 0xC0) == 0x80) {
-                        --end;
-                    }
-                    m_typed.erase(end);
+                    m_typed.resize(name_without_last(m_typed).size());
                     m_dialog_failure.clear();
                 }
                 return SettingsRequest::NONE;
@@ -623,44 +623,49 @@ void SettingsScreen::save_failed(const std::string& reason) {
     m_failure = std::string(SAVE_FAILED) + ". " + reason + ".";
 }
 
-void SettingsScreen::players_saved() {
-    m_list_before.reset();
-    m_chosen_before = -1;
-    m_players_status = m_change_message;
-    m_players_status_failed = false;
-    const PlayersDialog closed = m_dialog;
-    if (closed == PlayersDialog::ADD) {
-        m_chosen = static_cast<int>(m_list->active().size()) - 1;
-    } else if (closed == PlayersDialog::REMOVE) {
-        m_chosen = -1;
+void SettingsScreen::players_changed(const PlayersChangeOutcome& outcome) {
+    using Result = PlayersChangeOutcome::Result;
+    using Kind = PlayersChange::Kind;
+    // Other copies' changes show too; a file that could not be read leaves the list as it was.
+    if (outcome.on_file) m_list = m_list->with_players(*outcome.on_file);
+    const bool changed = outcome.result == Result::CHANGED;
+    // The player the change was about stays chosen where the list now has them; after an add
+    // it is the new player, after a removal nobody.
+    std::string chosen = m_change.kind == Kind::ADD ? m_chosen_before : m_change.id;
+    if (changed && m_change.kind == Kind::ADD) chosen = outcome.id;
+    if (changed && m_change.kind == Kind::REMOVE) chosen.clear();
+    m_chosen = chosen.empty() ? -1 : m_list->place_of(chosen).value_or(-1);
+    m_chosen_before.clear();
+    if (changed) m_players_notice = outcome.notice;
+    if (changed) {
+        m_players_status = outcome.message;
+        if (!outcome.notice.empty()) {
+            m_players_status += (m_players_status.empty() ? "" : " ") + outcome.notice;
+        }
+    } else {
+        // A refusal is the list's own sentence; a failure is said as one.
+        m_players_status = outcome.result == Result::FAILED
+                               ? std::string(PLAYERS_SAVE_FAILED) + ". " + outcome.message + "."
+                               : outcome.message;
     }
-    if (closed != PlayersDialog::NONE) {
-        close_dialog();
-        show_chosen();
+    m_players_status_failed = !changed;
+    const PlayersDialog closed = m_dialog;
+    if (!changed && typing()) {
+        // The name stays in its field, to be kept again once the fault is mended.
+        m_dialog_failure = m_players_status;
+        return;
+    }
+    if (closed != PlayersDialog::NONE) close_dialog();
+    show_chosen();
+    // The page may turn with the chosen name and hold another number of names: the ring stays
+    // on the button pressed.
+    if (m_change.kind == Kind::MOVE) {
+        focus_on(Control::ACTION, m_change.step < 0 ? UP : DOWN);
+    } else if (closed != PlayersDialog::NONE) {
         focus_on(Control::ACTION, closed == PlayersDialog::ADD      ? ADD
                                   : closed == PlayersDialog::RENAME ? RENAME
                                                                     : REMOVE);
     }
-}
-
-void SettingsScreen::players_save_failed(const std::string& reason) {
-    if (m_list_before) m_list = std::move(m_list_before);
-    m_list_before.reset();
-    const std::string failure = std::string(PLAYERS_SAVE_FAILED) + ". " + reason + ".";
-    m_players_status = failure;
-    m_players_status_failed = true;
-    if (typing()) {
-        // The name stays in its field, to be kept again once the fault is mended.
-        m_dialog_failure = failure;
-        return;
-    }
-    if (m_chosen_before >= 0) m_chosen = m_chosen_before;
-    m_chosen_before = -1;
-    if (m_dialog == PlayersDialog::REMOVE) {
-        close_dialog();
-        focus_on(Control::ACTION, REMOVE);
-    }
-    show_chosen();
 }
 
 bool SettingsScreen::typing() const {
@@ -672,19 +677,9 @@ void SettingsScreen::text_input(std::string_view text) {
     if (!typing()) return;
     m_composing.clear();
     m_dialog_failure.clear();
-    // Past the longest name a name may have, what is typed is not taken.
-    std::size_t count = characters(m_typed);
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size() &&
-               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
-            ++length;
-        }
-        if (count >= MAX_NAME_CHARACTERS) break;
-        m_typed.append(text.substr(i, length));
-        ++count;
-        i += length;
-    }
+    // Past the longest name a name may have, what is typed is not taken; letters that join the
+    // last character (a syllable handed over as its letters) are still part of it.
+    m_typed = std::string(name_start(m_typed + std::string(text), MAX_NAME_CHARACTERS));
 }
 
 void SettingsScreen::text_editing(std::string_view composition) {
@@ -728,9 +723,14 @@ ScreenView SettingsScreen::describe_players(SettingsScreenView view) const {
     view.players_entrance.reset();
     const std::vector<Player> active = m_list->active();
     std::string status = m_players_status;
+    bool failed = m_players_status_failed;
+    if (status.empty() && !m_players_notice.empty()) {
+        status = m_players_notice;
+        failed = true;
+    }
     if (status.empty()) status = std::string(active.empty() ? NO_PLAYERS : PLAYERS_HELP);
     view.status = {l.players_status, status, l.explanation_size,
-                   m_players_status_failed ? m_colors.error : m_colors.dark_gray, false};
+                   failed ? m_colors.error : m_colors.dark_gray, false};
     view.save = {};
     view.cancel = {};
     PlayersPartView part;

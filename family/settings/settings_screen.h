@@ -15,6 +15,7 @@
 #include "family/engine/focus_movement.h"
 #include "family/engine/frame_description.h"
 #include "family/players/players_list.h"
+#include "family/players/players_store.h"
 #include "family/settings/carer_settings.h"
 
 namespace family {
@@ -36,8 +37,7 @@ enum class SettingsKey { LEFT, RIGHT, UP, DOWN, PRESS, ESCAPE, BACKSPACE };
 enum class SettingsRequest {
     NONE,
     SAVE,  // write pending() and players_settings() to their files, then saved() or save_failed()
-    SAVE_PLAYERS,  // write players() to the players file, then players_saved() or
-                   // players_save_failed()
+    SAVE_PLAYERS,  // make players_change() on the players file, then players_changed()
 };
 
 // Where the screen's parts lie at one screen size, laid out from the screen and font sizes
@@ -100,9 +100,10 @@ public:
     // From the menu: the confirmation, holding `current` as the choices to start from. With
     // `players` the screen offers the players list and, with a player on it, whose settings to
     // change: `own` holds the settings of the players who have their own, by id; the others
-    // start from `current`.
+    // start from `current`. `players_notice` says beside the list why it may not be all the
+    // players file holds (players_load's notice).
     void open(const CarerSettings& current, std::optional<PlayersList> players = std::nullopt,
-              std::map<std::string, CarerSettings> own = {});
+              std::map<std::string, CarerSettings> own = {}, std::string players_notice = {});
     SettingsRequest key(SettingsKey key);
     // A click or tap at a screen position: the buttons and rows answer, and beside the
     // confirmation's dialog a press goes back.
@@ -111,10 +112,10 @@ public:
     // carer's choices and says why (`reason`, one sentence without its full stop).
     void saved();
     void save_failed(const std::string& reason);
-    // The host wrote players() (the list stays open and says what was done) or could not (the
-    // list goes back to what the file holds, and a name being typed stays in its field).
-    void players_saved();
-    void players_save_failed(const std::string& reason);
+    // What came of players_change() on the players file: the list shows what the file holds
+    // now (other copies' changes too) and says what was done, or why not; a name being typed
+    // stays in its field when it was not kept.
+    void players_changed(const PlayersChangeOutcome& outcome);
 
     // Text typed into a name while its field shows, and what the input method is composing.
     bool typing() const;
@@ -127,8 +128,10 @@ public:
     const CarerSettings& pending() const { return m_pending; }
     // Every player's settings the carer changed, to be saved into their own files.
     std::vector<std::pair<Player, CarerSettings>> players_settings() const;
-    // The players file as it would be saved (removed players included).
+    // The players list as the screen shows it (removed players included).
     std::vector<Player> players() const;
+    // The change the carer asked for with the last SAVE_PLAYERS, naming the player by id.
+    const PlayersChange& players_change() const { return m_change; }
     // Whose settings the rows show: empty for the device's, else the player's id.
     const std::string& whose() const { return m_whose; }
     PlayersDialog dialog() const { return m_dialog; }
@@ -182,7 +185,7 @@ private:
     SettingsRequest activate(int control);
     SettingsRequest act(int action);
     SettingsRequest keep_name();
-    SettingsRequest change_players(PlayersList changed, std::string message);
+    SettingsRequest change_players(PlayersChange change);
     void step_choice(int row, int step, bool wrap);
     void step_whose(int step, bool wrap);
     CarerSettings& shown();
@@ -201,15 +204,17 @@ private:
     CarerSettings m_pending;
     int m_focus = BACK;
     std::string m_failure;
-    // The players list as the file holds it, and while a change is being saved the list before.
+    // The players list as the file held it when last read or written, the change asked of it,
+    // and the player chosen when it was asked.
     std::optional<PlayersList> m_list;
-    std::optional<PlayersList> m_list_before;
-    std::string m_change_message;
+    PlayersChange m_change;
+    std::string m_chosen_before;
     int m_chosen = -1;
-    int m_chosen_before = -1;
     int m_page = 0;
     std::string m_players_status;
     bool m_players_status_failed = false;
+    // Why the list may not be all the players file holds, or where its earlier text was kept.
+    std::string m_players_notice;
     PlayersDialog m_dialog = PlayersDialog::NONE;
     std::string m_typed;
     std::string m_composing;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Players in the real desktop program's window (Xvfb): with two players on the carer's list each
 plays a short game and each record lands in that player's folder with `player` = the id; with
-no list, or a damaged one, the records stay where they always were.
+no list, or a damaged one (read and left as it is), the records stay where they always were.
 
 usage: players_test.py <build dir>
 """
@@ -98,19 +98,20 @@ class PlayersTest(GameWindowTestCase):
         self.assertEqual([row[1] for row in answers[1:]], ["", ""])
         self.assertEqual(sorted(os.listdir(self.logs())), sorted(["players.csv", SESSIONS, ANSWERS]))
 
-    def test_a_damaged_players_file_is_set_aside_and_the_game_starts(self):
+    def test_a_damaged_players_file_is_left_as_it_is_and_the_game_starts(self):
         damaged = "이름;번호\r\n김영희;1\r\n"
         self.write_players(damaged)
         self.launch_game()
         self.play_one_answer()
         code, err = self.finish_cleanly()
         self.assertEqual(code, 0)
+        # Read, never renamed or written: a copy is kept only when the carer changes the list.
+        with open(self.logs("players.csv"), "rb") as kept:
+            self.assertEqual(kept.read().decode("utf-8"), damaged)
         aside = [name for name in os.listdir(self.logs())
                  if name.startswith("players.csv.damaged-")]
-        self.assertEqual(len(aside), 1, os.listdir(self.logs()))
-        with open(self.logs(aside[0]), "rb") as kept:
-            self.assertEqual(kept.read().decode("utf-8"), damaged)
-        self.assertIn(aside[0], err)
+        self.assertEqual(aside, [])
+        self.assertIn(self.logs("players.csv"), err)
         self.assertTrue(all(line.startswith("카루빈: ") for line in err.splitlines()), err)
         self.assertEqual(len(self.read_rows(SESSIONS)), 2)
 

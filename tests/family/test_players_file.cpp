@@ -156,6 +156,12 @@ TEST(PlayersFile, TheNextIdIsAlwaysOneTheFileReads) {
 
 TEST(PlayersFile, TypedNamesAreCleaned) {
     const std::string twenty = "가나다라마바사아자차카타파하가나다라마바";
+    std::string decomposed_twenty;
+    std::string twenty_kim;
+    for (int i = 0; i < 20; ++i) {
+        decomposed_twenty += "\u1100\u1175\u11B7";
+        twenty_kim += "김";
+    }
     struct Case {
         std::string typed;
         std::string kept;
@@ -176,8 +182,68 @@ TEST(PlayersFile, TypedNamesAreCleaned) {
         {"👵🏻👴🏽", "👵🏻👴🏽"},
         // Cut at 20 characters without a space left at the end.
         {"가나다라마바사아자차카타파하가나다라마 바", "가나다라마바사아자차카타파하가나다라마"},
+        // Syllables typed as their letters are kept whole (NFC) and count as one each.
+        {"\u1100\u1175\u11B7\u110B\u1167\u11BC\u1112\u1174", "김영희"},
+        {decomposed_twenty + "\u1100\u1175\u11B7", twenty_kim},
+        // Characters that cannot be seen: zero-width, joiners, direction marks and isolates, the
+        // byte-order mark, the Arabic letter mark, the word joiner, the Hangul filler.
+        {"김\u200B영\u200C\u200D희\u200E\u200F", "김영희"},
+        {"\u202A김\u202B\u202C\u202D영\u202E희", "김영희"},
+        {"\u2066김\u2067영\u2068\u2069희\uFEFF\u061C\u2060\u2061\u2062\u2063\u2064", "김영희"},
+        {"\u3164\u3164", ""},
+        {"\u3164김영희", "김영희"},
+        // Letters apart only by a dropped mark compose as they show.
+        {"\u1100\u200B\u1175", "기"},
+        // Spaces of every kind are one space.
+        {"김\u00A0\u2003영희\u2028", "김 영희"},
+        // Emoji with their skin tones and colour forms are one character each.
+        {"❤\uFE0F👵🏻" + std::string(19, 'x'), "❤\uFE0F👵🏻" + std::string(18, 'x')},
     };
     for (const Case& c : cases) EXPECT_EQ(clean_player_name(c.typed), c.kept) << c.typed;
+}
+
+TEST(PlayersFile, NamesThatLookTheSameAreTheSameName) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"김영희", "\u1100\u1175\u11B7\u110B\u1167\u11BC\u1112\u1174", true},
+        {"김영희", "김\u200B영희 ", true},
+        {"Kim", "\uFF2B\uFF49\uFF4D", true},  // full-width letters
+        {"김-영희", "김\u2010영희", true},    // a hyphen
+        {"김영희", "김 영희", false},
+        {"Kim", "kim", false},
+        {"김영희", "김영희2", false},
+        {"", "", false},
+        {"\u200B", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(same_player_name(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(same_player_name(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+    EXPECT_EQ(name_characters("\u1100\u1175\u11B7영👵🏻"), 3u);
+    EXPECT_EQ(name_start("\u1100\u1175\u11B7영", 1), "\u1100\u1175\u11B7");
+    EXPECT_EQ(name_without_last("영\u1100\u1175\u11B7"), "영");
+}
+
+TEST(PlayersFile, NamesInAFileAreReadInOneFormAndNeverLost) {
+    // Written decomposed by another program: read as the same name the game keeps.
+    PlayersReading reading =
+        parse_players_file("id,name,status\r\np0001,\u1100\u1175\u11B7\u200B,active\r\n");
+    EXPECT_EQ(reading.players, (std::vector<Player>{{"p0001", "김", false}}));
+    EXPECT_FALSE(reading.damaged);
+    // A name longer than a name may be is shown cut, but the file is kept before it is written.
+    const std::string long_name = "가나다라마바사아자차카타파하가나다라마바사";
+    reading = parse_players_file("id,name,status\r\np0001," + long_name + ",active\r\n");
+    ASSERT_EQ(reading.players.size(), 1u);
+    EXPECT_EQ(reading.players[0].name, clean_player_name(long_name));
+    EXPECT_TRUE(reading.damaged);
+    ASSERT_EQ(reading.warnings.size(), 1u);
+    // So is one that is not UTF-8 (a spreadsheet saved in another encoding).
+    reading = parse_players_file("id,name,status\r\np0001,\xB1\xE8\xBF\xB5\xC8\xF1 A,active\r\n");
+    EXPECT_TRUE(reading.damaged);
 }
 
 TEST(PlayersFile, ActivePlayersKeepTheCarersOrder) {

@@ -216,6 +216,34 @@ protected:
     SettingsScreen screen{config};
 };
 
+// The host's part: the screen's change made on `on_file`, what the players file holds when it
+// is written, and the outcome handed back.
+PlayersChangeOutcome made_on(SettingsScreen& screen, std::vector<Player> on_file) {
+    PlayersList list(std::move(on_file), "logs");
+    const PlayersChange& change = screen.players_change();
+    const ListOutcome done = list.apply(change);
+    PlayersChangeOutcome outcome;
+    outcome.result = done.changed ? PlayersChangeOutcome::Result::CHANGED
+                                  : PlayersChangeOutcome::Result::REFUSED;
+    outcome.on_file = list.all();
+    outcome.message = done.message;
+    outcome.id =
+        done.changed && change.kind == PlayersChange::Kind::ADD ? list.all().back().id : change.id;
+    screen.players_changed(outcome);
+    return outcome;
+}
+
+// A change that could not be written, for `reason`.
+void failed(SettingsScreen& screen, const std::string& reason,
+            std::optional<std::vector<Player>> on_file) {
+    PlayersChangeOutcome outcome;
+    outcome.result = PlayersChangeOutcome::Result::FAILED;
+    outcome.on_file = std::move(on_file);
+    outcome.message = reason;
+    outcome.id = screen.players_change().id;
+    screen.players_changed(outcome);
+}
+
 constexpr int ADD = 0;
 constexpr int RENAME = 1;
 constexpr int REMOVE = 2;
@@ -228,6 +256,8 @@ SettingsRequest act(SettingsScreen& screen, int action) {
 
 TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
     using Run = SettingsRequest (*)(SettingsScreen&);
+    // A change asked for is made by the host on the file (here holding the list shown); then
+    // the list shows the file, the dialog is closed and the player changed is chosen.
     struct Case {
         const char* what;
         Run run;
@@ -235,6 +265,7 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
         std::vector<std::string> players;
         PlayersDialog dialog;
         int chosen;
+        PlayersChange change = {};
     };
     const std::vector<std::string> same{"김영희", "박철수(removed)", "이순자", "최말순"};
     const Case cases[] = {
@@ -247,8 +278,9 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
          },
          SettingsRequest::SAVE_PLAYERS,
          {"김영희", "박철수(removed)", "이순자", "최말순", "정복동"},
-         PlayersDialog::ADD,
-         -1},
+         PlayersDialog::NONE,
+         3,
+         {PlayersChange::Kind::ADD, "", "정복동", 0}},
         {"the composition is kept with 확인",
          [](SettingsScreen& s) {
              act(s, ADD);
@@ -258,8 +290,9 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
          },
          SettingsRequest::SAVE_PLAYERS,
          {"김영희", "박철수(removed)", "이순자", "최말순", "정복동"},
-         PlayersDialog::ADD,
-         -1},
+         PlayersDialog::NONE,
+         3,
+         {PlayersChange::Kind::ADD, "", "정복동", 0}},
         {"Return while the input method composes is the input method's",
          [](SettingsScreen& s) {
              act(s, ADD);
@@ -307,8 +340,9 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
          },
          SettingsRequest::SAVE_PLAYERS,
          {"김영숙", "박철수(removed)", "이순자", "최말순"},
-         PlayersDialog::RENAME,
-         0},
+         PlayersDialog::NONE,
+         0,
+         {PlayersChange::Kind::RENAME, "p0001", "김영숙", 0}},
         {"removing asks first, 그만두기 focused",
          [](SettingsScreen& s) {
              s.press_at(middle(s.layout().name_slots[1]));
@@ -325,8 +359,9 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
          },
          SettingsRequest::SAVE_PLAYERS,
          {"김영희", "박철수(removed)", "이순자(removed)", "최말순"},
-         PlayersDialog::REMOVE,
-         1},
+         PlayersDialog::NONE,
+         -1,
+         {PlayersChange::Kind::REMOVE, "p0003", "", 0}},
         {"up moves the chosen one over the removed row",
          [](SettingsScreen& s) {
              s.press_at(middle(s.layout().name_slots[1]));
@@ -335,7 +370,8 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
          SettingsRequest::SAVE_PLAYERS,
          {"이순자", "박철수(removed)", "김영희", "최말순"},
          PlayersDialog::NONE,
-         0},
+         0,
+         {PlayersChange::Kind::MOVE, "p0003", "", -1}},
         {"down from the last is refused",
          [](SettingsScreen& s) {
              s.press_at(middle(s.layout().name_slots[2]));
@@ -347,6 +383,13 @@ TEST_F(PlayersPartTest, KeysPressesAndTypingChangeTheListOnlyWhenKept) {
         open_list();
         const SettingsRequest last = c.run(screen);
         EXPECT_EQ(last, c.last) << c.what;
+        if (last == SettingsRequest::SAVE_PLAYERS) {
+            EXPECT_EQ(screen.players_change(), c.change) << c.what;
+            // Nothing changes on the screen before the file does.
+            EXPECT_EQ(names(), same) << c.what;
+            EXPECT_EQ(made_on(screen, four()).result, PlayersChangeOutcome::Result::CHANGED)
+                << c.what;
+        }
         EXPECT_EQ(names(), c.players) << c.what;
         EXPECT_EQ(screen.dialog(), c.dialog) << c.what;
         EXPECT_EQ(screen.chosen(), c.chosen) << c.what;
@@ -380,7 +423,7 @@ TEST_F(PlayersPartTest, ASaveThatFailsPutsTheListBackAndKeepsTheTypedName) {
     screen.press_at(middle(layout().actions[ADD]));
     screen.text_input("정복동");
     ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
-    screen.players_save_failed("디스크에 남은 공간이 모자랍니다");
+    failed(screen, "디스크에 남은 공간이 모자랍니다", four());
     EXPECT_EQ(names(), (std::vector<std::string>{"김영희", "박철수(removed)", "이순자", "최말순"}));
     ASSERT_TRUE(screen.typing());
     EXPECT_EQ(part().dialog->field->text, "정복동");
@@ -389,7 +432,7 @@ TEST_F(PlayersPartTest, ASaveThatFailsPutsTheListBackAndKeepsTheTypedName) {
     EXPECT_EQ(part().dialog->body.color, config.colors.error);
     // Kept again once the disk has room: saved, the dialog closes and the new name is chosen.
     ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
-    screen.players_saved();
+    made_on(screen, four());
     EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
     EXPECT_EQ(screen.chosen(), 3);
     EXPECT_EQ(part().names[static_cast<std::size_t>(*part().chosen)].label, "정복동");
@@ -399,7 +442,8 @@ TEST_F(PlayersPartTest, ASaveThatFailsPutsTheListBackAndKeepsTheTypedName) {
     screen.press_at(middle(layout().name_slots[0]));
     screen.press_at(middle(layout().actions[REMOVE]));
     ASSERT_EQ(screen.press_at(middle(layout().dialog_yes)), SettingsRequest::SAVE_PLAYERS);
-    screen.players_save_failed("그곳에 쓸 권한이 없습니다");
+    const std::vector<Player> five = screen.players();
+    failed(screen, "그곳에 쓸 권한이 없습니다", std::nullopt);
     EXPECT_FALSE(screen.players().front().removed);
     EXPECT_EQ(screen.chosen(), 0);
     EXPECT_EQ(screen.dialog(), PlayersDialog::NONE);
@@ -410,9 +454,95 @@ TEST_F(PlayersPartTest, ASaveThatFailsPutsTheListBackAndKeepsTheTypedName) {
     EXPECT_NE(question.find((std::filesystem::path("logs") / "p0001").string()), std::string::npos)
         << question;
     screen.press_at(middle(layout().dialog_yes));
-    screen.players_saved();
+    made_on(screen, five);
     EXPECT_NE(status().find((std::filesystem::path("logs") / "p0001").string()), std::string::npos);
     EXPECT_EQ(screen.chosen(), -1);
+}
+
+TEST_F(PlayersPartTest, AfterAChangeTheListIsWhatTheFileHoldsWithOtherCopiesChanges) {
+    open_list();
+    // Another copy of the game added 한옥자 after this screen read the file.
+    std::vector<Player> on_file = four();
+    on_file.push_back({"p0005", "한옥자", false});
+    act(screen, ADD);
+    screen.text_input("정복동");
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    made_on(screen, on_file);
+    EXPECT_EQ(names(), (std::vector<std::string>{"김영희", "박철수(removed)", "이순자", "최말순",
+                                                 "한옥자", "정복동"}));
+    EXPECT_EQ(screen.players().back().id, "p0006");
+    EXPECT_EQ(screen.chosen(), 4);
+
+    // The name typed is taken meanwhile by another copy: refused in the dialog, which keeps it,
+    // and the list shows who is on it now.
+    act(screen, ADD);
+    screen.text_input("강말순");
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    on_file = screen.players();
+    on_file.push_back({"p0007", "강말순", false});
+    EXPECT_EQ(made_on(screen, on_file).result, PlayersChangeOutcome::Result::REFUSED);
+    ASSERT_TRUE(screen.typing());
+    EXPECT_EQ(part().dialog->field->text, "강말순");
+    EXPECT_NE(part().dialog->body.text.find("이미 목록에"), std::string::npos);
+    EXPECT_EQ(screen.players(), on_file);
+
+    // The chosen player moved elsewhere keeps the ring on the button and stays chosen.
+    screen.key(Key::ESCAPE);
+    screen.press_at(middle(layout().name_slots[0]));
+    act(screen, DOWN);
+    on_file = {{"p0003", "이순자", false}, {"p0001", "김영희", false}, {"p0004", "최말순", false}};
+    made_on(screen, on_file);
+    EXPECT_EQ(screen.players()[2].id, "p0001");
+    EXPECT_EQ(screen.chosen(), 2);
+    EXPECT_EQ(screen.focus_ring(), layout().actions[DOWN]);
+}
+
+TEST_F(PlayersPartTest, TheNoticeAboutTheFileStaysBesideTheList) {
+    const std::string unread = "목록 파일에 알아볼 수 없는 줄이 있어, 알아본 분들만 보여 드립니다.";
+    screen.open(CarerSettings{}, PlayersList(four(), "logs"), {}, unread);
+    screen.press_at(middle(layout().open));
+    screen.press_at(middle(layout().players_entrance));
+    auto view = std::get<SettingsScreenView>(screen.describe(MenuScreen{}));
+    EXPECT_EQ(view.status.text, unread);
+    EXPECT_EQ(view.status.color, config.colors.error);
+    // The change that kept the file's text aside says where, and that stays said.
+    act(screen, ADD);
+    screen.text_input("정복동");
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    PlayersChangeOutcome outcome;
+    outcome.result = PlayersChangeOutcome::Result::CHANGED;
+    outcome.on_file = four();
+    outcome.on_file->push_back({"p0005", "정복동", false});
+    outcome.id = "p0005";
+    outcome.message = "'정복동' 님을 목록에 올렸습니다.";
+    outcome.notice = "원래 파일을 players.csv.damaged-20260101-101010에 그대로 남겨 두었습니다.";
+    screen.players_changed(outcome);
+    EXPECT_EQ(status(), outcome.message + " " + outcome.notice);
+    screen.press_at(middle(layout().name_slots[0]));
+    act(screen, UP);
+    EXPECT_EQ(status(), "이미 맨 위에 있습니다.");
+    act(screen, RENAME);
+    screen.key(Key::ESCAPE);
+    EXPECT_EQ(status(), outcome.notice);
+}
+
+TEST_F(PlayersPartTest, ASyllableTypedAsItsLettersIsOneCharacter) {
+    open_list();
+    act(screen, ADD);
+    // 김 as its three letters, handed over one by one as some input methods do, twenty times;
+    // a twenty-first is not taken.
+    for (int i = 0; i < 20; ++i) {
+        for (const char* letter : {"\u1100", "\u1175", "\u11B7"}) screen.text_input(letter);
+    }
+    screen.text_input("\u1100\u1175\u11B7");
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += "\u1100\u1175\u11B7";
+    EXPECT_EQ(part().dialog->field->text, twenty);
+    // Backspace takes the whole syllable.
+    screen.key(Key::BACKSPACE);
+    EXPECT_EQ(part().dialog->field->text, twenty.substr(0, twenty.size() - 9));
+    ASSERT_EQ(screen.key(Key::PRESS), SettingsRequest::SAVE_PLAYERS);
+    EXPECT_EQ(screen.players_change().typed, twenty.substr(0, twenty.size() - 9));
 }
 
 TEST_F(PlayersPartTest, ManyPlayersGoOnPagesAndTheChosenOneIsShown) {
@@ -430,7 +560,7 @@ TEST_F(PlayersPartTest, ManyPlayersGoOnPagesAndTheChosenOneIsShown) {
     EXPECT_EQ(screen.chosen(), static_cast<int>(slots));
     // Moved up past the page's top, the page follows the chosen name.
     screen.press_at(middle(layout().actions[UP]));
-    screen.players_saved();
+    made_on(screen, screen.players());
     EXPECT_EQ(part().names.front().label, "이름 1");
     ASSERT_TRUE(part().chosen.has_value());
     EXPECT_EQ(part().names[static_cast<std::size_t>(*part().chosen)].label,
@@ -441,7 +571,7 @@ TEST_F(PlayersPartTest, ManyPlayersGoOnPagesAndTheChosenOneIsShown) {
     ASSERT_LT(part().names.size(), slots);
     screen.press_at(middle(layout().name_slots[0]));
     screen.press_at(middle(layout().actions[UP]));
-    screen.players_saved();
+    made_on(screen, screen.players());
     EXPECT_EQ(part().names.size(), slots);
     EXPECT_EQ(screen.focus_ring(), layout().actions[UP]);
     // The list is full: 추가 says so at once instead of asking for a name.

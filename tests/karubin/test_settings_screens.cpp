@@ -20,6 +20,7 @@
 #include "karubin/content.h"
 #include "karubin/language.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/file_text.h"
 
 using family::GameState;
 using family::SettingsStage;
@@ -557,13 +558,71 @@ TEST(PlayersOnTheSettingsScreen, AFailedSaveIsSaidAndWhatWasTypedStays) {
     EXPECT_EQ(dialog.field->text, "이순자");
     EXPECT_NE(dialog.body.text.find("저장하지 못했습니다"), std::string::npos) << dialog.body.text;
     EXPECT_EQ(window.host->settings().screen().players(), TWO);
-    // Mended, the same Return keeps it.
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    // Mended (the folder gone, and the list with it), the same Return keeps it, with an id past
+    // those the carer was shown.
     std::filesystem::remove(file);
     push_key(SDLK_RETURN);
     frame(*window.host);
     EXPECT_FALSE(window.screen().typing());
-    ASSERT_EQ(window.on_file().size(), 3u);
-    EXPECT_EQ(window.on_file().back().name, "이순자");
+    EXPECT_EQ(window.on_file(), (std::vector<family::Player>{{"p0003", "이순자", false}}));
+}
+
+TEST(PlayersOnTheSettingsScreen, APlayerAddedElsewhereMeanwhileIsKeptAndNeverSharesAnId) {
+    PlayersWindow window(1440, 900, TWO);
+    window.open_list();
+    // A second copy of the game, or the carer's spreadsheet, adds 이순자 after the list was read.
+    const std::filesystem::path file = window.logs.path() / "players.csv";
+    write_file(file, read_file(file) + "p0003,이순자,active\r\n");
+    window.action(0);
+    push_text("최말순");
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    const std::vector<family::Player> four{
+        TWO[0], TWO[1], {"p0003", "이순자", false}, {"p0004", "최말순", false}};
+    EXPECT_EQ(window.on_file(), four);
+    // The screen shows the list as the file now holds it.
+    EXPECT_EQ(window.host->settings().screen().players(), four);
+    EXPECT_EQ(window.part().names.size(), 4u);
+}
+
+TEST(PlayersOnTheSettingsScreen, AListNotUnderstoodWholeIsUsedAndItsTextKeptWhole) {
+    PlayersWindow window(1440, 900, {});
+    const std::filesystem::path file = window.logs.path() / "players.csv";
+    const std::string damaged = "id,name,status\r\np0001,김영희,active\r\np0002,박철수,Active\r\n";
+    write_file(file, damaged);
+    testing::internal::CaptureStderr();
+    window.open_list();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    // Read, never changed: the row understood is offered, and the screen says why only one.
+    EXPECT_EQ(read_file(file), damaged);
+    EXPECT_EQ(window.host->settings().screen().players(),
+              (std::vector<family::Player>{{"p0001", "김영희", false}}));
+    auto view =
+        std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+    EXPECT_NE(view.status.text.find("알아볼 수 없는 줄"), std::string::npos) << view.status.text;
+    window.action(0);
+    push_text("이순자");
+    testing::internal::CaptureStderr();
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    said = testing::internal::GetCapturedStderr();
+    // p0002 stands in the row not understood: the new player never takes it.
+    EXPECT_EQ(window.on_file(), (std::vector<family::Player>{{"p0001", "김영희", false},
+                                                             {"p0003", "이순자", false}}));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(window.logs.path())) {
+        if (entry.path().filename().string().rfind("players.csv.damaged-", 0) == 0) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(kept[0]), damaged);
+    EXPECT_NE(said.find(kept[0].string()), std::string::npos) << said;
+    view = std::get<family::SettingsScreenView>(window.screen().describe(family::MenuScreen{}));
+    EXPECT_NE(view.status.text.find(kept[0].filename().string()), std::string::npos)
+        << view.status.text;
 }
 
 TEST(PlayersOnTheSettingsScreen, APlayersOwnSettingsGoToTheirFolderAndTheDevicesStay) {

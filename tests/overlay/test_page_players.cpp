@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "family/overlay/overlay_json.h"
 #include "family/overlay/page_players.h"
 #include "family/players/players_file.h"
 
@@ -96,9 +97,47 @@ TEST(PagePlayers, ANewIdIsPastTheListAndEveryIdTheStorageHolds) {
         {file.c_str(), "p0003\np0009\r\n", "p0010"},
         // Keys that are not ids are passed over.
         {file.c_str(), "kept-1\np00x9\n\n", "p0006"},
+        // A row the reader did not understand still holds its id.
+        {"id,name,status\r\np0002,A,active\r\np0011;B;active\r\n", "", "p0012"},
+        // So does a list kept aside, handed over whole.
+        {file.c_str(), "p0003\nid,name,status\r\np0020,C,Active\r\n", "p0021"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(family::page_next_player_id(c.file, c.taken), c.expected) << c.taken;
+    }
+}
+
+TEST(PagePlayers, ATypedNameIsCheckedByTheGamesOwnRules) {
+    const std::string file = "id,name,status\r\np0001,김영희,active\r\np0002,박철수,removed\r\n";
+    std::string twenty;
+    for (int i = 0; i < 20; ++i) twenty += "\u1100\u1175\u11B7";  // 김 as its letters
+    std::string twenty_kim;
+    for (int i = 0; i < 20; ++i) twenty_kim += "김";
+    struct Case {
+        std::string typed;
+        const char* id;
+        std::string name;
+        bool cut;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"이순자", "", "이순자", false, false},
+        // Typed as letters, or with a mark that cannot be seen: the same name as hers.
+        {"\u1100\u1175\u11B7\u110B\u1167\u11BC\u1112\u1174", "", "김영희", false, true},
+        {"김영희\u200B", "", "김영희", false, true},
+        // Her own name for her, a removed player's for anybody.
+        {"김영희", "p0001", "김영희", false, false},
+        {"박철수", "", "박철수", false, false},
+        // Twenty syllables typed as letters are twenty characters, not sixty.
+        {twenty, "", twenty_kim, false, false},
+        {twenty + "\u1100\u1175\u11B7", "", twenty_kim, true, false},
+    };
+    for (const Case& c : cases) {
+        std::string expected = "{\"name\": ";
+        family::append_json_string(expected, c.name);
+        expected += std::string(", \"cut\": ") + (c.cut ? "true" : "false") +
+                    ", \"taken\": " + (c.taken ? "true" : "false") + "}";
+        EXPECT_EQ(family::page_player_name_json(file, c.typed, c.id), expected) << c.typed;
     }
 }
 

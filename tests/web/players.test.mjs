@@ -213,6 +213,35 @@ describe('the players list in the settings dialog', () => {
     assert.match(await status(page), /따로 보관/);
     await context.close();
   });
+
+  it('tells names apart as they look, and gives no id a row not understood or a kept list holds', async () => {
+    const context = await browser.newContext();
+    const {page} = await openGame(context, server.url);
+    // A row the reader does not understand (a capital in its status) and a list kept aside
+    // earlier each hold an id.
+    await setStored(page, PLAYERS_KEY, 'id,name,status\r\np0001,김영희,active\r\np0007,박철수,Active\r\n');
+    await setStored(page, PLAYERS_KEY + '.damaged-20260101-101010', 'id;name\r\np0009;옛 분\r\n');
+    await page.reload();
+    await page.locator('#menu').waitFor({state: 'visible'});
+    await openPlayers(page);
+    // 김영희 typed as its letters, and with a zero-width space: the name already on the list.
+    for (const typed of ['\u1100\u1175\u11B7\u110B\u1167\u11BC\u1112\u1174', '김영\u200B희']) {
+      await page.fill('#player-name', typed);
+      await page.click('#player-add');
+      await page.waitForFunction(() => /이미 목록에/.test(document.getElementById('players-status').textContent));
+      assert.deepEqual(await listed(page), ['김영희']);
+      await page.evaluate(() => { document.getElementById('players-status').textContent = ''; });
+    }
+    // Twenty syllables typed as letters fit whole, with no word about a cut.
+    const twenty = '\u1109\u116E\u11AB'.repeat(20);
+    await page.fill('#player-name', twenty);
+    await page.click('#player-add');
+    await page.waitForFunction(() => document.querySelectorAll('#players-list li').length === 2);
+    assert.doesNotMatch(await status(page), /앞의/);
+    assert.equal((await listed(page))[1], '순'.repeat(20));
+    assert.match(await storedPlayers(page), new RegExp('\r\np0010,' + '순'.repeat(20) + ',active\r\n$'));
+    await context.close();
+  });
 });
 
 // ---- Records and downloads -------------------------------------------------------------------
