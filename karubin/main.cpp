@@ -1,9 +1,11 @@
 // The desktop program: settings first (they read the display), the banner, the carer's settings
 // file, then the game; a line on standard error and a non-zero exit code only when it could not
-// run, and a line for each thing in the settings file it did not understand.
+// run, a line when its records would go where the system empties by itself, and a line for each
+// thing in the settings file it did not understand.
 #include <sstream>
 
 #include "family/hosts/desktop_host.h"
+#include "family/logging/session_logger.h"
 #include "family/settings/settings_file.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
@@ -28,6 +30,10 @@ int main(int /*argc*/, char* /*argv*/[]) {
     karubin::print_banner(banner);
     platform::write_console_text(banner.str());
     const std::filesystem::path settings_file = platform::user_settings_file(karubin::APP_FOLDER);
+    const std::filesystem::path log_dir = karubin::session_log_dir();
+    if (const auto warning =
+            family::temporary_folder_warning({log_dir, settings_file.parent_path()}))
+        platform::write_console_error("카루빈: " + *warning + "\n");
     const family::SettingsFileReading carer = family::read_settings_file(settings_file);
     for (const std::string& complaint : carer.complaints) {
         platform::write_console_error("카루빈: " + complaint + "\n");
@@ -40,7 +46,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
     return last_words(family::run_desktop_entry(
         [&] {
             family::EngineConfig config = karubin::engine_config();
-            config.session_log_dir = karubin::session_log_dir();
+            config.session_log_dir = log_dir;
             config.settings_file = settings_file;
             auto game =
                 std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());

@@ -35,6 +35,17 @@ struct RecordText {
 // a FIFO or a device is seen for what it is before a byte is read. Never throws.
 RecordText read_record_file(const std::filesystem::path& path, std::size_t limit);
 
+// The end of a record that grows without bound (an answer log): at most `budget` bytes read from
+// the end of `path` when it is a regular file, opened as read_record_file opens it, so that the
+// work is the same however large the file has grown or whatever it holds.
+struct RecordTail {
+    // Read (bytes holds the file's last bytes), Absent, NotAFile or Unreadable; never TooLarge.
+    RecordText text;
+    // The bytes start at the file's start: its first line is whole.
+    bool from_start = false;
+};
+RecordTail read_record_tail(const std::filesystem::path& path, std::size_t budget);
+
 // The file a link points to, followed to its end (relative links from their own folder), so
 // that replacing a linked record writes the file the carer linked to and keeps the link. A path
 // that is no link comes back as it is; a link that loops comes back as the link itself.

@@ -72,6 +72,34 @@ RecordText read_record_file(const std::filesystem::path& path, std::size_t limit
     return text;
 }
 
+RecordTail read_record_tail(const std::filesystem::path& path, std::size_t budget) {
+    const Descriptor file(open_retrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (file.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {{RecordRead::Absent, {}, {}}};
+        if (errno == EISDIR || errno == ENXIO) return {{RecordRead::NotAFile, {}, {}}};
+        return {unreadable(errno)};
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return {unreadable(errno)};
+    if (!S_ISREG(info.st_mode)) return {{RecordRead::NotAFile, {}, {}}};
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    const unsigned long long start = size > budget ? size - budget : 0;
+    RecordTail tail{{RecordRead::Read, {}, {}}, start == 0};
+    tail.text.bytes.resize(static_cast<std::size_t>(size - start));
+    // What the file held when it was looked at; rows appended since are for the next look.
+    std::size_t got = 0;
+    while (got < tail.text.bytes.size()) {
+        const ssize_t read = ::pread(file.get(), tail.text.bytes.data() + got,
+                                     tail.text.bytes.size() - got, static_cast<off_t>(start + got));
+        if (read < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (read < 0) return {unreadable(errno)};
+        if (read == 0) break;  // cut short since it was looked at
+        got += static_cast<std::size_t>(read);
+    }
+    tail.text.bytes.resize(got);
+    return tail;
+}
+
 RecordTurn::RecordTurn(const std::filesystem::path& record)
     : m_lock(open_retrying(std::filesystem::path(record) += ".lock", O_RDWR | O_CREAT)) {
     if (m_lock < 0) return;

@@ -2,6 +2,7 @@
 // LockFileEx on the lock file, the lock the logs take turns with.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -66,6 +67,45 @@ RecordText read_record_file(const std::filesystem::path& path, std::size_t limit
         if (text.bytes.size() > limit) return {RecordRead::TooLarge, {}, {}};
     }
     return text;
+}
+
+RecordTail read_record_tail(const std::filesystem::path& path, std::size_t budget) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return {{RecordRead::Absent, {}, {}}};
+        }
+        return {unreadable(error)};
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {{RecordRead::NotAFile, {}, {}}};
+    const Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return {unreadable(GetLastError())};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return {{RecordRead::NotAFile, {}, {}}};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return {unreadable(GetLastError())};
+    const auto length = static_cast<unsigned long long>(size.QuadPart);
+    const unsigned long long start = length > budget ? length - budget : 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(start);
+    if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return {unreadable(GetLastError())};
+    RecordTail tail{{RecordRead::Read, {}, {}}, start == 0};
+    tail.text.bytes.resize(static_cast<std::size_t>(length - start));
+    std::size_t got = 0;
+    while (got < tail.text.bytes.size()) {
+        DWORD read = 0;
+        const auto wanted = static_cast<DWORD>(
+            std::min<std::size_t>(tail.text.bytes.size() - got, static_cast<std::size_t>(1) << 20));
+        if (!ReadFile(file.get(), tail.text.bytes.data() + got, wanted, &read, nullptr)) {
+            return {unreadable(GetLastError())};
+        }
+        if (read == 0) break;  // cut short since it was looked at
+        got += read;
+    }
+    tail.text.bytes.resize(got);
+    return tail;
 }
 
 RecordTurn::RecordTurn(const std::filesystem::path& record)

@@ -1,6 +1,7 @@
 // The colour quiz as a desktop program: a 1280 x 800 window, logs in ./session_logs, the carer's
 // settings in the user's settings folder under its own name.
 #include "family/hosts/desktop_host.h"
+#include "family/logging/session_logger.h"
 #include "family/settings/settings_file.h"
 #include "platform/console_output.h"
 #include "platform/install_layout.h"
@@ -12,12 +13,16 @@ int main() {
     platform::set_resource_base(colour_quiz::resource_dir());
     const std::filesystem::path settings_file =
         platform::user_settings_file(colour_quiz::APP_FOLDER);
+    const std::filesystem::path log_dir = "session_logs";
+    if (const auto warning =
+            family::temporary_folder_warning({log_dir, settings_file.parent_path()}))
+        platform::write_console_error("색깔 찾기: " + *warning + "\n");
     const family::SettingsFileReading carer = family::read_settings_file(settings_file);
     for (const std::string& complaint : carer.complaints) {
         platform::write_console_error("색깔 찾기: " + complaint + "\n");
     }
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
-        family::EngineConfig config = colour_quiz::engine_config(1280, 800, "session_logs");
+        family::EngineConfig config = colour_quiz::engine_config(1280, 800, log_dir);
         config.settings_file = settings_file;
         auto game =
             std::make_unique<family::ChoiceGame>(std::move(config), colour_quiz::game_content());

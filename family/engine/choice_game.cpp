@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "family/engine/board_layout.h"
 #include "family/engine/clear_colours.h"
@@ -81,6 +82,7 @@ void ChoiceGame::apply_settings(const CarerSettings& settings) {
     m_device_settings = settings;
     // A player's own settings stay in force while they play.
     if (!m_player_has_settings) use_settings(settings);
+    count_who_resumes();
 }
 
 void ChoiceGame::use_settings(const CarerSettings& settings) {
@@ -95,9 +97,31 @@ void ChoiceGame::use_settings(const CarerSettings& settings) {
     const bool someone_plays = m_player.has_value() || !asks_who_plays();
     if (settings.resume && !m_level_reached_known && someone_plays) {
         m_level_reached_known = true;
-        if (auto place = last_answer_in_log(m_answer_logger.log_file_path(), m_config.session_name))
-            recall_last_answer(*place);
+        const std::filesystem::path& log = m_answer_logger.log_file_path();
+        const AnswerLogTail tail = read_answer_log_tail(log, m_config.session_name);
+        if (tail.place) recall_last_answer(*tail.place);
+        if (auto complaint = answer_log_tail_complaint(tail, log)) warn(*complaint);
     }
+}
+
+void ChoiceGame::warn(const std::string& line) {
+    if (m_warn) {
+        m_warn(line);
+    } else {
+        m_unsaid.push_back(line);
+    }
+}
+
+bool ChoiceGame::plays_with_resume(const Player& player) const {
+    const SettingsFileReading own = read_settings_file(player_settings_file(m_log_root, player));
+    return own.found ? own.settings.resume : m_device_settings.resume;
+}
+
+void ChoiceGame::count_who_resumes() {
+    // Read only while the question who is playing is asked at all.
+    m_someone_resumes =
+        asks_who_plays() && std::any_of(m_players.begin(), m_players.end(),
+                                        [this](const Player& p) { return plays_with_resume(p); });
 }
 
 // --- Players ---
@@ -105,7 +129,11 @@ void ChoiceGame::use_settings(const CarerSettings& settings) {
 void ChoiceGame::set_players(const std::vector<Player>& players,
                              std::function<void(const std::string&)> warn) {
     m_warn = std::move(warn);
+    if (m_warn) {
+        for (const std::string& line : std::exchange(m_unsaid, {})) m_warn(line);
+    }
     m_players = active_players(players);
+    count_who_resumes();
     if (m_state == GameState::MENU || m_state == GameState::CHOOSE_PLAYER) {
         if (m_state == GameState::CHOOSE_PLAYER && !asks_who_plays()) m_state = GameState::MENU;
         if (m_state == GameState::CHOOSE_PLAYER) show_chooser_page(m_chooser_page);
@@ -137,13 +165,10 @@ void ChoiceGame::play_as(const std::optional<Player>& player) {
     m_player_has_settings = false;
     CarerSettings settings = m_device_settings;
     if (player) {
-        const std::filesystem::path file = player_settings_file(m_log_root, *player);
-        std::error_code error;
-        if (std::filesystem::exists(file, error)) {
-            SettingsFileReading reading = read_settings_file(file);
-            if (m_warn) {
-                for (const std::string& complaint : reading.complaints) m_warn(complaint);
-            }
+        const SettingsFileReading reading =
+            read_settings_file(player_settings_file(m_log_root, *player));
+        if (reading.found) {
+            for (const std::string& complaint : reading.complaints) warn(complaint);
             settings = reading.settings;
             m_player_has_settings = true;
         }
@@ -152,6 +177,7 @@ void ChoiceGame::play_as(const std::optional<Player>& player) {
 }
 
 void ChoiceGame::player_settings_changed(const std::string& player_id) {
+    count_who_resumes();
     if (m_session_active || !m_player || m_player->id != player_id) return;
     play_as(m_player);
 }
@@ -252,7 +278,7 @@ void ChoiceGame::act_on_chooser_button(const ChooserButton& button) {
 }
 
 bool ChoiceGame::resume_offered_to_choose() const {
-    return asks_who_plays() && !m_player && m_device_settings.resume;
+    return asks_who_plays() && !m_player && m_someone_resumes;
 }
 
 void ChoiceGame::recall_last_answer(const AnswerPlace& place) {

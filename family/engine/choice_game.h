@@ -101,8 +101,9 @@ public:
     // file (the page's storage): the level reached is counted from it.
     void recall_last_answer(const AnswerPlace& place);
     // From the menu, when it offers to go on (resume_level() > 1): totals to 0 and a new logging
-    // session at that level. With two players or more, when the device's settings offer to go
-    // on: the question who is playing, then the level that player reached (else level 1).
+    // session at that level. With two players or more, when it offers to go on without a level:
+    // the question who is playing, then the level that player reached when `resume` is on for
+    // them (else level 1).
     void resume_game();
 
     // --- Players ---
@@ -112,7 +113,8 @@ public:
     // when they have one, their level reached. With two or more, starting a game asks who is
     // playing first. A game in play goes on as it is; the list counts from the menu on.
     // `warn` gets one line for each thing a player's own settings file holds that is not
-    // understood, when it is read.
+    // understood, when it is read, and for an answer log no level can be read from; lines that
+    // came before any `warn` was given go to the first one.
     void set_players(const std::vector<Player>& players,
                      std::function<void(const std::string&)> warn = {});
     // While asking who is playing: plays as players()[index] and starts the game asked for.
@@ -166,7 +168,8 @@ public:
     int chooser_focus() const { return m_chooser_focus; }
     const PlayerTexts& player_texts() const { return m_player_texts; }
     // The menu offers to go on without naming a level: two players or more, none chosen yet,
-    // and the device's settings ask for it.
+    // and `resume` on for at least one of them (each player's own settings file when they have
+    // one, else the device's settings: the same setting that then decides their level).
     bool resume_offered_to_choose() const;
     // The level the menu offers to go on at: the level of the record's last answer, or the one
     // after it when that answer was its level's last question, at most the last level. 0 when
@@ -276,6 +279,13 @@ private:
     void play_as(const std::optional<Player>& player);
     // The settings in force: the player's own file when they have one, else the device's.
     void use_settings(const CarerSettings& settings);
+    // A line for `m_warn`, kept until there is one.
+    void warn(const std::string& line);
+    // Whether `player` plays with `resume` on: their own settings file when they have one, else
+    // the device's settings (as play_as chooses them).
+    bool plays_with_resume(const Player& player) const;
+    // Whether the menu may offer to go on before anybody is chosen (resume_offered_to_choose).
+    void count_who_resumes();
     void act_on_chooser_button(const ChooserButton& button);
     void open_chooser(bool resumes);
     // Totals to 0 and a new logging session at `level_index`.
@@ -359,6 +369,8 @@ private:
     CarerSettings m_device_settings;
     bool m_player_has_settings = false;
     std::function<void(const std::string&)> m_warn;
+    std::vector<std::string> m_unsaid;
+    bool m_someone_resumes = false;
     PlayerTexts m_player_texts;
     bool m_chooser_resumes = false;
     bool m_levels_pending = false;

@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "family/players/players_list.h"
@@ -82,6 +81,9 @@ bool DesktopSettings::active() const {
 
 void DesktopSettings::open() {
     const std::filesystem::path& log_dir = m_game.config().session_log_dir;
+    // What each row starts from: a save changes only what the carer changes from here.
+    m_opened_device = m_game.device_settings();
+    m_opened_own.clear();
     if (log_dir.empty()) {
         m_screen.open(m_game.device_settings());
         return;
@@ -102,13 +104,12 @@ void DesktopSettings::open() {
     // The players who have settings of their own; the others start from the device's.
     std::map<std::string, CarerSettings> own;
     for (const Player& player : active_players(*m_players)) {
-        const std::filesystem::path file = player_settings_file(log_dir, player);
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) continue;
-        SettingsFileReading reading = read_settings_file(file);
+        SettingsFileReading reading = read_settings_file(player_settings_file(log_dir, player));
+        if (!reading.found) continue;
         for (const std::string& complaint : reading.complaints) say(caption + ": " + complaint);
         own.emplace(player.id, reading.settings);
     }
+    m_opened_own = own;
     m_screen.open(m_game.device_settings(),
                   PlayersList(*m_players, log_dir, player_folders_in(log_dir)), std::move(own),
                   std::move(load.notice));
@@ -201,32 +202,45 @@ void DesktopSettings::handle(SettingsRequest request) {
         return;
     }
     if (request != SettingsRequest::SAVE) return;
-    if (!save_settings()) return;
-    m_game.apply_settings(m_screen.pending());
+    const std::optional<CarerSettings> device = save_settings();
+    if (!device) return;
+    m_game.apply_settings(*device);
     // A player whose own file was just saved plays with it from now on.
     for (const auto& own : m_screen.players_settings())
         m_game.player_settings_changed(own.first.id);
     m_screen.saved();
 }
 
-bool DesktopSettings::save_settings() {
+std::optional<CarerSettings> DesktopSettings::save_settings() {
     const std::string& caption = m_game.config().caption;
     // Each player's own file first, then the device's: a failure stops before the next, and
-    // the screen keeps every choice to be saved again.
-    std::vector<std::pair<std::filesystem::path, CarerSettings>> files;
+    // the screen keeps every choice to be saved again. Each file changes only where the carer
+    // changed a row from what it showed when the screen opened.
+    struct Change {
+        std::filesystem::path file;
+        CarerSettings before;
+        CarerSettings after;
+    };
+    std::vector<Change> changes;
     for (const auto& [player, settings] : m_screen.players_settings()) {
-        files.emplace_back(player_settings_file(m_game.config().session_log_dir, player), settings);
+        const auto own = m_opened_own.find(player.id);
+        changes.push_back({player_settings_file(m_game.config().session_log_dir, player),
+                           own != m_opened_own.end() ? own->second : m_opened_device, settings});
     }
-    files.emplace_back(m_game.config().settings_file, m_screen.pending());
-    for (const auto& [file, settings] : files) {
-        if (const std::optional<std::string> reason = save_settings_file(file, settings)) {
-            m_screen.save_failed(*reason);
-            say(caption + ": 설정을 저장하지 못했습니다: " + platform::utf8_of(file) + " (" +
-                *reason + ")");
-            return false;
+    changes.push_back({m_game.config().settings_file, m_opened_device, m_screen.pending()});
+    CarerSettings device;
+    for (const Change& change : changes) {
+        const SettingsFileSave save = save_settings_file(change.file, change.before, change.after);
+        if (save.failure) {
+            m_screen.save_failed(*save.failure);
+            say(caption + ": 설정을 저장하지 못했습니다: " + platform::utf8_of(change.file) + " (" +
+                *save.failure + ")");
+            return std::nullopt;
         }
+        device = save.settings;
     }
-    return true;
+    // The device's file is the last one: what it holds now, another copy's changes too.
+    return device;
 }
 
 void DesktopSettings::describe(FrameDescription& frame) const {

@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,7 +55,9 @@ private:
     bool on_menu() const;
     void open();
     void handle(SettingsRequest request);
-    bool save_settings();
+    // Saves the players' and the device's files; the settings the device's file holds then, or
+    // nothing when a file could not be saved (the screen and standard error say why).
+    std::optional<CarerSettings> save_settings();
     // Starts SDL's text input while a name's field shows, with the field's place for the input
     // method's window, and puts it back as it was when the field closes.
     void follow_text_input();
@@ -64,6 +68,9 @@ private:
     std::optional<std::vector<Player>> m_players;
     // The players file's warnings last said on stderr.
     std::vector<std::string> m_said;
+    // The device's and the players' own settings as the screen showed them when it opened.
+    CarerSettings m_opened_device;
+    std::map<std::string, CarerSettings> m_opened_own;
     std::function<void(const std::vector<Player>&)> m_players_changed;
     bool m_text_input_started = false;
     bool m_text_input_was_active = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace family {
 
@@ -89,5 +90,11 @@ SessionLogFailure failure_of_current_exception(const std::filesystem::path& file
 // `checkout_log_dir`, which the game names.
 std::filesystem::path default_log_dir(std::string_view app_folder,
                                       const std::filesystem::path& checkout_log_dir);
+
+// The line for standard error at start when any of `folders` (where the game keeps its records)
+// lies inside the system's temporary folder, which the system empties on its own: every such
+// folder is named. Nothing otherwise, also when the temporary folder cannot be told.
+std::optional<std::string> temporary_folder_warning(
+    const std::vector<std::filesystem::path>& folders);
 
 }  // namespace family

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace family {
 
@@ -195,31 +196,119 @@ SettingsReading parse_carer_settings(std::string_view text) {
     return reading;
 }
 
+namespace {
+
+// What format_carer_settings() writes for one setting: a blank line, its comments and its line.
+std::string setting_block(const SettingRow& row, std::string_view word, std::string_view eol) {
+    std::string text(eol);
+    text += "# ";
+    text += row.label;
+    text += ": ";
+    text += row.explanation;
+    text += eol;
+    text += "# 값:";
+    for (const SettingChoice& choice : row.choices) {
+        text += " ";
+        text += choice.word;
+        text += " (";
+        text += choice.label;
+        text += ")";
+    }
+    text += eol;
+    text += row.key;
+    text += " = ";
+    text += word;
+    text += eol;
+    return text;
+}
+
+// One line of a settings file as the reader sees it: where its text starts (after a byte order
+// mark), the setting it names, and where its value lies and whether it was understood.
+struct SettingLine {
+    std::size_t start = 0;
+    const SettingRow* row = nullptr;
+    std::size_t value_from = 0;
+    std::size_t value_to = 0;
+    bool understood = false;
+};
+
+SettingLine read_setting_line(std::string_view line, bool first) {
+    SettingLine read;
+    if (first && line.substr(0, UTF8_BOM.size()) == UTF8_BOM) read.start = UTF8_BOM.size();
+    const std::size_t comment = line.find_first_of("#;", read.start);
+    const std::size_t end = comment == std::string_view::npos ? line.size() : comment;
+    const std::size_t equals = line.find('=', read.start);
+    if (equals == std::string_view::npos || equals >= end) return read;
+    read.row = find_row(lower_ascii(trim(line.substr(read.start, equals - read.start))));
+    if (!read.row) return read;
+    const std::string_view value = trim(line.substr(equals + 1, end - equals - 1));
+    read.value_from = value.empty() ? end : static_cast<std::size_t>(value.data() - line.data());
+    read.value_to = read.value_from + value.size();
+    const std::string word = canonical_word(value);
+    read.understood = std::any_of(read.row->choices.begin(), read.row->choices.end(),
+                                  [&](const SettingChoice& c) { return c.word == word; });
+    return read;
+}
+
+}  // namespace
+
 std::string format_carer_settings(const CarerSettings& settings) {
     std::string text =
         "# 카루빈 설정 파일입니다. 돌보는 분이 바꾸는 곳이며, 다른 PC에 그대로 복사해 써도 "
         "됩니다.\n"
         "# 각 줄은 '이름 = 값'입니다. 처음 값은 기본값으로, 게임이 늘 하던 대로 합니다.\n";
     for (const SettingRow& row : carer_setting_rows()) {
-        text += "\n# ";
-        text += row.label;
-        text += ": ";
-        text += row.explanation;
-        text += "\n# 값:";
-        for (const SettingChoice& choice : row.choices) {
-            text += " ";
-            text += choice.word;
-            text += " (";
-            text += choice.label;
-            text += ")";
-        }
-        text += "\n";
-        text += row.key;
-        text += " = ";
-        text += row.choices[static_cast<std::size_t>(setting_choice(settings, row.key))].word;
-        text += "\n";
+        text += setting_block(
+            row, row.choices[static_cast<std::size_t>(setting_choice(settings, row.key))].word,
+            "\n");
     }
     return text;
+}
+
+std::string change_carer_settings(std::string_view text, const CarerSettings& before,
+                                  const CarerSettings& after) {
+    // The file's lines, each with its break; the last one may have none.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.emplace_back(text.substr(at, next - at));
+        at = next;
+    }
+    // New lines end as the file's lines do.
+    const std::string_view eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::string appended;
+    for (const SettingRow& row : carer_setting_rows()) {
+        const int choice = setting_choice(after, row.key);
+        if (choice == setting_choice(before, row.key)) continue;
+        const std::string_view word = row.choices[static_cast<std::size_t>(choice)].word;
+        std::optional<std::size_t> last;
+        SettingLine found;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const SettingLine read = read_setting_line(lines[i], i == 0);
+            if (read.row == &row) {
+                last = i;
+                found = read;
+            }
+        }
+        if (!last) {
+            appended += setting_block(row, word, eol);
+            continue;
+        }
+        std::string& line = lines[*last];
+        if (found.understood) {
+            line.replace(found.value_from, found.value_to - found.value_from, word);
+            continue;
+        }
+        // The value not understood stays, as a comment, above the carer's new choice.
+        if (line.empty() || line.back() != '\n') line += eol;
+        line.insert(found.start, "# ");
+        line += std::string(row.key) + " = " + std::string(word) + std::string(eol);
+    }
+    std::string changed;
+    for (const std::string& line : lines) changed += line;
+    if (!appended.empty() && !changed.empty() && changed.back() != '\n') changed += eol;
+    return changed + appended;
 }
 
 }  // namespace family

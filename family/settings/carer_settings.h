@@ -58,6 +58,16 @@ SettingsReading parse_carer_settings(std::string_view text);
 // so a carer can read and edit it; parse_carer_settings(format_carer_settings(s)) == s.
 std::string format_carer_settings(const CarerSettings& settings);
 
+// `text` (what a settings file holds) with each setting that differs between `before` and `after`
+// set to its `after` value, and nothing else changed: the carer's comments, lines not
+// understood, other settings, the order and the line breaks stay as they are. A setting's last
+// line is the one changed (the one the reader takes); when its value was not understood, that
+// line stays as a comment ("# ") and the new value follows it. A setting with no line gets the
+// lines format_carer_settings() writes for it, at the end. So a file holding just what
+// format_carer_settings(before) wrote becomes format_carer_settings(after), byte for byte.
+std::string change_carer_settings(std::string_view text, const CarerSettings& before,
+                                  const CarerSettings& after);
+
 // One value a setting can take: the word the file writes and the Korean words a screen shows.
 struct SettingChoice {
     std::string_view word;

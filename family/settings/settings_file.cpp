@@ -1,20 +1,21 @@
-// Reading and writing the settings file. A settings file is a few hundred bytes; anything much
+// Reading and changing the settings file. A settings file is a few hundred bytes; anything much
 // larger is not one, and reading it whole would only hold up the start.
 #include "family/settings/settings_file.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/record_file.h"
 #include "platform/utf8_path.h"
 
 namespace family {
 
 namespace {
 
-constexpr std::uintmax_t LARGEST_FILE = 64 * 1024;
+constexpr std::size_t LARGEST_FILE = 64 * 1024;
+
+constexpr std::string_view NOT_A_FILE = "보통 파일이 아닙니다";
+constexpr std::string_view TOO_LARGE = "설정 파일이라기에는 너무 큽니다";
 
 std::string named(const std::filesystem::path& file) {
     return "설정 파일(" + platform::utf8_of(file) + ")";
@@ -24,41 +25,34 @@ std::string unreadable(const std::filesystem::path& file, std::string_view reaso
     return named(file) + "을 읽지 못해 기본 설정으로 시작합니다: " + std::string(reason) + ".";
 }
 
+// Why a file there could not be read, for the screen and standard error.
+std::string reason_not_read(const platform::RecordText& text) {
+    switch (text.outcome) {
+        case platform::RecordRead::NotAFile:
+            return std::string(NOT_A_FILE);
+        case platform::RecordRead::TooLarge:
+            return std::string(TOO_LARGE);
+        case platform::RecordRead::Unreadable:
+            return "읽을 수 없습니다 (" + text.reason + ")";
+        case platform::RecordRead::Read:
+        case platform::RecordRead::Absent:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 SettingsFileReading read_settings_file(const std::filesystem::path& file) {
     SettingsFileReading reading;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return reading;
-    if (error) {
-        reading.complaints.push_back(unreadable(file, "파일을 찾아볼 수 없습니다"));
+    const platform::RecordText text = platform::read_record_file(file, LARGEST_FILE);
+    if (text.outcome == platform::RecordRead::Absent) return reading;
+    reading.found = true;
+    if (text.outcome != platform::RecordRead::Read) {
+        reading.complaints.push_back(unreadable(file, reason_not_read(text)));
         return reading;
     }
-    // A folder, a pipe or a device would block or mean nothing.
-    if (status.type() != std::filesystem::file_type::regular) {
-        reading.complaints.push_back(unreadable(file, "보통 파일이 아닙니다"));
-        return reading;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (!error && size > LARGEST_FILE) {
-        reading.complaints.push_back(unreadable(file, "설정 파일이라기에는 너무 큽니다"));
-        return reading;
-    }
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reading.complaints.push_back(unreadable(file, errno == EACCES || errno == EPERM
-                                                          ? "읽을 권한이 없습니다"
-                                                          : "파일을 열 수 없습니다"));
-        return reading;
-    }
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        reading.complaints.push_back(unreadable(file, "읽는 중에 문제가 생겼습니다"));
-        return reading;
-    }
-    SettingsReading parsed = parse_carer_settings(text);
+    SettingsReading parsed = parse_carer_settings(text.bytes);
     reading.settings = parsed.settings;
     for (const std::string& warning : parsed.warnings) {
         reading.complaints.push_back(named(file) + " " + warning);
@@ -66,17 +60,32 @@ SettingsFileReading read_settings_file(const std::filesystem::path& file) {
     return reading;
 }
 
-std::optional<std::string> save_settings_file(const std::filesystem::path& file,
-                                              const CarerSettings& settings) {
+SettingsFileSave save_settings_file(const std::filesystem::path& file, const CarerSettings& before,
+                                    const CarerSettings& after) {
+    SettingsFileSave save{std::nullopt, after};
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error == std::errc::permission_denied || error == std::errc::read_only_file_system) {
-        return std::string(platform::write_failure_reason(platform::WriteFailure::NoPermission));
+        save.failure = platform::write_failure_reason(platform::WriteFailure::NoPermission);
+        return save;
     }
-    const platform::WriteFailure failure =
-        platform::replace_file(file, format_carer_settings(settings));
-    if (failure == platform::WriteFailure::None) return std::nullopt;
-    return std::string(platform::write_failure_reason(failure));
+    const platform::WriteFailure failure = platform::update_record_file(
+        file, LARGEST_FILE, [&](const platform::RecordText& now) -> std::optional<std::string> {
+            if (now.outcome == platform::RecordRead::Absent) return format_carer_settings(after);
+            if (now.outcome != platform::RecordRead::Read) {
+                // What cannot be read cannot be changed without losing it.
+                save.failure = reason_not_read(now);
+                return std::nullopt;
+            }
+            const std::string changed = change_carer_settings(now.bytes, before, after);
+            save.settings = parse_carer_settings(changed).settings;
+            if (changed == now.bytes) return std::nullopt;
+            return changed;
+        });
+    if (failure != platform::WriteFailure::None) {
+        save.failure = platform::write_failure_reason(failure);
+    }
+    return save;
 }
 
 }  // namespace family

@@ -37,6 +37,18 @@ bool is_korean(const char* language) {
     return code == "ko" || code.rfind("ko-", 0) == 0 || code.rfind("ko_", 0) == 0;
 }
 
+// Runs `done` when the scope it was declared in ends, however it ends.
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(std::function<void()> done) : m_done(std::move(done)) {}
+    ~AtScopeEnd() { m_done(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    std::function<void()> m_done;
+};
+
 struct KoreanVoice {
     std::string module;
     std::string voice;
@@ -59,14 +71,17 @@ std::optional<std::string> korean_voice_of_module(SPDConnection* connection) {
     return plain ? plain : any;
 }
 
-// Asks each output module for its voices; the first with a Korean one is kept set.
-std::optional<KoreanVoice> find_korean_voice(SPDConnection* connection) {
+// Asks each output module for its voices; the first with a Korean one is kept set. Each module
+// may take seconds to list its voices: once `quitting` says so, nobody waits for the answer.
+std::optional<KoreanVoice> find_korean_voice(SPDConnection* connection,
+                                             const std::function<bool()>& quitting) {
     std::vector<std::string> modules;
     if (char** listed = spd_list_modules(connection)) {
         for (char** module = listed; *module != nullptr; ++module) modules.emplace_back(*module);
         free_spd_modules(listed);
     }
     for (const std::string& module : modules) {
+        if (quitting()) return std::nullopt;
         if (spd_set_output_module(connection, module.c_str()) != 0) continue;
         if (std::optional<std::string> voice = korean_voice_of_module(connection)) {
             return KoreanVoice{module, *voice};
@@ -83,14 +98,23 @@ struct FinishedListener {
     std::size_t client = 0;
     std::function<void(std::size_t message)> told;
 };
-std::mutex finished_listeners_mutex;
-std::vector<std::shared_ptr<FinishedListener>> finished_listeners;
+struct FinishedListeners {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<FinishedListener>> listeners;
+};
+
+// Never destroyed: a voice's thread, or libspeechd's own, may still reach it while the program
+// ends, after the static objects are gone.
+FinishedListeners& finished_listeners() {
+    static auto* const listeners = new FinishedListeners;
+    return *listeners;
+}
 
 void message_finished(std::size_t message, std::size_t client, SPDNotificationType) {
     std::vector<std::shared_ptr<FinishedListener>> listeners;
     {
-        std::lock_guard lock(finished_listeners_mutex);
-        listeners = finished_listeners;
+        std::lock_guard lock(finished_listeners().mutex);
+        listeners = finished_listeners().listeners;
     }
     for (const auto& listener : listeners) {
         if (listener->client == client) listener->told(message);
@@ -106,8 +130,8 @@ public:
         m_listener->client = client > 0 ? static_cast<std::size_t>(client) : 0;
         m_listener->told = std::move(told);
         {
-            std::lock_guard lock(finished_listeners_mutex);
-            finished_listeners.push_back(m_listener);
+            std::lock_guard lock(finished_listeners().mutex);
+            finished_listeners().listeners.push_back(m_listener);
         }
         connection->callback_end = message_finished;
         connection->callback_cancel = message_finished;
@@ -115,8 +139,8 @@ public:
         spd_set_notification_on(connection, SPD_CANCEL);
     }
     ~FinishedListening() {
-        std::lock_guard lock(finished_listeners_mutex);
-        std::erase(finished_listeners, m_listener);
+        std::lock_guard lock(finished_listeners().mutex);
+        std::erase(finished_listeners().listeners, m_listener);
     }
     FinishedListening(const FinishedListening&) = delete;
     FinishedListening& operator=(const FinishedListening&) = delete;
@@ -130,20 +154,26 @@ private:
 SpeechdVoice::SpeechdVoice(std::string client) : m_client(std::move(client)) {}
 
 SpeechdVoice::~SpeechdVoice() {
-    bool searching = false;
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->quit = true;
-        searching = !m_shared->searched;
     }
     m_shared->changed.notify_all();
     if (!m_worker.joinable()) return;
-    // A thread still reaching the service ends by itself once it has; one that reached it
-    // silences the voice before the game goes.
-    if (searching) {
-        m_worker.detach();
-    } else {
+    // A thread the service answers silences the voice and closes the connection at once. Every
+    // libspeechd call waits for the service's answer without end, so a thread the service holds
+    // is not waited for: it owns all it touches (the shared state, its own copies, the
+    // listeners that are never destroyed), and the program may end without it.
+    bool finished = false;
+    {
+        std::unique_lock lock(m_shared->mutex);
+        finished =
+            m_shared->changed.wait_for(lock, QUIT_WAIT, [this] { return m_shared->finished; });
+    }
+    if (finished) {
         m_worker.join();
+    } else {
+        m_worker.detach();
     }
 }
 
@@ -229,6 +259,18 @@ std::string SpeechdVoice::chosen_voice() const {
 
 void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string& client,
                        const std::shared_ptr<void>& address) {
+    // Declared first, so done last: once the connection below has closed.
+    const AtScopeEnd finished([&shared] {
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->finished = true;
+        }
+        shared->changed.notify_all();
+    });
+    const auto quitting = [&shared] {
+        std::lock_guard lock(shared->mutex);
+        return shared->quit;
+    };
     char* error = nullptr;
     // Threaded: only so does the service tell when a message has ended.
     Connection connection(spd_open2(client.c_str(), "voice", nullptr, SPD_MODE_THREADED,
@@ -236,7 +278,8 @@ void SpeechdVoice::run(const std::shared_ptr<Shared>& shared, const std::string&
                                     &error));
     std::free(error);
     std::optional<KoreanVoice> korean;
-    if (connection) korean = find_korean_voice(connection.get());
+    // A voice gone while the service was being reached searches for nobody.
+    if (connection && !quitting()) korean = find_korean_voice(connection.get(), quitting);
     if (korean) {
         spd_set_synthesis_voice(connection.get(), korean->voice.c_str());
         spd_set_language(connection.get(), "ko");

@@ -1,6 +1,7 @@
 // The Linux desktop's Korean voice through speech-dispatcher (libspeechd). The connection, the
 // search for a Korean voice and every request run on a thread of their own, so that no frame
-// waits for the speech service; nothing is started before the voice is first used.
+// waits for the speech service; nothing is started before the voice is first used, and a service
+// that stops answering never holds up the end of the program.
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,12 @@ public:
     // `client` names the program to speech-dispatcher. The service is found as libspeechd
     // finds it (SPEECHD_ADDRESS, else the user's own socket, started when it is not running).
     explicit SpeechdVoice(std::string client);
+    // Silences the voice and closes the connection, waiting at most QUIT_WAIT for its thread:
+    // a thread still held by the service (being started, searching, or not answering) is left
+    // to end by itself once the service lets it go, holding nothing of the voice but what it
+    // shares with it.
     ~SpeechdVoice() override;
+    static constexpr std::chrono::milliseconds QUIT_WAIT{500};
     SpeechdVoice(const SpeechdVoice&) = delete;
     SpeechdVoice& operator=(const SpeechdVoice&) = delete;
 
@@ -51,7 +57,8 @@ public:
 
 private:
     // What the voice and its thread share. The thread keeps it alive, so that a voice destroyed
-    // while the service is still being reached (starting it may take seconds) need not wait.
+    // while the service is still being reached (starting it may take seconds), or while the
+    // service does not answer, need not wait.
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
@@ -63,6 +70,8 @@ private:
         std::optional<std::string> pending_text;
         bool pending_stop = false;
         bool quit = false;
+        // The thread is done with the service (the connection closed).
+        bool finished = false;
         // The service's number of the message said last, and the highest it said it finished
         // (its numbers only grow); guarded by `mutex`.
         std::size_t message = 0;

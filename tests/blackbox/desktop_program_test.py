@@ -51,7 +51,7 @@ class DesktopProgramTest(GameWindowTestCase):
                 env = {key: value for key, value in os.environ.items()
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
                 env.update(XDG_DATA_HOME=self.data_home, XDG_RUNTIME_DIR=runtime,
-                           SDL_AUDIODRIVER="dummy", **extra)
+                           TMPDIR=self.temp_home, SDL_AUDIODRIVER="dummy", **extra)
                 done = subprocess.run([os.path.join(self.prefix, "games", "karubin")], env=env,
                                       cwd="/", capture_output=True, timeout=60)
                 subprocess.run(["rm", "-rf", runtime], check=False)

@@ -64,23 +64,37 @@ class GameWindowTestCase(unittest.TestCase):
 
     def setUp(self):
         self.data_home = tempfile.mkdtemp(prefix="karubin-data-")
+        # The program's own temporary folder: the data folder above lies in the system's, where
+        # the game would say on start that records may be lost.
+        self.temp_home = tempfile.mkdtemp(prefix="karubin-tmp-")
         self.program = None
 
     def tearDown(self):
         if self.program is not None and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
-        subprocess.run(["rm", "-rf", self.data_home], check=False)
+        subprocess.run(["rm", "-rf", self.data_home, self.temp_home], check=False)
 
-    def launch(self, program_path):
-        """Starts the program with its log in this test's data folder and finds its window."""
+    def program_env(self, changes=None):
+        """The environment the program runs in: this test's data and temporary folders, and
+        `changes` (a value of None removes the variable)."""
         # Under AddressSanitizer the X11 and D-Bus client libraries leave a few allocations at
         # exit that are theirs, not the game's; leak checking of the game's own code is done by
         # the unit tests. Every other sanitizer check stays on.
         asan = os.environ.get("ASAN_OPTIONS", "")
         env = dict(os.environ, DISPLAY=self.display_name, XDG_DATA_HOME=self.data_home,
-                   SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+                   TMPDIR=self.temp_home, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
                    ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
+        for name, value in (changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        return env
+
+    def launch(self, program_path, env_changes=None):
+        """Starts the program with its log in this test's data folder and finds its window."""
+        env = self.program_env(env_changes)
         self.program = subprocess.Popen([program_path], env=env, cwd="/",
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_until(lambda: self.find_window(self.x.screen().root),

@@ -1,8 +1,9 @@
 // The carer's settings text: what a hand-edited or copied file gives, what is refused and said,
-// and that a written file reads back the same.
+// that a written file reads back the same, and that a change touches only what changed.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "family/settings/carer_settings.h"
@@ -112,6 +113,58 @@ TEST(CarerSettingsText, AWrittenFileReadsBackTheSameWithoutWarnings) {
                   std::string::npos)
             << row.key;
     }
+}
+
+// A save changes what the carer changed and nothing else: the file the game wrote becomes what
+// it would write now, byte for byte, and a carer's own lines stay where they were.
+TEST(CarerSettingsText, AChangeTouchesOnlyTheSettingsThatChanged) {
+    CarerSettings resume;
+    resume.resume = true;
+    CarerSettings resume_and_auto = resume;
+    resume_and_auto.read_aloud = ReadAloud::AUTOMATIC;
+    // Whatever is changed in a file the game wrote, the file is what the game writes for it.
+    for (const auto& [before, after] :
+         {std::pair{CarerSettings{}, all_on()}, std::pair{all_on(), CarerSettings{}},
+          std::pair{resume, resume_and_auto}, std::pair{all_on(), all_on()}}) {
+        EXPECT_EQ(change_carer_settings(format_carer_settings(before), before, after),
+                  format_carer_settings(after));
+    }
+
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string changed;
+    };
+    const std::string block_resume =
+        "\n# 이어서 하기: 처음 화면에서 지난번에 하던 단계부터 이어서 할 수 있습니다.\n"
+        "# 값: off (사용 안 함) on (사용)\nresume = on\n";
+    const std::vector<Case> cases{
+        {"comments, unknown keys and the spelling around the value stay",
+         "# 어머니용\nvolume = 11\n  Resume=no   ; 처음엔 끔\nstop_button = yes\n",
+         "# 어머니용\nvolume = 11\n  Resume=on   ; 처음엔 끔\nstop_button = yes\n"},
+        {"the last line of a setting is the one the game reads, and the one changed",
+         "resume = on\nresume = off\n", "resume = on\nresume = on\n"},
+        {"a value not understood stays as a comment above the new one",
+         "resume = maybe # 나중에\nfeedback = 3s\n",
+         "# resume = maybe # 나중에\nresume = on\nfeedback = 3s\n"},
+        {"a setting the file lacks comes at its end as the game writes it",
+         "# 우리 센터\nfeedback = 3s", "# 우리 센터\nfeedback = 3s\n" + block_resume},
+        {"a file of CR LF lines gets CR LF lines", "feedback = 3s\r\nresume = maybe\r\n",
+         "feedback = 3s\r\n# resume = maybe\r\nresume = on\r\n"},
+        {"a byte order mark stays first", "\xEF\xBB\xBFresume = nope\n",
+         "\xEF\xBB\xBF# resume = nope\nresume = on\n"},
+        {"an empty file", "", block_resume},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string changed = change_carer_settings(c.text, CarerSettings{}, resume);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_TRUE(parse_carer_settings(changed).settings.resume);
+    }
+    // Another copy's change, made after this one read the file, is kept.
+    const std::string other = "show_answer = on\nresume = off\n";
+    EXPECT_EQ(change_carer_settings(other, CarerSettings{}, resume),
+              "show_answer = on\nresume = on\n");
 }
 
 TEST(CarerSettingsTable, EachRowReachesItsOwnSettingAndDefaultsAreChoiceZero) {

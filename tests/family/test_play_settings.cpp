@@ -1,10 +1,14 @@
 // The carer's settings `resume`, `stop_button` and `clear_colours` in the engine, through the
 // sibling game 색깔 찾기 (3 levels of 4 questions): the level reached read from the answer log's
-// tail and kept up to date, going on there, the stop button with its question, and the clearer
-// palettes of both games.
+// tail and kept up to date, going on there, which setting decides it when there are players, the
+// stop button with its question, and the clearer palettes of both games.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "family/engine/clear_colours.h"
 #include "family/engine/frame_description.h"
 #include "tests/support/colour_quiz_harness.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/play_settings_checks.h"
 
 using family::FocusDirection;
@@ -68,12 +73,11 @@ protected:
 };
 
 TEST_F(PlaySettingsTest, TheLevelReachedComesFromTheAnswerLogsLastWholeRowOfTheGame) {
-    const std::string other_games_rows = [] {
+    const auto other_games_rows = [](std::size_t at_least) {
         std::string rows;
-        // More than one piece of the tail, so the search reads backwards past it.
-        while (rows.size() < 200 * 1024) rows += answer_row("karubin", 7, 1);
+        while (rows.size() < at_least) rows += answer_row("karubin", 7, 1);
         return rows;
-    }();
+    };
     struct Case {
         const char* what;
         std::optional<std::string> log;
@@ -91,7 +95,12 @@ TEST_F(PlaySettingsTest, TheLevelReachedComesFromTheAnswerLogsLastWholeRowOfTheG
          ANSWER_HEADER + answer_row("colour_quiz", 2, 1) + "colour_quiz,,2026-12-17 09:00:00,x,3,",
          2},
         {"other game's rows after",
-         ANSWER_HEADER + answer_row("colour_quiz", 2, 2) + other_games_rows, 2},
+         ANSWER_HEADER + answer_row("colour_quiz", 2, 2) + other_games_rows(32 * 1024), 2},
+        // The end is read within a fixed number of bytes, whatever the file holds before it.
+        {"the game's row further back than the end looked at",
+         ANSWER_HEADER + answer_row("colour_quiz", 2, 2) +
+             other_games_rows(family::ANSWER_TAIL_BUDGET + 1024),
+         0},
         {"a row without a level",
          ANSWER_HEADER + answer_row("colour_quiz", 2, 2) +
              "colour_quiz,,a,b,,1,name,x,1,correct,1,5\r\n",
@@ -158,6 +167,93 @@ TEST_F(PlaySettingsTest, GoingOnStartsANormalSessionAtTheLevelOfferedAndTheStart
     game.apply_settings(with(false, false));
     game.resume_game();
     EXPECT_EQ(game.state(), GameState::MENU);
+}
+
+// An answer log that is a FIFO would hold the start up for ever if it were opened for reading:
+// the engine starts, offers no level and says why once somebody listens.
+TEST_F(PlaySettingsTest, AnAnswerLogThatIsNoFileNeverHoldsTheStartUp) {
+    ASSERT_EQ(::mkfifo((logs.path() / ANSWERS).c_str(), 0600), 0);
+    std::unique_ptr<family::ChoiceGame> fresh;
+    ASSERT_TRUE(returns_within([&] {
+        fresh = std::make_unique<family::ChoiceGame>(quiz_config(logs.path()),
+                                                     colour_quiz::game_content());
+        fresh->apply_settings(with(true, false));
+    }));
+    EXPECT_EQ(fresh->resume_level(), 0);
+    EXPECT_FALSE(std::get<family::MenuScreen>(family::describe_frame(*fresh).screen).resume);
+    // The line waits for the host's listener, which comes with the players.
+    std::vector<std::string> said;
+    fresh->set_players({}, [&said](const std::string& line) { said.push_back(line); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find((logs.path() / ANSWERS).string()), std::string::npos) << said[0];
+    // The game plays all the same.
+    fresh->start_new_game();
+    EXPECT_EQ(fresh->state(), GameState::PLAYING);
+}
+
+// One setting decides whether a player goes on where they left off: their own settings file
+// when they have one, else the device's. The menu offers to go on before anybody is chosen only
+// when that setting is on for somebody, and the chosen player's level follows the same setting.
+TEST(ResumeSettingTest, APlayersOwnFileDecidesBothTheOfferAndTheirLevel) {
+    struct Case {
+        const char* what;
+        bool device;
+        std::optional<bool> own_first;  // none: no settings file of their own
+        std::optional<bool> own_second;
+        bool offered;
+        int first_level;  // the level each starts at when going on is chosen
+        int second_level;
+    };
+    const std::vector<Case> cases{
+        {"on for the device, off in both players' files", true, false, false, false, 1, 1},
+        {"on for the device, off in one player's file", true, false, std::nullopt, true, 1, 3},
+        {"off for the device, on in one player's file", false, true, std::nullopt, true, 3, 1},
+        {"off for the device, on in both files", false, true, true, true, 3, 3},
+        {"on for the device, no files", true, std::nullopt, std::nullopt, true, 3, 3},
+        {"off for the device, no files", false, std::nullopt, std::nullopt, false, 1, 1},
+    };
+    const std::vector<family::Player> players{{"p0001", "영희", false}, {"p0002", "민수", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir logs;
+        const std::optional<bool> own[] = {c.own_first, c.own_second};
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            const auto folder = logs.path() / players[i].id;
+            std::filesystem::create_directories(folder);
+            // Both reached level 3 last time.
+            std::ofstream(folder / ANSWERS, std::ios::binary)
+                << ANSWER_HEADER << answer_row("colour_quiz", 2, 4);
+            if (own[i]) {
+                std::ofstream(folder / "settings.ini")
+                    << "resume = " << (*own[i] ? "on" : "off") << "\n";
+            }
+        }
+        family::ChoiceGame game{quiz_config(logs.path()), colour_quiz::game_content()};
+        game.apply_settings(with(c.device, false));
+        game.set_players(players);
+        EXPECT_EQ(game.resume_offered_to_choose(), c.offered);
+        const auto frame = family::describe_frame(game);
+        EXPECT_EQ(std::get<family::MenuScreen>(frame.screen).resume.has_value(), c.offered);
+        if (!c.offered) continue;
+        const int levels[] = {c.first_level, c.second_level};
+        for (int i = 0; i < 2; ++i) {
+            game.resume_game();
+            ASSERT_EQ(game.state(), GameState::CHOOSE_PLAYER);
+            game.choose_player(i);
+            EXPECT_EQ(game.level_info().level, levels[i])
+                << players[static_cast<std::size_t>(i)].name;
+            game.leave_game();
+        }
+    }
+    // A carer's save of a player's own file changes the offer from then on.
+    TempDir logs;
+    family::ChoiceGame game{quiz_config(logs.path()), colour_quiz::game_content()};
+    game.set_players(players);
+    EXPECT_FALSE(game.resume_offered_to_choose());
+    std::filesystem::create_directories(logs.path() / "p0002");
+    std::ofstream(logs.path() / "p0002" / "settings.ini") << "resume = on\n";
+    game.player_settings_changed("p0002");
+    EXPECT_TRUE(game.resume_offered_to_choose());
 }
 
 // How the stop question is answered, by each input.

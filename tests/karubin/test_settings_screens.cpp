@@ -297,6 +297,33 @@ TEST(SettingsOnTheMenu, ACarerSavesByKeysAndPressesAndTheGameFollows) {
     EXPECT_TRUE(saved.complaints.empty());
 }
 
+// The screen saves what the carer changed on it into the file as it is then: what another copy of
+// the game saved meanwhile and the carer's own lines stay, and the game follows the file.
+TEST(SettingsOnTheMenu, ASaveChangesOnlyWhatTheCarerChangedAndKeepsTheRest) {
+    SettingsWindow window(1440, 900);
+    const std::filesystem::path file = window.game->config().settings_file;
+    std::filesystem::create_directories(file.parent_path());
+    const std::string carers = "# 어머니 방 PC\nvolume = 11 ; 다음 판에서 쓸 값\n";
+    std::ofstream(file, std::ios::binary) << carers << "show_answer = off\n";
+    push_key(SDLK_s);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RETURN);
+    frame(*window.host);
+    ASSERT_EQ(window.stage(), SettingsStage::EDIT);
+    // Another copy saves `resume` while this screen is open.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "resume = on\n";
+    push_key(SDLK_RIGHT);  // 정답 보여 주기: 사용
+    frame(*window.host);
+    window.click(window.middle_of(window.screen().layout().save));
+    frame(*window.host);
+    EXPECT_EQ(window.stage(), SettingsStage::CLOSED);
+    EXPECT_EQ(read_file(file), carers + "show_answer = on\nresume = on\n");
+    family::CarerSettings expected;
+    expected.show_answer = true;
+    expected.resume = true;
+    EXPECT_EQ(window.game->settings(), expected);
+}
+
 TEST(SettingsOnTheMenu, AFailedSaveIsSaidOnTheScreenAndOnStandardError) {
     SettingsWindow window(1440, 900);
     // A file where the settings folder should be.

@@ -1,5 +1,5 @@
-// Record files: read without ever waiting on something that is not a file, changed in turn on
-// what they hold at that moment, and written through a link.
+// Record files: read (whole, or their end) without ever waiting on something that is not a file,
+// changed in turn on what they hold at that moment, and written through a link.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,6 +40,39 @@ TEST(RecordFileTest, ReadsOnlyRegularFilesWithinTheLimit) {
         const RecordText text = platform::read_record_file(dir.path() / c.name, 100);
         EXPECT_EQ(text.outcome, c.outcome) << c.name;
         EXPECT_EQ(text.bytes, c.bytes) << c.name;
+    }
+}
+
+// An answer log's end: at most the budget from the end of a regular file, said whether it starts
+// at the file's start; a FIFO is never waited on.
+TEST(RecordFileTest, ReadsAtMostTheBudgetFromTheEndOfRegularFilesOnly) {
+    test_support::TempDir dir;
+    write_file(dir.path() / "short.csv", "abc\n");
+    write_file(dir.path() / "exact.csv", "0123456789");
+    write_file(dir.path() / "long.csv", "0123456789abcdef");
+    std::filesystem::create_directory(dir.path() / "folder.csv");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.csv").c_str(), 0600), 0);
+
+    const struct {
+        const char* name;
+        RecordRead outcome;
+        std::string bytes;
+        bool from_start;
+    } cases[] = {
+        {"short.csv", RecordRead::Read, "abc\n", true},
+        {"exact.csv", RecordRead::Read, "0123456789", true},
+        {"long.csv", RecordRead::Read, "6789abcdef", false},
+        {"absent.csv", RecordRead::Absent, "", false},
+        {"folder.csv", RecordRead::NotAFile, "", false},
+        {"fifo.csv", RecordRead::NotAFile, "", false},
+    };
+    for (const auto& c : cases) {
+        const platform::RecordTail tail = platform::read_record_tail(dir.path() / c.name, 10);
+        EXPECT_EQ(tail.text.outcome, c.outcome) << c.name;
+        EXPECT_EQ(tail.text.bytes, c.bytes) << c.name;
+        if (c.outcome == RecordRead::Read) {
+            EXPECT_EQ(tail.from_start, c.from_start) << c.name;
+        }
     }
 }
 

@@ -1,40 +1,14 @@
 // Where the user's settings file lies for each state of the environment a desktop may have.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "platform/install_layout.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
-// Sets or unsets a variable for the test's life and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test_support::ScopedVariable;
 
 TEST(SettingsLocationTest, FollowsXdgConfigHomeThenHome) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "family/settings/settings_file.h"
 #include "karubin/banner.h"
@@ -54,14 +56,19 @@ TEST(WindowsPlatform, SettingsFileSavesAndReadsBackUnderAKoreanFolder) {
     family::CarerSettings settings;
     settings.stop_button = true;
     settings.feedback = family::FeedbackTiming::UNTIL_NEXT;
-    ASSERT_EQ(family::save_settings_file(file, settings), std::nullopt);
-    ASSERT_EQ(family::save_settings_file(file, settings), std::nullopt);
+    ASSERT_EQ(family::save_settings_file(file, {}, settings).failure, std::nullopt);
+    family::CarerSettings changed = settings;
+    changed.resume = true;
+    ASSERT_EQ(family::save_settings_file(file, settings, changed).failure, std::nullopt);
     const family::SettingsFileReading reading = family::read_settings_file(file);
-    EXPECT_EQ(reading.settings, settings);
+    EXPECT_EQ(reading.settings, changed);
     EXPECT_TRUE(reading.complaints.empty());
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++files;
-    EXPECT_EQ(files, 1);
+    // The file and the lock its changes take turns by; no new file is left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.ini", "settings.ini.lock"}));
     fs::remove_all(root);
 }
 
