@@ -32,8 +32,9 @@ int main(int /*argc*/, char* /*argv*/[]) {
     const std::filesystem::path settings_file = platform::user_settings_file(karubin::APP_FOLDER);
     const std::filesystem::path log_dir = karubin::session_log_dir();
     if (const auto warning =
-            family::temporary_folder_warning({log_dir, settings_file.parent_path()}))
+            family::temporary_folder_warning({log_dir, settings_file.parent_path()})) {
         platform::write_console_error("카루빈: " + *warning + "\n");
+    }
     const family::SettingsFileReading carer = family::read_settings_file(settings_file);
     for (const std::string& complaint : carer.complaints) {
         platform::write_console_error("카루빈: " + complaint + "\n");

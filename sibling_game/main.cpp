@@ -15,8 +15,9 @@ int main() {
         platform::user_settings_file(colour_quiz::APP_FOLDER);
     const std::filesystem::path log_dir = "session_logs";
     if (const auto warning =
-            family::temporary_folder_warning({log_dir, settings_file.parent_path()}))
+            family::temporary_folder_warning({log_dir, settings_file.parent_path()})) {
         platform::write_console_error("색깔 찾기: " + *warning + "\n");
+    }
     const family::SettingsFileReading carer = family::read_settings_file(settings_file);
     for (const std::string& complaint : carer.complaints) {
         platform::write_console_error("색깔 찾기: " + complaint + "\n");
