@@ -115,8 +115,10 @@ describe('browser build', () => {
     const on = sent.findIndex((s) => s.state.toastText !== '');
     const off = sent.findIndex((s, k) => k > on && s.state.toastText === '');
     assert.equal(off, on + 1, 'the toast is sent once and its end once');
-    const frames = sent[off].frame - sent[on].frame;
-    assert.ok(frames >= 59 && frames <= 61, `toast lasted ${frames} frames`);
+    // Counted in the game's own frames: the answer's frame, which sends the toast, is the first
+    // of its 60, and the 60th sends its end with the next question.
+    const frames = sent[off].frame - sent[on].frame + 1;
+    assert.equal(frames, 60, `toast lasted ${frames} frames`);
 
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
     await page.keyboard.press('ArrowDown');
