@@ -174,16 +174,14 @@ class GameWindowTestCase(unittest.TestCase):
         self.key(keysym_name)
         return self.wait_for_steady_image(unlike=before)
 
-    def answer(self, count=None, answers_log=None):
+    def answer(self, count=None):
         """Answers the question shown with Return (the option with the ring) and returns the
         question's picture, for wait_for_message_end. With `count`, first waits for the game's
-        `count`th row in the answer log (`answers_log`, by default the one beside the session
-        log): the game took the answer."""
+        `count`th row in the answer log beside the session log: the game took the answer."""
         question = self.wait_for_steady_image()
         self.key("Return")
         if count is not None:
-            log = answers_log or self.answer_log_path()
-            self.wait_until(lambda: len(self.log_rows(log)) > count,
+            self.wait_until(lambda: len(self.log_rows(self.answer_log_path())) > count,
                             f"answer {count} in the answer log")
         return question
 
