@@ -34,7 +34,8 @@ struct Player {
 // What a players file's text held. Rows in the file's order, which is the carer's order.
 struct PlayersReading {
     std::vector<Player> players;
-    // One line for each row that was not understood (that row is left out).
+    // One line for each row that was not understood (that row is left out; one whose name is
+    // too long or not UTF-8 is kept with the name cleaned).
     std::vector<std::string> warnings;
     // The text is not a players file as this program writes it (a wrong header, a row not
     // understood, an id twice, a name that is not UTF-8 or longer than a name may be): writing
