@@ -46,8 +46,8 @@ test-asan: test-deps
 	  ctest --output-on-failure -j$(JOBS)
 
 # The inner loop: the native build and its quick tests (README: what it skips). The tests
-# labelled slow (windows under Xvfb, the game played at its own pace, the voice service) are
-# check-slow's.
+# labelled slow (windows under Xvfb, the game played at its own pace, the report in Chromium,
+# the voice service) are check-slow's.
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE slow
 	@echo "The slow tests (label slow) were left out: make check-slow runs them."
