@@ -32,8 +32,7 @@ class StartupTest(GameWindowTestCase):
     def play_one_answer(self):
         """From the menu: a game, one answer and its message, then Escape back to the menu."""
         self.press("space")
-        feedback = self.press("Return")
-        self.wait_for_change(feedback, "the end of the feedback message")
+        self.wait_for_message_end(self.answer())
         self.press("Escape")
 
     def test_an_answer_log_that_is_a_fifo_never_holds_up_the_start(self):
