@@ -1,7 +1,6 @@
-// Fuzzes arrow-key focus movement on arbitrary rectangle lists, coordinates and sizes up to
+// Fuzzes focus movement on arbitrary rectangle lists, coordinates and sizes up to
 // the int limits included: the result is always a valid index (0 for no rectangles), and it
-// moves to the nearest rectangle on the key's side or stays in line when there is none.
-#include <SDL.h>
+// moves to the nearest rectangle on that side or stays in line when there is none.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -10,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "family/drawing/keyboard_nav.h"
+#include "family/engine/focus_movement.h"
 
 namespace {
 
@@ -31,9 +30,9 @@ long long centre_y(const core::Rect& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const SDL_Keycode KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_RETURN, SDLK_a};
-    const SDL_Keycode key =
-        input.ConsumeBool() ? input.PickValueInArray(KEYS) : input.ConsumeIntegral<SDL_Keycode>();
+    using family::FocusDirection;
+    const FocusDirection direction = input.PickValueInArray(
+        {FocusDirection::LEFT, FocusDirection::RIGHT, FocusDirection::UP, FocusDirection::DOWN});
     std::optional<int> current_index;
     if (input.ConsumeBool()) current_index = input.ConsumeIntegral<int>();
     std::vector<core::Rect> rects;
@@ -46,14 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rects.push_back(r);
     }
 
-    const int result = family::move_rect_focus(rects, current_index, key);
+    const int result = family::move_rect_focus(rects, current_index, direction);
     const int count = static_cast<int>(rects.size());
-    // The sibling games' mover moves the same way wherever its index rule (clamping) agrees.
-    const int selection_index = current_index.value_or(0);
-    const int selection = family::move_selection_by_rects(selection_index, rects, key);
-    if (count > 0 && selection_index >= 0 && selection_index < count && selection != result) {
-        fail("the two focus movers disagree", selection);
-    }
     if (count == 0) {
         if (result != 0) fail("no rectangles but a non-zero index", result);
         return 0;
@@ -62,14 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int current = current_index.value_or(0);
     if (current < 0 || current >= count) current = 0;
-    const bool horizontal = key == SDLK_LEFT || key == SDLK_RIGHT;
-    if (!horizontal && key != SDLK_UP && key != SDLK_DOWN) {
-        if (result != current) fail("a key that is no arrow moved the focus", result);
-        return 0;
-    }
+    const bool horizontal = direction == FocusDirection::LEFT || direction == FocusDirection::RIGHT;
 
-    // Distance along the key's direction from the current centre; positive means "that way".
-    const bool towards_lower = key == SDLK_LEFT || key == SDLK_UP;
+    // Distance along the direction from the current centre; positive means "that way".
+    const bool towards_lower = direction == FocusDirection::LEFT || direction == FocusDirection::UP;
     auto ahead = [&](const core::Rect& r) {
         const core::Rect& from = rects[static_cast<std::size_t>(current)];
         const long long along =
@@ -82,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (distance > 0 && (!nearest || distance < *nearest)) nearest = distance;
     }
     const long long moved = ahead(rects[static_cast<std::size_t>(result)]);
-    if (nearest && moved != *nearest) fail("not the nearest rectangle on the key's side", result);
+    if (nearest && moved != *nearest) fail("not the nearest rectangle on that side", result);
     if (!nearest && moved != 0) fail("the focus wrapped around to the other side", result);
     return 0;
 }

@@ -29,7 +29,7 @@ public:
                       const std::vector<std::string>&) override {}
     void draw_feedback(const std::string&, core::Color, core::Rect) override {}
     void draw_fitted_feedback(const std::string&, core::Color, core::Rect, core::Rect) override {}
-    void draw_level_complete(const std::vector<std::string>&, bool) override {}
+    void draw_level_complete(const std::vector<std::string>&) override {}
     void draw_game_complete(const std::vector<std::string>&) override {}
     void draw_license(int = 0) override {}
 

@@ -5,7 +5,7 @@ namespace family {
 
 void paint_level_complete(const LevelCompleteScreen& summary, ScreenRenderer& renderer) {
     // A level summary is never shown after the last level, which ends with the game's summary.
-    renderer.draw_level_complete(summary.summary_lines, false);
+    renderer.draw_level_complete(summary.summary_lines);
 }
 
 void paint_game_complete(const GameCompleteScreen& summary, ScreenRenderer& renderer) {

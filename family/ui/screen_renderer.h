@@ -36,8 +36,7 @@ public:
     // and fitted into `text_area` inside it.
     virtual void draw_fitted_feedback(const std::string& text, core::Color color, core::Rect over,
                                       core::Rect text_area) = 0;
-    virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
-                                     bool is_last_level) = 0;
+    virtual void draw_level_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_game_complete(const std::vector<std::string>& summary_lines) = 0;
     virtual void draw_license(int scroll_offset = 0) = 0;
     // A notice on the menu for the player's carer: a heading and the lines under it. Only the

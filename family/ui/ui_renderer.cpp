@@ -419,8 +419,7 @@ void UIRenderer::paint_feedback_box(SDL_Surface* target, core::Rect backing, cor
                     inside, SDL_MapRGBA(target->format, white.r, white.g, white.b, white.a)});
 }
 
-void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
-                                     bool is_last_level) {
+void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines) {
     const auto& colors = m_config.colors;
     const int cx = width() / 2;
     const int cy = height() / 2;
@@ -431,8 +430,8 @@ void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lin
         draw_text(medium_font(), line, colors.black, Anchor::CENTER, cx, y);
         y += 42;
     }
-    draw_text(small_font(), (is_last_level ? m_texts.press_space : m_texts.next_level).value,
-              colors.dark_gray, Anchor::CENTER, cx, cy + 110);
+    draw_text(small_font(), m_texts.next_level.value, colors.dark_gray, Anchor::CENTER, cx,
+              cy + 110);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {

@@ -41,8 +41,7 @@ public:
     void draw_feedback(const std::string& text, core::Color color, core::Rect over) override;
     void draw_fitted_feedback(const std::string& text, core::Color color, core::Rect over,
                               core::Rect text_area) override;
-    void draw_level_complete(const std::vector<std::string>& summary_lines,
-                             bool is_last_level) override;
+    void draw_level_complete(const std::vector<std::string>& summary_lines) override;
     void draw_game_complete(const std::vector<std::string>& summary_lines) override;
     void draw_license(int scroll_offset = 0) override;
     void draw_notice(const std::string& heading, const std::vector<std::string>& lines) override;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "family/drawing/focus_ring.h"
-#include "family/drawing/keyboard_nav.h"
 #include "family/drawing/rounded_shapes.h"
 #include "family/drawing/text_cache.h"
 #include "family/drawing/text_wrap.h"
@@ -343,42 +342,6 @@ TEST(FocusOutlineTest, RoundedRingAndEllipseAroundTheGrownRectangle) {
     // An ellipse leaves much more of the corner free than a radius-20 ring.
     EXPECT_EQ(pixel(oval.get(), 104, 104), BACKGROUND);
     EXPECT_EQ(pixel(ring.get(), 104, 100), BORDER);
-}
-
-TEST(MoveSelectionTest, NearestInTheKeysDirection) {
-    // 0 1
-    // 2 3, and 4 far right on the lower row
-    const std::vector<core::Rect> grid{{0, 0, 100, 50},
-                                       {120, 0, 100, 50},
-                                       {0, 70, 100, 50},
-                                       {120, 70, 100, 50},
-                                       {400, 80, 100, 50}};
-    struct Case {
-        int current;
-        SDL_Keycode key;
-        int expected;
-    };
-    const std::vector<Case> cases{
-        {0, SDLK_RIGHT, 1}, {0, SDLK_DOWN, 2}, {3, SDLK_UP, 1},     {3, SDLK_LEFT, 2},
-        {1, SDLK_RIGHT, 4},  // only 4 lies further right
-        {2, SDLK_RIGHT, 3},  // 3 is nearer along than 4
-        {0, SDLK_LEFT, 0},  {4, SDLK_DOWN, 4}, {0, SDLK_UP, 0},     {4, SDLK_RIGHT, 4},
-        {9, SDLK_a, 4},     {-3, SDLK_a, 0},   {-3, SDLK_RIGHT, 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(family::move_selection_by_rects(c.current, grid, c.key), c.expected)
-            << c.current << " key " << c.key;
-    }
-    EXPECT_EQ(family::move_selection_by_rects(3, {}, SDLK_LEFT), 0);
-
-    // Ties across the axis go to the better aligned, then to the lower index.
-    const std::vector<core::Rect> column{
-        {0, 100, 50, 50}, {100, 40, 50, 50}, {100, 130, 50, 50}, {100, 100, 50, 50}};
-    EXPECT_EQ(family::move_selection_by_rects(0, column, SDLK_RIGHT), 3);
-    // Nothing further left: the leftmost rectangles, and among same centres the lowest index.
-    const std::vector<core::Rect> twins{{10, 10, 50, 50}, {10, 10, 50, 50}, {200, 10, 50, 50}};
-    EXPECT_EQ(family::move_selection_by_rects(1, twins, SDLK_LEFT), 0);
-    EXPECT_EQ(family::move_selection_by_rects(2, twins, SDLK_RIGHT), 2);
 }
 
 }  // namespace

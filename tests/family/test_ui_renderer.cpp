@@ -109,8 +109,8 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
     };
     auto none = [](family::EngineTexts&) {};
     auto menu = [](family::UIRenderer& r) { r.draw_menu(); };
-    auto level = [](std::vector<std::string> lines, bool last) {
-        return [lines, last](family::UIRenderer& r) { r.draw_level_complete(lines, last); };
+    auto level = [](std::vector<std::string> lines) {
+        return [lines](family::UIRenderer& r) { r.draw_level_complete(lines); };
     };
     auto game = [](std::vector<std::string> lines) {
         return [lines](family::UIRenderer& r) { r.draw_game_complete(lines); };
@@ -140,20 +140,14 @@ TEST_F(UIRendererTest, TextsLandWhereTheScreensPutThem) {
          Size::SMALL, c.dark_gray, At::CENTER, 720, 780},
         {"menu guide hint", key(&family::EngineTexts::press_i, "I: 게임 안내"), menu,
          "I: 게임 안내", Size::SMALL, c.dark_gray, At::CENTER, 720, 815},
-        {"level title", key(&family::EngineTexts::complete, "단계를 마쳤습니다."), level({}, false),
+        {"level title", key(&family::EngineTexts::complete, "단계를 마쳤습니다."), level({}),
          "단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 370},
-        {"level first line", none, level({"이번 단계 점수 3 / 5"}, false), "이번 단계 점수 3 / 5",
+        {"level first line", none, level({"이번 단계 점수 3 / 5"}), "이번 단계 점수 3 / 5",
          Size::MEDIUM, c.black, At::CENTER, 720, 430},
-        {"level second line", none, level({"", "둘째 줄"}, false), "둘째 줄", Size::MEDIUM, c.black,
+        {"level second line", none, level({"", "둘째 줄"}), "둘째 줄", Size::MEDIUM, c.black,
          At::CENTER, 720, 472},
-        {"level prompt", key(&family::EngineTexts::next_level, "다음 단계로 갑니다."),
-         level({}, false), "다음 단계로 갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
-        {"last level prompt",
-         [](family::EngineTexts& t) {
-             t.next_level.value = "다음 단계로 갑니다.";
-             t.press_space.value = "눌러 시작";
-         },
-         level({}, true), "눌러 시작", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
+        {"level prompt", key(&family::EngineTexts::next_level, "다음 단계로 갑니다."), level({}),
+         "다음 단계로 갑니다.", Size::SMALL, c.dark_gray, At::CENTER, 720, 560},
         {"game title", key(&family::EngineTexts::all_complete, "모든 단계를 마쳤습니다."), game({}),
          "모든 단계를 마쳤습니다.", Size::LARGE, c.success, At::CENTER, 720, 380},
         {"game first line", none, game({"전체 점수 87 / 100"}), "전체 점수 87 / 100", Size::MEDIUM,
@@ -371,7 +365,7 @@ TEST_F(UIRendererTest, SummariesVeilTheScreenInWhite) {
     for (int alpha : {215, 225}) {
         clear(under);
         if (alpha == 215) {
-            m_renderer->draw_level_complete({}, false);
+            m_renderer->draw_level_complete({});
         } else {
             m_renderer->draw_game_complete({});
         }
@@ -426,7 +420,7 @@ TEST_F(UIRendererTest, VeilMatchesSdlBlendingByteForByte) {
 
             m_renderer->set_screen(screen.get());
             if (alpha == 215) {
-                m_renderer->draw_level_complete({}, false);
+                m_renderer->draw_level_complete({});
             } else {
                 m_renderer->draw_game_complete({});
             }
@@ -529,7 +523,7 @@ TEST(UIRendererLayoutTest, KeepsTheConfiguredSizeOnALargerSurface) {
     texts.title.value = "카루빈";
     auto screen = make_surface(1600, 1000, config.colors.background);
     family::UIRenderer renderer(screen.get(), texts, config);
-    renderer.draw_level_complete({}, false);
+    renderer.draw_level_complete({});
     EXPECT_EQ(pixel(screen.get(), 1500, 950), config.colors.background);
     EXPECT_NE(pixel(screen.get(), 1439, 899), config.colors.background);
 
@@ -563,7 +557,7 @@ TEST(UIRendererCacheTest, CachedAndUncachedDrawingsAreIdentical) {
                                   {"점수 0"});
         },
         [&] { renderer.draw_feedback("맞았습니다.", config.colors.success, BOARD); },
-        [&] { renderer.draw_level_complete({"이번 단계 점수 3 / 5"}, false); },
+        [&] { renderer.draw_level_complete({"이번 단계 점수 3 / 5"}); },
         [&] { renderer.draw_game_complete({"전체 점수 87 / 100"}); },
         [&] { renderer.draw_license(0); },
         [&] { renderer.draw_license(3); },

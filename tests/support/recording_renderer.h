@@ -28,8 +28,8 @@ public:
                               core::Rect) override {
         calls.push_back("fitted_feedback:" + text);
     }
-    void draw_level_complete(const std::vector<std::string>& lines, bool last) override {
-        calls.push_back("level_complete:" + lines.at(0) + (last ? ":last" : ""));
+    void draw_level_complete(const std::vector<std::string>& lines) override {
+        calls.push_back("level_complete:" + lines.at(0));
     }
     void draw_game_complete(const std::vector<std::string>& lines) override {
         calls.push_back("game_complete:" + lines.at(0));
