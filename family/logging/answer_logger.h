@@ -12,7 +12,7 @@ namespace family {
 
 // One answer as the log records it.
 struct AnswerRecord {
-    std::string player;  // empty until games know their players
+    std::string player;  // the player's id when players are in use, else empty
     // The started_at of the session the answer belongs to; none writes an empty field.
     std::optional<SessionLogger::Clock::time_point> session_started_at;
     SessionLogger::Clock::time_point answered_at;
