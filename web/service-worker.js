@@ -14,7 +14,7 @@
 
 const VERSION = '@BUILD_VERSION@';
 // File name -> SHA-256 of its bytes in this build.
-const FILES = @BUILD_FILES@;
+const FILES = /* @BUILD_FILES@ */ {};
 const PREFIX = 'karubin-';
 const CACHE = PREFIX + VERSION;
 

@@ -44,7 +44,6 @@ async function untilInPage(page, check, arg, timeout = 60000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await page.evaluate(async ({source, arg}) => {
-      // eslint-disable-next-line no-new-func
       const result = await new Function('arg', `return (${source})(arg);`)(arg);
       if (result) return result;
       await new Promise((resolve) => {

@@ -107,7 +107,6 @@ export async function waitForState(page, predicate, timeout = 60000) {
   await page.waitForFunction((source) => {
     const sent = window.__sent;
     if (!sent.length) return false;
-    // eslint-disable-next-line no-new-func
     return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
   }, predicate.toString(), {timeout});
 }

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { answerByKey, axeViolations, finishLevel, lastState, launchBrowser, openGame, sentStates,
+import { answerByKey, axeViolations, finishLevel, lastState, launchBrowser, openGame,
          setZoom, startGame, startServer, waitForState, zoomedViewport } from './harness.mjs';
 
 let server;
