@@ -11,9 +11,9 @@
   const SCREEN_H = 900;
   // Where the game's canvas leaves room for the top bar: its board starts this far down.
   const BOARD_TOP = 130;
-  const HUD_TOP = 16;  // the top bar's place on the canvas, in canvas pixels
-  const HUD_GAP = 8;   // least room between the top bar and the board, in CSS pixels
-  const RING_WIDTH = 10;  // the canvas's focus ring, drawn inside its box (page.css)
+  const HUD_TOP = 16; // the top bar's place on the canvas, in canvas pixels
+  const HUD_GAP = 8; // least room between the top bar and the board, in CSS pixels
+  const RING_WIDTH = 10; // the canvas's focus ring, drawn inside its box (page.css)
   // The game's session record (window.__breloSessionLog, set up when the game starts): its
   // storage key, the log's file name, text() (the stored log with any rows storage refused) and
   // `unsaved` (how many rows storage refused), announced by "sessionlogchange" events.
@@ -113,7 +113,8 @@
       s.height = toastBox.h * scale + 'px';
       for (let size = 40; size >= 12; size -= 2) {
         s.fontSize = size + 'px';
-        if (toast.scrollHeight <= toast.clientHeight && toast.scrollWidth <= toast.clientWidth) break;
+        if (toast.scrollHeight <= toast.clientHeight && toast.scrollWidth <= toast.clientWidth)
+          break;
       }
       return;
     }
@@ -165,10 +166,14 @@
   }
   window.addEventListener('pointerdown', (e) => recordPointer(e.clientX, e.clientY), true);
   window.addEventListener('mousedown', (e) => recordPointer(e.clientX, e.clientY), true);
-  window.addEventListener('touchstart', (e) => {
-    const touch = e.changedTouches[0];
-    if (touch) recordPointer(touch.clientX, touch.clientY);
-  }, {capture: true, passive: true});
+  window.addEventListener(
+    'touchstart',
+    (e) => {
+      const touch = e.changedTouches[0];
+      if (touch) recordPointer(touch.clientX, touch.clientY);
+    },
+    {capture: true, passive: true},
+  );
   canvas.addEventListener('pointerdown', () => canvas.focus({preventScroll: true}));
 
   // ---- Keyboard ----------------------------------------------------------------------------
@@ -180,13 +185,21 @@
   // browser does what it always does with them: move the focus on, or scroll.
   const BROWSER_KEYS = new Set(['Tab', 'PageUp', 'PageDown', 'Home', 'End']);
   for (const type of ['keydown', 'keyup']) {
-    window.addEventListener(type, (e) => {
-      if (BROWSER_KEYS.has(e.key) && e.target === canvas) e.stopPropagation();
-    }, true);
+    window.addEventListener(
+      type,
+      (e) => {
+        if (BROWSER_KEYS.has(e.key) && e.target === canvas) e.stopPropagation();
+      },
+      true,
+    );
   }
-  window.addEventListener('wheel', (e) => {
-    if (e.target === canvas) e.stopPropagation();
-  }, {capture: true, passive: true});
+  window.addEventListener(
+    'wheel',
+    (e) => {
+      if (e.target === canvas) e.stopPropagation();
+    },
+    {capture: true, passive: true},
+  );
 
   // ---- Actions -----------------------------------------------------------------------------
 
@@ -212,8 +225,14 @@
   function sendKeyToCanvas(key) {
     const [code, keyCode] = KEY_CODES[key];
     for (const type of ['keydown', 'keyup']) {
-      const event = new KeyboardEvent(type, {key, code, keyCode, which: keyCode, bubbles: true,
-                                             cancelable: true});
+      const event = new KeyboardEvent(type, {
+        key,
+        code,
+        keyCode,
+        which: keyCode,
+        bubbles: true,
+        cancelable: true,
+      });
       Object.defineProperty(event, 'keyCode', {get: () => keyCode});
       Object.defineProperty(event, 'which', {get: () => keyCode});
       canvas.dispatchEvent(event);
@@ -256,8 +275,8 @@
   // be stored: the menu says so and asks for a download, in place of the note on keeping.
   let storageNoteWanted = false;
   // Of every record this page opened (the players' and the one made before players existed).
-  const unsavedRows = () => (window.__breloSessionLogs?.unsaved || 0) +
-    (window.__breloAnswerLogs?.unsaved || 0);
+  const unsavedRows = () =>
+    (window.__breloSessionLogs?.unsaved || 0) + (window.__breloAnswerLogs?.unsaved || 0);
   function showStorageNotes() {
     const unsaved = unsavedRows() > 0;
     $('menu-unsaved').hidden = !unsaved;
@@ -311,8 +330,11 @@
     if (reportUrl) URL.revokeObjectURL(reportUrl);
     reportUrl = URL.createObjectURL(new Blob([html], {type: 'text/html;charset=utf-8'}));
     const tab = window.open(reportUrl, '_blank');
-    showMenuStatus(tab ? '기록 보고서를 새 탭에 열었습니다.'
-                       : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.');
+    showMenuStatus(
+      tab
+        ? '기록 보고서를 새 탭에 열었습니다.'
+        : '새 탭을 열 수 없어 기록 보고서를 보여 드리지 못했습니다.',
+    );
   }
 
   // Calls the module's exported function `name` with texts copied to its heap (a whole record
@@ -364,9 +386,15 @@
   async function showPlayerReport(player) {
     const records = await playerRecords(player.id);
     closeRecordsChoice();
-    const html = records.sessions === null ? ''
-      : callWithTexts('karubin_player_report_html', [storedText(PLAYERS_KEY) || '', player.id,
-                                                     records.sessions, records.answers]);
+    const html =
+      records.sessions === null
+        ? ''
+        : callWithTexts('karubin_player_report_html', [
+            storedText(PLAYERS_KEY) || '',
+            player.id,
+            records.sessions,
+            records.answers,
+          ]);
     openReport(html, '‘' + player.name + '’ 님의 기록이 아직 없습니다.');
   }
 
@@ -382,7 +410,10 @@
       if (records.sessions === null && records.answers === null) continue;
       callWithTexts('karubin_overview_add_records', [id, records.sessions || '', records.answers]);
     }
-    openReport(callWithTexts('karubin_overview_html', [reading.text || '']), '아직 기록이 없습니다.');
+    openReport(
+      callWithTexts('karubin_overview_html', [reading.text || '']),
+      '아직 기록이 없습니다.',
+    );
   }
 
   function offerFile(name, text) {
@@ -409,18 +440,26 @@
     const answers = await answerRecord();
     const sessions = recordText();
     if (!sessions && !answers.text) {
-      showMenuStatus(answers.whole ? '아직 저장된 기록이 없습니다.'
-                                   : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.');
+      showMenuStatus(
+        answers.whole
+          ? '아직 저장된 기록이 없습니다.'
+          : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.',
+      );
       return;
     }
     if (sessions) offerFile(sessionLog().fileName, sessions);
     if (answers.text) offerFile(answerLog().fileName, answers.text);
     if (!answers.whole) {
-      showMenuStatus('답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
-                     '잠시 뒤 다시 눌러 주세요.');
+      showMenuStatus(
+        '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
+          '잠시 뒤 다시 눌러 주세요.',
+      );
     } else {
-      showMenuStatus(sessions && answers.text ? '기록 파일 두 개를 내려받았습니다.'
-                                              : '기록 파일을 내려받았습니다.');
+      showMenuStatus(
+        sessions && answers.text
+          ? '기록 파일 두 개를 내려받았습니다.'
+          : '기록 파일을 내려받았습니다.',
+      );
     }
   });
 
@@ -449,21 +488,32 @@
   function fillRecordsChoice() {
     const {players} = readPlayers();
     const ordered = players.filter((p) => !p.removed).concat(players.filter((p) => p.removed));
-    $('records-players').replaceChildren(...ordered.map((player) => {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.player = player.id;
-      button.textContent = player.removed ? player.name + ' (목록에서 뺀 분)' : player.name;
-      button.addEventListener('click', () => (recordsMode === 'report' ? showPlayerReport(player)
-                                                                      : downloadPlayer(player)));
-      return button;
-    }));
+    $('records-players').replaceChildren(
+      ...ordered.map((player) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.player = player.id;
+        button.textContent = player.removed ? player.name + ' (목록에서 뺀 분)' : player.name;
+        button.addEventListener('click', () =>
+          recordsMode === 'report' ? showPlayerReport(player) : downloadPlayer(player),
+        );
+        return button;
+      }),
+    );
   }
   const RECORDS_TEXTS = {
-    download: ['누구의 기록을 내려받을까요?', '한 분을 고르시면 그분의 기록 파일을, ‘모두’를 ' +
-               '고르시면 모든 분의 기록을 묶은 파일 하나를 내려받습니다.', '모두'],
-    report: ['누구의 기록을 볼까요?', '한 분을 고르시면 그분의 기록 보고서를, ‘모든 분 한눈에’를 ' +
-             '고르시면 모든 분을 한 쪽에 모은 보고서를 새 탭에 엽니다.', '모든 분 한눈에'],
+    download: [
+      '누구의 기록을 내려받을까요?',
+      '한 분을 고르시면 그분의 기록 파일을, ‘모두’를 ' +
+        '고르시면 모든 분의 기록을 묶은 파일 하나를 내려받습니다.',
+      '모두',
+    ],
+    report: [
+      '누구의 기록을 볼까요?',
+      '한 분을 고르시면 그분의 기록 보고서를, ‘모든 분 한눈에’를 ' +
+        '고르시면 모든 분을 한 쪽에 모은 보고서를 새 탭에 엽니다.',
+      '모든 분 한눈에',
+    ],
   };
   function openRecordsChoice(mode, opener) {
     recordsMode = mode;
@@ -484,18 +534,28 @@
     closeRecordsChoice();
     const whose = '‘' + player.name + '’ 님의 ';
     if (!records.sessions && !records.answers) {
-      showMenuStatus(records.whole ? whose + '기록이 아직 없습니다.'
-                                   : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.');
+      showMenuStatus(
+        records.whole
+          ? whose + '기록이 아직 없습니다.'
+          : '답 기록을 읽지 못했습니다. 잠시 뒤 다시 눌러 주세요.',
+      );
       return;
     }
     if (records.sessions) offerFile(sessionLog().fileName, records.sessions);
     if (records.answers) offerFile(answerLog().fileName, records.answers);
     if (!records.whole) {
-      showMenuStatus(whose + '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
-                     '잠시 뒤 다시 눌러 주세요.');
+      showMenuStatus(
+        whose +
+          '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 내려받았습니다. ' +
+          '잠시 뒤 다시 눌러 주세요.',
+      );
     } else {
-      showMenuStatus(whose + (records.sessions && records.answers ? '기록 파일 두 개를 내려받았습니다.'
-                                                                  : '기록 파일을 내려받았습니다.'));
+      showMenuStatus(
+        whose +
+          (records.sessions && records.answers
+            ? '기록 파일 두 개를 내려받았습니다.'
+            : '기록 파일을 내려받았습니다.'),
+      );
     }
   }
 
@@ -521,12 +581,16 @@
     closeRecordsChoice();
     const name = sessionLog().fileName.replace(/_sessions\.csv$/, '') + '_records.zip';
     offerBlob(name, zipFiles(files));
-    showMenuStatus(whole ? '모든 분의 기록을 파일 하나로 묶어 내려받았습니다.'
-                         : '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 묶었습니다. ' +
-                           '잠시 뒤 다시 눌러 주세요.');
+    showMenuStatus(
+      whole
+        ? '모든 분의 기록을 파일 하나로 묶어 내려받았습니다.'
+        : '답 기록을 모두 읽어 오지 못해 이 창에 있는 답만 묶었습니다. ' +
+            '잠시 뒤 다시 눌러 주세요.',
+    );
   }
-  $('records-all').addEventListener('click', () => (recordsMode === 'report' ? showOverview()
-                                                                             : downloadAll()));
+  $('records-all').addEventListener('click', () =>
+    recordsMode === 'report' ? showOverview() : downloadAll(),
+  );
 
   // A zip file (no compression, UTF-8 names) of {name, text} files, as a Blob.
   const CRC_TABLE = (() => {
@@ -642,7 +706,8 @@
     }
   }
   window.addEventListener('storage', (e) => {
-    if (e.key && e.key.startsWith(SETTINGS_KEY + '.')) playerSettingsChanged(e.key.slice(SETTINGS_KEY.length + 1));
+    if (e.key && e.key.startsWith(SETTINGS_KEY + '.'))
+      playerSettingsChanged(e.key.slice(SETTINGS_KEY.length + 1));
     if (e.key === SETTINGS_KEY || e.key === null) {
       callGame('game_apply_settings', null, ['string'], [storedSettings() || '']);
     }
@@ -675,40 +740,42 @@
       ? callGame('game_settings_rows_for', 'string', ['string'], [own ?? storedSettings() ?? ''])
       : callGame('game_settings_rows', 'string');
     const rows = text ? JSON.parse(text).rows : [];
-    $('settings-rows').replaceChildren(...rows.map((row) => {
-      const group = document.createElement('fieldset');
-      group.className = 'setting';
-      group.dataset.key = row.key;
-      const legend = document.createElement('legend');
-      legend.textContent = row.label;
-      const explanation = document.createElement('p');
-      explanation.id = 'setting-' + row.key + '-explanation';
-      explanation.textContent = row.explanation;
-      group.setAttribute('aria-describedby', explanation.id);
-      const choices = document.createElement('div');
-      choices.className = 'setting-choices';
-      row.choices.forEach((choice, k) => {
-        const label = document.createElement('label');
-        const input = document.createElement('input');
-        input.type = 'radio';
-        input.name = 'setting-' + row.key;
-        input.value = choice.word;
-        input.checked = k === row.choice;
-        const name = document.createElement('span');
-        name.textContent = choice.label;
-        label.append(input, name);
-        choices.appendChild(label);
-      });
-      group.append(legend, explanation, choices);
-      if (row.key === READ_ALOUD_KEY) {
-        const note = document.createElement('p');
-        note.id = 'setting-' + row.key + '-voice';
-        note.className = 'setting-voice';
-        explanation.after(note);
-        group.setAttribute('aria-describedby', explanation.id + ' ' + note.id);
-      }
-      return group;
-    }));
+    $('settings-rows').replaceChildren(
+      ...rows.map((row) => {
+        const group = document.createElement('fieldset');
+        group.className = 'setting';
+        group.dataset.key = row.key;
+        const legend = document.createElement('legend');
+        legend.textContent = row.label;
+        const explanation = document.createElement('p');
+        explanation.id = 'setting-' + row.key + '-explanation';
+        explanation.textContent = row.explanation;
+        group.setAttribute('aria-describedby', explanation.id);
+        const choices = document.createElement('div');
+        choices.className = 'setting-choices';
+        row.choices.forEach((choice, k) => {
+          const label = document.createElement('label');
+          const input = document.createElement('input');
+          input.type = 'radio';
+          input.name = 'setting-' + row.key;
+          input.value = choice.word;
+          input.checked = k === row.choice;
+          const name = document.createElement('span');
+          name.textContent = choice.label;
+          label.append(input, name);
+          choices.appendChild(label);
+        });
+        group.append(legend, explanation, choices);
+        if (row.key === READ_ALOUD_KEY) {
+          const note = document.createElement('p');
+          note.id = 'setting-' + row.key + '-voice';
+          note.className = 'setting-voice';
+          explanation.after(note);
+          group.setAttribute('aria-describedby', explanation.id + ' ' + note.id);
+        }
+        return group;
+      }),
+    );
     showVoiceNote();
   }
 
@@ -718,18 +785,20 @@
     if (!active.some((p) => p.id === settingsWhose)) settingsWhose = '';
     $('settings-whose').hidden = active.length === 0;
     const choices = [{id: '', name: '이 기기 (모든 분)'}].concat(active);
-    $('settings-whose-choices').replaceChildren(...choices.map((choice) => {
-      const label = document.createElement('label');
-      const input = document.createElement('input');
-      input.type = 'radio';
-      input.name = 'settings-whose';
-      input.value = choice.id;
-      input.checked = choice.id === settingsWhose;
-      const name = document.createElement('span');
-      name.textContent = choice.name;
-      label.append(input, name);
-      return label;
-    }));
+    $('settings-whose-choices').replaceChildren(
+      ...choices.map((choice) => {
+        const label = document.createElement('label');
+        const input = document.createElement('input');
+        input.type = 'radio';
+        input.name = 'settings-whose';
+        input.value = choice.id;
+        input.checked = choice.id === settingsWhose;
+        const name = document.createElement('span');
+        name.textContent = choice.name;
+        label.append(input, name);
+        return label;
+      }),
+    );
     $('settings-whose-reset').hidden =
       !settingsWhose || storedText(playerSettingsKey(settingsWhose)) === null;
   }
@@ -758,8 +827,12 @@
 
   // A player's own settings (null: none) to the game, which reads them when that player plays.
   function playerSettingsChanged(id) {
-    callGame('game_player_settings', null, ['string', 'string'],
-             [id, storedText(playerSettingsKey(id))]);
+    callGame(
+      'game_player_settings',
+      null,
+      ['string', 'string'],
+      [id, storedText(playerSettingsKey(id))],
+    );
   }
 
   // What the dialog scrolls into view (a focused choice) stays clear of its buttons' bar.
@@ -801,7 +874,8 @@
   settingsForm.addEventListener('submit', (e) => {
     e.preventDefault();
     const chosen = [...$('settings-rows').querySelectorAll('input:checked')]
-      .map((input) => input.name.slice('setting-'.length) + ' = ' + input.value + '\n').join('');
+      .map((input) => input.name.slice('setting-'.length) + ' = ' + input.value + '\n')
+      .join('');
     const text = callGame('game_settings_file_text', 'string', ['string'], [chosen]);
     if (text === null) {
       settingsStatus.textContent = '설정을 게임에 전하지 못했습니다. 페이지를 다시 열어 주세요.';
@@ -825,7 +899,8 @@
     try {
       window.localStorage.setItem(SETTINGS_KEY, text);
     } catch (error) {
-      settingsStatus.textContent = '이 브라우저에 설정을 저장하지 못했습니다. 이 창을 닫을 때까지만 ' +
+      settingsStatus.textContent =
+        '이 브라우저에 설정을 저장하지 못했습니다. 이 창을 닫을 때까지만 ' +
         '바뀐 설정으로 합니다.';
       return;
     }
@@ -850,13 +925,22 @@
   function readPlayers() {
     const text = storedText(PLAYERS_KEY);
     const json = callGame('game_players_read', 'string', ['string'], [text || '']);
-    const reading = json ? JSON.parse(json)
+    const reading = json
+      ? JSON.parse(json)
       : {players: [], damaged: false, warnings: [], maxPlayers: 50, maxNameCharacters: 20};
     return {...reading, text};
   }
-  const playersFileText = (players) => callGame('game_players_file_text', 'string', ['string'],
-      [players.map((p) => p.id + '\t' + p.name + '\t' + (p.removed ? 'removed' : 'active'))
-        .join('\n')]);
+  const playersFileText = (players) =>
+    callGame(
+      'game_players_file_text',
+      'string',
+      ['string'],
+      [
+        players
+          .map((p) => p.id + '\t' + p.name + '\t' + (p.removed ? 'removed' : 'active'))
+          .join('\n'),
+      ],
+    );
 
   // A list the game's reader could not wholly understand is never written over: its text is
   // first kept under "karubin.players.damaged-YYYYMMDD-HHMMSS" (as the desktop renames its file),
@@ -866,10 +950,17 @@
     if (!reading.damaged || reading.text === null) return true;
     const pad = (n) => String(n).padStart(2, '0');
     const now = new Date();
-    const stamp = now.getFullYear() + pad(now.getMonth() + 1) + pad(now.getDate()) + '-' +
-      pad(now.getHours()) + pad(now.getMinutes()) + pad(now.getSeconds());
+    const stamp =
+      now.getFullYear() +
+      pad(now.getMonth() + 1) +
+      pad(now.getDate()) +
+      '-' +
+      pad(now.getHours()) +
+      pad(now.getMinutes()) +
+      pad(now.getSeconds());
     let key = PLAYERS_KEY + '.damaged-' + stamp;
-    for (let n = 2; storedText(key) !== null; n += 1) key = PLAYERS_KEY + '.damaged-' + stamp + '-' + n;
+    for (let n = 2; storedText(key) !== null; n += 1)
+      key = PLAYERS_KEY + '.damaged-' + stamp + '-' + n;
     for (const warning of reading.warnings) console.error(warning);
     const text = playersFileText(reading.players);
     if (text === null) return false;
@@ -900,12 +991,10 @@
       for (let i = 0; i < window.localStorage.length; i += 1) {
         for (const prefix of prefixes) idAfter(window.localStorage.key(i), prefix);
       }
-    } catch (e) {
-    }
+    } catch (e) {}
     try {
       for (const db of await indexedDB.databases()) idAfter(db.name, answerLog()?.fileName);
-    } catch (e) {
-    }
+    } catch (e) {}
     return [...ids];
   }
 
@@ -917,8 +1006,7 @@
         const key = window.localStorage.key(i);
         if (key && key.startsWith(PLAYERS_KEY + '.damaged-')) texts.push(storedText(key) || '');
       }
-    } catch (e) {
-    }
+    } catch (e) {}
     return texts;
   }
 
@@ -931,46 +1019,54 @@
   function fillPlayers(focus) {
     const reading = readPlayers();
     const active = reading.players.filter((p) => !p.removed);
-    $('players-list').replaceChildren(...active.map((player, k) => {
-      const item = document.createElement('li');
-      item.dataset.id = player.id;
-      const name = document.createElement('input');
-      name.type = 'text';
-      name.value = player.name;
-      name.autocomplete = 'off';
-      name.spellcheck = false;
-      name.setAttribute('aria-label', (k + 1) + '번째 분의 이름');
-      item.appendChild(name);
-      const button = (op, label, spoken) => {
-        const b = document.createElement('button');
-        b.type = 'button';
-        b.dataset.op = op;
-        b.textContent = label;
-        if (spoken) b.setAttribute('aria-label', spoken);
-        item.appendChild(b);
-        return b;
-      };
-      if (confirmingRemoval === player.id) {
-        const question = document.createElement('p');
-        question.textContent = '‘' + player.name + '’ 님을 목록에서 빼시겠어요? 기록은 지우지 않습니다.';
-        item.appendChild(question);
-        button('remove-yes', '빼기');
-        button('remove-no', '그만두기');
+    $('players-list').replaceChildren(
+      ...active.map((player, k) => {
+        const item = document.createElement('li');
+        item.dataset.id = player.id;
+        const name = document.createElement('input');
+        name.type = 'text';
+        name.value = player.name;
+        name.autocomplete = 'off';
+        name.spellcheck = false;
+        name.setAttribute('aria-label', k + 1 + '번째 분의 이름');
+        item.appendChild(name);
+        const button = (op, label, spoken) => {
+          const b = document.createElement('button');
+          b.type = 'button';
+          b.dataset.op = op;
+          b.textContent = label;
+          if (spoken) b.setAttribute('aria-label', spoken);
+          item.appendChild(b);
+          return b;
+        };
+        if (confirmingRemoval === player.id) {
+          const question = document.createElement('p');
+          question.textContent =
+            '‘' + player.name + '’ 님을 목록에서 빼시겠어요? 기록은 지우지 않습니다.';
+          item.appendChild(question);
+          button('remove-yes', '빼기');
+          button('remove-no', '그만두기');
+          return item;
+        }
+        button('rename', '이름 바꾸기', '‘' + player.name + '’ 님 이름 바꾸기');
+        button('up', '위로', '‘' + player.name + '’ 님을 위로').disabled = k === 0;
+        button('down', '아래로', '‘' + player.name + '’ 님을 아래로').disabled =
+          k === active.length - 1;
+        button('remove', '빼기', '‘' + player.name + '’ 님을 목록에서 빼기');
         return item;
-      }
-      button('rename', '이름 바꾸기', '‘' + player.name + '’ 님 이름 바꾸기');
-      button('up', '위로', '‘' + player.name + '’ 님을 위로').disabled = k === 0;
-      button('down', '아래로', '‘' + player.name + '’ 님을 아래로').disabled = k === active.length - 1;
-      button('remove', '빼기', '‘' + player.name + '’ 님을 목록에서 빼기');
-      return item;
-    }));
+      }),
+    );
     const full = active.length >= reading.maxPlayers;
     $('player-add').disabled = full;
     $('player-name').disabled = full;
-    if (full) playersStatus.textContent = '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.';
+    if (full)
+      playersStatus.textContent =
+        '이용하시는 분은 ' + reading.maxPlayers + '분까지 적어 둘 수 있습니다.';
     if (playersKeptAside && !playersStatus.textContent) {
-      playersStatus.textContent = '저장된 목록에 알아볼 수 없는 줄이 있어, 원래 글을 ‘' +
-        playersKeptAside + '’에 따로 보관하고 알아본 분들만 적어 두었습니다.';
+      playersStatus.textContent =
+        '저장된 목록에 알아볼 수 없는 줄이 있어, 원래 글을 ‘' +
+        playersKeptAside +
+        '’에 따로 보관하고 알아본 분들만 적어 두었습니다.';
     }
     if (focus) {
       const [id, op] = focus;
@@ -978,7 +1074,8 @@
       // A player moved to either end keeps the focus on the button that still moves them.
       const other = {up: 'down', down: 'up'}[op];
       const enabled = (name) => item.querySelector('[data-op="' + name + '"]:not(:disabled)');
-      const target = item && (enabled(op) || (other && enabled(other)) || item.querySelector('input'));
+      const target =
+        item && (enabled(op) || (other && enabled(other)) || item.querySelector('input'));
       (target || $('player-name')).focus();
     }
   }
@@ -1006,7 +1103,8 @@
     try {
       window.localStorage.setItem(PLAYERS_KEY, text);
     } catch (e) {
-      playersStatus.textContent = '이 브라우저에 목록을 저장하지 못했습니다. 바꾼 내용은 남지 않습니다.';
+      playersStatus.textContent =
+        '이 브라우저에 목록을 저장하지 못했습니다. 바꾼 내용은 남지 않습니다.';
       return false;
     }
     playersChanged();
@@ -1024,12 +1122,18 @@
   // own rules decide, on the list as storage holds it now (`reading`): the same characters typed
   // whole or in parts are one name, and a name is counted in the characters a reader sees.
   function checkedName(typed, reading, id) {
-    const json = callGame('game_player_name_check', 'string', ['string', 'string', 'string'],
-                          [reading.text || '', typed, id]);
+    const json = callGame(
+      'game_player_name_check',
+      'string',
+      ['string', 'string', 'string'],
+      [reading.text || '', typed, id],
+    );
     const checked = json ? JSON.parse(json) : {name: '', cut: false, taken: false};
     if (!checked.name) return {refused: '이름을 적어 주세요.'};
     if (checked.taken) {
-      return {refused: '‘' + checked.name + '’ 님은 이미 목록에 있습니다. 다른 이름으로 구별해 주세요.'};
+      return {
+        refused: '‘' + checked.name + '’ 님은 이미 목록에 있습니다. 다른 이름으로 구별해 주세요.',
+      };
     }
     return {name: checked.name, cut: checked.cut};
   }
@@ -1048,11 +1152,19 @@
       const checked = checkedName(typed, reading, '');
       if (checked.refused) return checked;
       // The stored text as it is: ids in rows the reader did not understand count too.
-      const id = callGame('game_players_next_id', 'string', ['string', 'string'],
-                          [reading.text || '', taken]);
+      const id = callGame(
+        'game_players_next_id',
+        'string',
+        ['string', 'string'],
+        [reading.text || '', taken],
+      );
       players.push({id, name: checked.name, removed: false});
-      return '‘' + checked.name + '’ 님을 목록에 더했습니다.' +
-        (checked.cut ? ' 이름이 길어 앞의 ' + reading.maxNameCharacters + '자만 적었습니다.' : '');
+      return (
+        '‘' +
+        checked.name +
+        '’ 님을 목록에 더했습니다.' +
+        (checked.cut ? ' 이름이 길어 앞의 ' + reading.maxNameCharacters + '자만 적었습니다.' : '')
+      );
     });
     if (added && input.value === typed) input.value = '';
     input.focus();
@@ -1069,38 +1181,57 @@
     }
     if (op === 'remove-yes') {
       confirmingRemoval = '';
-      changePlayers((players) => {
-        const at = find(players);
-        if (at < 0 || players[at].removed) return gone;
-        players[at].removed = true;
-        return '‘' + players[at].name + '’ 님을 목록에서 뺐습니다. 그동안의 기록은 지우지 않았으니 ' +
-          '‘기록 내려받기’에서 그대로 받으실 수 있습니다.';
-      }, ['', '']);
+      changePlayers(
+        (players) => {
+          const at = find(players);
+          if (at < 0 || players[at].removed) return gone;
+          players[at].removed = true;
+          return (
+            '‘' +
+            players[at].name +
+            '’ 님을 목록에서 뺐습니다. 그동안의 기록은 지우지 않았으니 ' +
+            '‘기록 내려받기’에서 그대로 받으실 수 있습니다.'
+          );
+        },
+        ['', ''],
+      );
       return;
     }
     if (op === 'rename') {
       const typed = item.querySelector('input').value;
-      changePlayers((players, reading) => {
-        const at = find(players);
-        if (at < 0 || players[at].removed) return gone;
-        const checked = checkedName(typed, reading, id);
-        if (checked.refused) return checked;
-        players[at].name = checked.name;
-        return '이름을 ‘' + checked.name + '’(으)로 바꿨습니다. 그동안의 기록도 이 이름으로 이어집니다.';
-      }, [id, 'input']);
+      changePlayers(
+        (players, reading) => {
+          const at = find(players);
+          if (at < 0 || players[at].removed) return gone;
+          const checked = checkedName(typed, reading, id);
+          if (checked.refused) return checked;
+          players[at].name = checked.name;
+          return (
+            '이름을 ‘' +
+            checked.name +
+            '’(으)로 바꿨습니다. 그동안의 기록도 이 이름으로 이어집니다.'
+          );
+        },
+        [id, 'input'],
+      );
       return;
     }
     // Up or down past the next player still on the list; removed ones keep their places.
-    changePlayers((players) => {
-      const at = find(players);
-      if (at < 0 || players[at].removed) return gone;
-      const step = op === 'up' ? -1 : 1;
-      let other = at + step;
-      while (other >= 0 && other < players.length && players[other].removed) other += step;
-      if (other < 0 || other >= players.length) return gone;
-      [players[at], players[other]] = [players[other], players[at]];
-      return '‘' + players[other].name + '’ 님을 ' + (op === 'up' ? '위로' : '아래로') + ' 옮겼습니다.';
-    }, [id, op]);
+    changePlayers(
+      (players) => {
+        const at = find(players);
+        if (at < 0 || players[at].removed) return gone;
+        const step = op === 'up' ? -1 : 1;
+        let other = at + step;
+        while (other >= 0 && other < players.length && players[other].removed) other += step;
+        if (other < 0 || other >= players.length) return gone;
+        [players[at], players[other]] = [players[other], players[at]];
+        return (
+          '‘' + players[other].name + '’ 님을 ' + (op === 'up' ? '위로' : '아래로') + ' 옮겼습니다.'
+        );
+      },
+      [id, op],
+    );
   }
 
   $('player-add').addEventListener('click', addPlayer);
@@ -1165,14 +1296,16 @@
   // looked for again on every "voiceschanged"; the game asks available() as it draws, and the
   // page's "듣기" shows or hides at once. Nothing here waits: the browser speaks on its own time.
   const SPEECH_LANG = 'ko-KR';
-  const SPEECH_RATE = 0.9;  // a little slower than the voice's own pace, as a counsellor reads
+  const SPEECH_RATE = 0.9; // a little slower than the voice's own pace, as a counsellor reads
   const synth = window.speechSynthesis || null;
   let koreanVoice = null;
 
   // Local voices first (they need no network), then ko-KR before another Korean tag. Tags come
   // as "ko-KR" or, on Android, "ko_KR"; "kok" (Konkani) is not Korean.
   function koreanRank(voice) {
-    const lang = String(voice.lang || '').replace('_', '-').toLowerCase();
+    const lang = String(voice.lang || '')
+      .replace('_', '-')
+      .toLowerCase();
     if (!/^ko(-|$)/.test(lang)) return 0;
     return 1 + (lang === 'ko-kr' ? 1 : 0) + (voice.localService ? 2 : 0);
   }
@@ -1213,7 +1346,9 @@
     if (!voice) return;
     // Chrome can stay paused after the page was out of sight.
     if (synth.paused) synth.resume();
-    for (const sentence of String(text).replace(/([.?!])\s+/g, '$1\n').split('\n')) {
+    for (const sentence of String(text)
+      .replace(/([.?!])\s+/g, '$1\n')
+      .split('\n')) {
       if (!sentence.trim()) continue;
       const utterance = new window.SpeechSynthesisUtterance(sentence.trim());
       utterance.voice = voice;
@@ -1316,11 +1451,13 @@
   // ---- The state object --------------------------------------------------------------------
 
   function fillLines(container, lines, tag) {
-    container.replaceChildren(...lines.map((line) => {
-      const element = document.createElement(tag);
-      element.textContent = line;
-      return element;
-    }));
+    container.replaceChildren(
+      ...lines.map((line) => {
+        const element = document.createElement(tag);
+        element.textContent = line;
+        return element;
+      }),
+    );
   }
 
   function makeBlock(b) {
@@ -1368,8 +1505,10 @@
   // (the toast coming or going) announces nothing.
   let announcedQuestion = '';
   function announceQuestion(state) {
-    const question = state.hudVisible && state.contentBlocks.length
-      ? state.leftLines.join(' ') + '\n' + state.contentBlocks[0].text : '';
+    const question =
+      state.hudVisible && state.contentBlocks.length
+        ? state.leftLines.join(' ') + '\n' + state.contentBlocks[0].text
+        : '';
     if (question === announcedQuestion) return;
     announcedQuestion = question;
     questionStatus.textContent = question ? state.contentBlocks[0].text : '';
@@ -1442,7 +1581,9 @@
     const wasShown = shownChooser !== '';
     shownChooser = key;
     // A page turned from the page's own "이전" or "다음" keeps the focus on that button.
-    const pressed = chooser.contains(document.activeElement) ? document.activeElement.dataset.action : '';
+    const pressed = chooser.contains(document.activeElement)
+      ? document.activeElement.dataset.action
+      : '';
     $('chooser-title').textContent = state.heading;
     $('chooser-page').textContent = state.pageLine || '';
     const make = (b) => {
@@ -1457,7 +1598,8 @@
     // On the button the game has the focus on: the first name, or the one that turned the page.
     const buttons = chooserButtons();
     const turner = /^chooser-(previous|next)$/.test(pressed)
-      ? buttons.find((b) => b.dataset.action === pressed) : null;
+      ? buttons.find((b) => b.dataset.action === pressed)
+      : null;
     const focused = turner || buttons[state.focus] || buttons[0];
     if (focused && (wasShown || !chooser.contains(document.activeElement))) {
       focused.focus({preventScroll: !wasShown});
@@ -1472,7 +1614,9 @@
       e.preventDefault();
       return;
     }
-    const way = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]}[e.key];
+    const way = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]}[
+      e.key
+    ];
     if (!way) return;
     e.preventDefault();
     const buttons = chooserButtons();
@@ -1607,8 +1751,8 @@
   // take over only at that point too, so that this page never gets a file of the other build.
   // The next opening of the page is the new build.
   // Service workers need a secure context: HTTPS, or localhost and 127.0.0.1.
-  const workers = 'serviceWorker' in navigator && window.isSecureContext
-    ? navigator.serviceWorker : null;
+  const workers =
+    'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
   let filesLoaded = false;
   let registration = null;
   function offerUpdate() {
@@ -1618,14 +1762,17 @@
   }
   function registerWorker() {
     if (!workers) return;
-    workers.register('service-worker.js').then((found) => {
-      registration = found;
-      found.addEventListener('updatefound', () => {
-        const installing = found.installing;
-        if (installing) installing.addEventListener('statechange', offerUpdate);
-      });
-      offerUpdate();
-    }).catch(() => {});
+    workers
+      .register('service-worker.js')
+      .then((found) => {
+        registration = found;
+        found.addEventListener('updatefound', () => {
+          const installing = found.installing;
+          if (installing) installing.addEventListener('statechange', offerUpdate);
+        });
+        offerUpdate();
+      })
+      .catch(() => {});
   }
 
   // Touch screens held upright are asked to turn sideways (page.css).
