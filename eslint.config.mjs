@@ -30,6 +30,26 @@ export default [
     },
   },
   {
+    // JavaScript libraries linked into the module (--js-library): their functions run inside
+    // karubin.js, beside its runtime and the C++ functions it exports.
+    files: ['platform/**/*.js', 'family/**/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        ...globals.browser,
+        mergeInto: 'readonly',
+        LibraryManager: 'readonly',
+        UTF8ToString: 'readonly',
+        stringToNewUTF8: 'readonly',
+        HEAP32: 'readonly',
+        HEAPF64: 'readonly',
+        _game_page_hidden: 'readonly',
+        _game_screen_hidden: 'readonly',
+        _game_screen_shown: 'readonly',
+      },
+    },
+  },
+  {
     files: ['web/service-worker.js'],
     languageOptions: {globals: {...globals.serviceworker}},
   },
