@@ -41,6 +41,7 @@ export default [
         LibraryManager: 'readonly',
         UTF8ToString: 'readonly',
         stringToNewUTF8: 'readonly',
+        pageSpeech: 'readonly',
         HEAP32: 'readonly',
         HEAPF64: 'readonly',
         _game_page_hidden: 'readonly',

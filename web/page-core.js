@@ -55,13 +55,17 @@ window.__breloPage = (function () {
     }
   }
 
+  // This game's names (game-config.js).
+  const config = window.__breloGameConfig;
   // The settings file's text, kept in the page's storage under this key; the game reads it
   // through its own file reader at start, on a save and when another tab saves.
-  const SETTINGS_KEY = 'karubin.settings';
+  const SETTINGS_KEY = config.settingsKey;
   // The players file's text (the desktop's players.csv) is kept under this key, read and written
   // through the game's own reader and writer. A player's records and own settings are kept under
   // the records' and the settings' keys followed by "." and the player's id.
-  const PLAYERS_KEY = 'karubin.players';
+  const PLAYERS_KEY = config.playersKey;
+  // The name the module exports its function `name` under.
+  const exported = (name) => config.exportPrefix + name;
   function storedText(key) {
     try {
       return window.localStorage.getItem(key);
@@ -104,8 +108,10 @@ window.__breloPage = (function () {
     stopButton,
     chooser,
     callGame,
+    config,
     SETTINGS_KEY,
     PLAYERS_KEY,
+    exported,
     storedText,
     // Shared between the parts: the press waiting for the game (keys, chooser), the boxes the
     // message after an answer is placed by (render, layout), the player whose removal waits for

@@ -42,7 +42,7 @@
     );
 
   // A list the game's reader could not wholly understand is never written over: its text is
-  // first kept under "karubin.players.damaged-YYYYMMDD-HHMMSS" (as the desktop renames its file),
+  // first kept under "<players key>.damaged-YYYYMMDD-HHMMSS" (as the desktop renames its file),
   // then the rows understood are stored. Done when the game starts and before any change.
   let playersKeptAside = '';
   function keepDamagedPlayersAside(reading) {

@@ -3,7 +3,8 @@
 'use strict';
 
 (function (page) {
-  const {sessionLog, answerLog, $, recordsDialog, SETTINGS_KEY, PLAYERS_KEY, storedText} = page;
+  const {sessionLog, answerLog, $, recordsDialog, SETTINGS_KEY, PLAYERS_KEY, storedText, exported} =
+    page;
   Object.assign(page, {showMenuStatus, fillRecordsChoice, askToKeepRecord});
 
   // ---- The session record: report and download ---------------------------------------------
@@ -122,7 +123,7 @@
     await answerRecord();
     let html = null;
     try {
-      html = window.Module.UTF8ToString(window.Module._karubin_report_html());
+      html = window.Module.UTF8ToString(window.Module['_' + exported('report_html')]());
     } catch (e) {
       html = null;
     }
@@ -135,7 +136,7 @@
     const html =
       records.sessions === null
         ? ''
-        : callWithTexts('karubin_player_report_html', [
+        : callWithTexts(exported('player_report_html'), [
             storedText(PLAYERS_KEY) || '',
             player.id,
             records.sessions,
@@ -154,10 +155,14 @@
     closeRecordsChoice();
     for (const [id, records] of all) {
       if (records.sessions === null && records.answers === null) continue;
-      callWithTexts('karubin_overview_add_records', [id, records.sessions || '', records.answers]);
+      callWithTexts(exported('overview_add_records'), [
+        id,
+        records.sessions || '',
+        records.answers,
+      ]);
     }
     openReport(
-      callWithTexts('karubin_overview_html', [reading.text || '']),
+      callWithTexts(exported('overview_html'), [reading.text || '']),
       '아직 기록이 없습니다.',
     );
   }

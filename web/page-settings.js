@@ -51,7 +51,7 @@
   function showVoiceNote() {
     const note = document.getElementById('setting-' + READ_ALOUD_KEY + '-voice');
     if (!note) return;
-    const reason = window.karubinSpeech.unavailableReason();
+    const reason = window[page.config.speechGlobal].unavailableReason();
     note.hidden = !reason;
     note.textContent = reason;
   }

@@ -8,10 +8,11 @@
 
   // ---- Reading aloud -----------------------------------------------------------------------
 
-  // window.karubinSpeech: the game's voice (platform/web/web_speech_voice.cpp) over the Web
-  // Speech API. Chrome's list of voices starts empty and fills later, so the Korean voice is
-  // looked for again on every "voiceschanged"; the game asks available() as it draws, and the
-  // page's "듣기" shows or hides at once. Nothing here waits: the browser speaks on its own time.
+  // The game's voice (platform/web/web_speech_voice.cpp) over the Web Speech API, offered under
+  // the window property game-config.js names (speechGlobal). Chrome's list of voices starts empty
+  // and fills later, so the Korean voice is looked for again on every "voiceschanged"; the game
+  // asks available() as it draws, and the page's "듣기" shows or hides at once. Nothing here
+  // waits: the browser speaks on its own time.
   const SPEECH_LANG = 'ko-KR';
   const SPEECH_RATE = 0.9; // a little slower than the voice's own pace, as a counsellor reads
   const synth = window.speechSynthesis || null;
@@ -75,7 +76,7 @@
     }
   }
 
-  window.karubinSpeech = {
+  window[page.config.speechGlobal] = {
     available: () => koreanVoice !== null,
     // Why there is nothing to listen to, for the carer's settings; empty when there is.
     unavailableReason() {

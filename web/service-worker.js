@@ -15,7 +15,9 @@
 const VERSION = '@BUILD_VERSION@';
 // File name -> SHA-256 of its bytes in this build.
 const FILES = /* @BUILD_FILES@ */ {};
-const PREFIX = 'karubin-';
+// This game's names, among the files of the build: its caches' prefix.
+importScripts('game-config.js');
+const PREFIX = self.__breloGameConfig.cachePrefix;
 const CACHE = PREFIX + VERSION;
 
 const hex = (buffer) =>

@@ -1,5 +1,5 @@
-// Calls into window.karubinSpeech through web_speech_voice.js. The page speaks asynchronously,
-// so each call returns at once; every JavaScript function catches its own exceptions.
+// Calls into the page's voice through web_speech_voice.js. The page speaks asynchronously, so
+// each call returns at once; every JavaScript function catches its own exceptions.
 #include "platform/web/web_speech_voice.h"
 
 #include <cstdlib>

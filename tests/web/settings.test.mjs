@@ -3,6 +3,9 @@
 // back at the next start and from another tab, a refused save is said, and the page stays clean
 // for axe-core with every setting on, at 100 % and 200 %.
 import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
 import {
@@ -14,6 +17,7 @@ import {
   startGame,
   startServer,
   waitForState,
+  webDir,
 } from './harness.mjs';
 
 let server;
@@ -280,5 +284,59 @@ describe("the carer's settings dialog", () => {
     await check('level end');
     await context.close();
     assert.deepEqual(errors, []);
+  });
+});
+
+// The page's names are its game's (game-config.js): a sibling game's page, the same scripts with
+// a game-config.js of its own, keeps its settings and reads its players list under its own keys
+// and offers its voice under its own name, and leaves this game's alone.
+describe("a sibling game's names", () => {
+  it('keeps the settings and the players list under its own keys, the voice under its own name', async () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'karubin-sibling-'));
+    cpSync(webDir, dir, {recursive: true, filter: (from) => !path.basename(from).startsWith('.')});
+    const config = path.join(dir, 'game-config.js');
+    writeFileSync(
+      config,
+      readFileSync(config, 'utf8')
+        .replace("'karubin.settings'", "'sibling.settings'")
+        .replace("'karubin.players'", "'sibling.players'")
+        .replace("'karubinSpeech'", "'siblingSpeech'"),
+    );
+    const sibling = await startServer(dir);
+    const context = await browser.newContext();
+    try {
+      const {page, errors} = await openGame(context, sibling.url);
+      const list = await rows(page);
+      await openSettings(page);
+      await chooseAndSave(page, last);
+      await page.waitForFunction(() => !document.getElementById('settings').open);
+      const expected = await gameText(page, 'game_settings_file_text', chosenLines(list, last));
+      await page.evaluate(() => localStorage.setItem('sibling.players', 'a list'));
+      const kept = await page.evaluate(() => ({
+        settings: localStorage.getItem('sibling.settings'),
+        karubinSettings: localStorage.getItem('karubin.settings'),
+        players: window.__breloGameUi.playersText(),
+        siblingVoice: typeof window.siblingSpeech?.available,
+        karubinVoice: typeof window.karubinSpeech,
+      }));
+      assert.deepEqual(kept, {
+        settings: expected,
+        karubinSettings: null,
+        players: 'a list',
+        siblingVoice: 'function',
+        karubinVoice: 'undefined',
+      });
+      // The game reads the settings back at the next start (the made-up list gone first: a list
+      // the game cannot read would be kept aside, with a line on the console).
+      await page.evaluate(() => localStorage.removeItem('sibling.players'));
+      await page.reload();
+      await page.locator('#menu').waitFor({state: 'visible'});
+      assert.equal(await gameText(page, 'game_settings_text'), expected);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      sibling.stop();
+      rmSync(dir, {recursive: true, force: true});
+    }
   });
 });
