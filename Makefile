@@ -58,14 +58,24 @@ check-slow: build
 test: all-deps
 	$(MAKE) format-check test-native test-asan test-fuzz test-web test-package test-windows
 
-# Every C++ file of the project in the house format (.clang-format at the root).
+# Every C++ file of the project in the house format (.clang-format at the root), and every
+# JavaScript file in Prettier's (.prettierrc.json) and passing ESLint (eslint.config.mjs); both
+# tools are npm packages of the browser tests' folder.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+JS_FILES = $(shell git ls-files '*.js' '*.mjs')
+NODE_BIN = $(WEB_TESTS)/node_modules/.bin
 
-format:
+format: test-deps
+	$(MAKE) web-node-modules
 	clang-format -i $(FORMAT_FILES)
+	$(NODE_BIN)/prettier --write --log-level warn $(JS_FILES)
+	$(NODE_BIN)/eslint --max-warnings 0 $(JS_FILES)
 
 format-check: test-deps
+	$(MAKE) web-node-modules
 	clang-format --dry-run --Werror $(FORMAT_FILES)
+	$(NODE_BIN)/prettier --check --log-level warn $(JS_FILES)
+	$(NODE_BIN)/eslint --max-warnings 0 $(JS_FILES)
 
 # The Debian package, build/karubin_<version>_<arch>.deb, from the build folder's programs.
 package: package-deps build

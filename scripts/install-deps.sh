@@ -11,10 +11,10 @@ desktop=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-im
          libfontconfig-dev libcsv-dev fonts-noto-cjk libspeechd-dev speech-dispatcher
          speech-dispatcher-espeak-ng libutf8proc-dev)
 # The black-box window tests run the game under Xvfb, one of them inside openbox (a window manager
-# that frames the window), found with wmctrl.
+# that frames the window), found with wmctrl. The format check runs Prettier and ESLint on node.
 test=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xauth xdotool wmctrl openbox valgrind
       clang libclang-rt-14-dev python3 python3-xlib chromium
-      nlohmann-json3-dev python3-fonttools python3-brotli)
+      nlohmann-json3-dev python3-fonttools python3-brotli nodejs)
 # The browser build: the toolchain, the font cut down to the game's texts (fontTools, with brotli
 # for WOFF2), the app icons rendered from the game's SVG icon, and Chromium with node for its tests.
 web=(emscripten ninja-build dpkg-dev python3-fonttools python3-brotli librsvg2-bin chromium nodejs)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the browser build's service worker for the files of the served folder.
 
-The worker's template gets the build's version and each file's SHA-256: the version names the
+The worker's template (plain JavaScript: its placeholders are a string and an empty object
+behind a comment) gets the build's version and each file's SHA-256: the version names the
 worker's cache, and since any changed file changes the worker, the browser sees a new build on
 the next visit. The worker is written only when its text changes.
 
@@ -32,8 +33,11 @@ def main():
     build = hashlib.sha256(json.dumps(digests, sort_keys=True).encode()).hexdigest()[:16]
     with open(args.template, encoding="utf-8") as f:
         text = f.read()
+    for placeholder in ("@BUILD_VERSION@", "/* @BUILD_FILES@ */ {}"):
+        if placeholder not in text:
+            sys.exit(f"write-service-worker: {args.template} has no {placeholder}")
     text = (text.replace("@BUILD_VERSION@", f"{args.release}-{build}")
-                .replace("@BUILD_FILES@", json.dumps(digests, indent=2)))
+                .replace("/* @BUILD_FILES@ */ {}", json.dumps(digests, indent=2)))
 
     out = os.path.join(args.folder, "service-worker.js")
     try:

@@ -14,11 +14,14 @@
 
 const VERSION = '@BUILD_VERSION@';
 // File name -> SHA-256 of its bytes in this build.
-const FILES = @BUILD_FILES@;
-const PREFIX = 'karubin-';
+const FILES = /* @BUILD_FILES@ */ {};
+// This game's names, among the files of the build: its caches' prefix.
+importScripts('game-config.js');
+const PREFIX = self.__breloGameConfig.cachePrefix;
 const CACHE = PREFIX + VERSION;
 
-const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+const hex = (buffer) =>
+  [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
 
 async function keepBuild() {
   const cache = await caches.open(CACHE);
@@ -29,7 +32,9 @@ async function keepBuild() {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       // A server caught half-way through an update serves files of two builds: refuse them and
       // keep the build in use; the browser tries again on the next visit.
-      if (hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) !== digest) {
+      if (
+        hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) !== digest
+      ) {
         throw new Error(`${name} is not the file of build ${VERSION}`);
       }
       await cache.put(name, response);
@@ -42,19 +47,25 @@ async function keepBuild() {
 
 self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
 
-self.addEventListener('activate', (event) => event.waitUntil((async () => {
-  for (const name of await caches.keys()) {
-    if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
-  }
-  await self.clients.claim();
-})()));
+self.addEventListener('activate', (event) =>
+  event.waitUntil(
+    (async () => {
+      for (const name of await caches.keys()) {
+        if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
+      }
+      await self.clients.claim();
+    })(),
+  ),
+);
 
 self.addEventListener('message', (event) => {
   if (event.data !== 'update-now') return;
-  event.waitUntil(self.clients.matchAll({type: 'window'}).then((pages) => {
-    if (pages.length <= 1) return self.skipWaiting();
-    return undefined;
-  }));
+  event.waitUntil(
+    self.clients.matchAll({type: 'window'}).then((pages) => {
+      if (pages.length <= 1) return self.skipWaiting();
+      return undefined;
+    }),
+  );
 });
 
 // The folder this worker serves; its files are named relative to it.
@@ -63,14 +74,20 @@ const base = new URL('./', self.location).pathname;
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
-  if (request.method !== 'GET' || url.origin !== self.location.origin ||
-      !url.pathname.startsWith(base)) {
+  if (
+    request.method !== 'GET' ||
+    url.origin !== self.location.origin ||
+    !url.pathname.startsWith(base)
+  ) {
     return;
   }
   let name = url.pathname.slice(base.length);
   if (name === '' && request.mode === 'navigate') name = 'index.html';
   if (!Object.hasOwn(FILES, name)) return;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(name))
-    .then((cached) => cached || fetch(request)));
+  event.respondWith(
+    caches
+      .open(CACHE)
+      .then((cache) => cache.match(name))
+      .then((cached) => cached || fetch(request)),
+  );
 });

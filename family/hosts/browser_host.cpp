@@ -31,6 +31,10 @@
 #include "platform/web/web_host_page.h"
 #include "platform/web/web_speech_voice.h"
 
+// In browser_host.js: the page's hiding and showing handed to game_page_hidden,
+// game_screen_hidden and game_screen_shown below.
+extern "C" void browser_host_watch_page();
+
 namespace family {
 
 namespace {
@@ -277,29 +281,7 @@ void run_frame(void* arg) {
         throw;
     }
     g_session = session;
-    // clang-format off
-    EM_ASM({
-        window.addEventListener('pagehide', function() {
-            try {
-                _game_page_hidden();
-            } catch (e) {
-            }
-        });
-        // Called at once, not from the next frame: a hidden page gets no frames until it shows.
-        var visibility = function() {
-            try {
-                if (document.hidden) {
-                    _game_screen_hidden();
-                } else {
-                    _game_screen_shown();
-                }
-            } catch (e) {
-            }
-        };
-        document.addEventListener('visibilitychange', visibility);
-        visibility();
-    });
-    // clang-format on
+    browser_host_watch_page();
     // Never returns; the browser calls run_frame once per animation frame.
     emscripten_set_main_loop_arg(run_frame, session, 0, 1);
     __builtin_unreachable();

@@ -1,58 +1,18 @@
-// Calls into window.karubinSpeech through EM_JS. The page speaks asynchronously, so each call
-// returns at once; every JavaScript function catches its own exceptions.
+// Calls into the page's voice through web_speech_voice.js. The page speaks asynchronously, so
+// each call returns at once; every JavaScript function catches its own exceptions.
 #include "platform/web/web_speech_voice.h"
-
-#include <emscripten.h>
 
 #include <cstdlib>
 
-// clang-format off
-EM_JS(int, page_speech_available, (), {
-    try {
-        const speech = window.karubinSpeech;
-        return speech && speech.available() ? 1 : 0;
-    } catch (e) {
-        return 0;
-    }
-});
-
+// The page's side of these, in web_speech_voice.js.
+extern "C" {
+int page_speech_available();
 // The page's reason as a malloc'd UTF-8 copy the caller frees; null when the page has none.
-EM_JS(char*, page_speech_unavailable_reason, (), {
-    let text;
-    try {
-        const speech = window.karubinSpeech;
-        text = speech && speech.unavailableReason ? speech.unavailableReason() : null;
-    } catch (e) {
-        return 0;
-    }
-    return typeof text === 'string' ? stringToNewUTF8(text) : 0;
-});
-
-EM_JS(void, page_speech_speak, (const char* text), {
-    try {
-        const speech = window.karubinSpeech;
-        if (speech) speech.speak(UTF8ToString(text));
-    } catch (e) {
-    }
-});
-
-EM_JS(int, page_speech_speaking, (), {
-    try {
-        const speech = window.karubinSpeech;
-        return speech && speech.speaking && speech.speaking() ? 1 : 0;
-    } catch (e) {
-        return 0;
-    }
-});
-
-EM_JS(void, page_speech_stop, (), {
-    try {
-        const speech = window.karubinSpeech;
-        if (speech) speech.stop();
-    } catch (e) {
-    }
-});
-// clang-format on
+char* page_speech_unavailable_reason();
+void page_speech_speak(const char* text);
+int page_speech_speaking();
+void page_speech_stop();
+}
 
 namespace platform {
 

@@ -1,5 +1,6 @@
-// The browser build's voice: the page's window.karubinSpeech (web/page.js), which speaks with a
-// Korean voice of the Web Speech API. The browser host sets it on the game.
+// The browser build's voice: the page's voice object (web/page-speech.js), under the window
+// property the game's web/game-config.js names (speechGlobal), which speaks with a Korean voice
+// of the Web Speech API. The browser host sets it on the game.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace platform {
 
 // Asks the page afresh on every call, so the game follows the browser's voices as they arrive
-// (Chrome lists none at first) or go. A page without window.karubinSpeech, or one that throws,
+// (Chrome lists none at first) or go. A page without that object, or one that throws,
 // has no voice; nothing here throws.
 class WebSpeechVoice final : public family::SpeechVoice {
 public:

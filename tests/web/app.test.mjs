@@ -3,17 +3,33 @@
 // finds it installable, the record is kept (or the menu says what to do), and an upright
 // tablet is asked to turn sideways.
 import assert from 'node:assert/strict';
-import { createHash } from 'node:crypto';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync,
-         utimesSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import {createHash} from 'node:crypto';
+import {
+  appendFileSync,
+  cpSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  utimesSync,
+} from 'node:fs';
+import {execFileSync} from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { chromium } from 'playwright-core';
+import {after, before, describe, it} from 'node:test';
+import {chromium} from 'playwright-core';
 
-import { answerByKey, CHROMIUM_FLAGS, launchBrowser, openGame, repoRoot, startGame, startServer,
-         waitForState, webDir } from './harness.mjs';
+import {
+  answerByKey,
+  CHROMIUM_FLAGS,
+  launchBrowser,
+  openGame,
+  repoRoot,
+  startGame,
+  startServer,
+  waitForState,
+  webDir,
+} from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -43,16 +59,18 @@ function copyOfBuild() {
 async function untilInPage(page, check, arg, timeout = 60000) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const value = await page.evaluate(async ({source, arg}) => {
-      // eslint-disable-next-line no-new-func
-      const result = await new Function('arg', `return (${source})(arg);`)(arg);
-      if (result) return result;
-      await new Promise((resolve) => {
-        navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
-        setTimeout(resolve, 100);
-      });
-      return null;
-    }, {source: check.toString(), arg});
+    const value = await page.evaluate(
+      async ({source, arg}) => {
+        const result = await new Function('arg', `return (${source})(arg);`)(arg);
+        if (result) return result;
+        await new Promise((resolve) => {
+          navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+          setTimeout(resolve, 100);
+        });
+        return null;
+      },
+      {source: check.toString(), arg},
+    );
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${check}`);
   }
@@ -60,21 +78,30 @@ async function untilInPage(page, check, arg, timeout = 60000) {
 
 // Resolves once a service worker controls the page and its cache holds the build.
 function waitForWorker(page) {
-  return untilInPage(page, async () => navigator.serviceWorker.controller !== null &&
-                                       (await caches.keys()).length === 1);
+  return untilInPage(
+    page,
+    async () => navigator.serviceWorker.controller !== null && (await caches.keys()).length === 1,
+  );
 }
 
 // Leaves an open game with Escape and returns the last row of the downloaded record.
 async function leaveAndDownload(page) {
   await page.keyboard.press('Escape');
   await waitForState(page, (s) => s.menuVisible);
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.click('[data-download="session-log"]')]);
-  const rows = readFileSync(await download.path(), 'utf8').replace(/^\ufeff/, '').trim()
-    .split(/\r?\n/).map((row) => row.split(','));
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('[data-download="session-log"]'),
+  ]);
+  const rows = readFileSync(await download.path(), 'utf8')
+    .replace(/^\ufeff/, '')
+    .trim()
+    .split(/\r?\n/)
+    .map((row) => row.split(','));
   const header = rows[0];
-  return {rows: rows.length - 1,
-          last: Object.fromEntries(header.map((name, k) => [name, rows.at(-1)[k]]))};
+  return {
+    rows: rows.length - 1,
+    last: Object.fromEntries(header.map((name, k) => [name, rows.at(-1)[k]])),
+  };
 }
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -99,8 +126,15 @@ describe('offline app', () => {
       assert.equal(Number(last.correct_actions) + Number(last.wrong_actions), 2);
       assert.deepEqual(errors, []);
       // It all came from the worker's cache: the network is out of the page's reach.
-      assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'reached', () => 'offline')),
-                   'offline');
+      assert.equal(
+        await page.evaluate(() =>
+          fetch('not-kept.txt').then(
+            () => 'reached',
+            () => 'offline',
+          ),
+        ),
+        'offline',
+      );
     } finally {
       await context.close();
       server.stop();
@@ -124,9 +158,15 @@ describe('offline app', () => {
       appendFileSync(path.join(dir, 'page.css'), '\n/* next build */\n');
       const worker = readFileSync(path.join(dir, 'service-worker.js'), 'utf8');
       const files = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1]));
-      execFileSync('/usr/bin/python3', [path.join(repoRoot, 'scripts/write-service-worker.py'),
-        '--template', path.join(repoRoot, 'web/service-worker.js'), '--release', 'next', dir,
-        ...files]);
+      execFileSync('/usr/bin/python3', [
+        path.join(repoRoot, 'scripts/write-service-worker.py'),
+        '--template',
+        path.join(repoRoot, 'web/service-worker.js'),
+        '--release',
+        'next',
+        dir,
+        ...files,
+      ]);
 
       // This visit still runs the first build. The browser looks for a new worker after
       // visits, at its leisure; the test asks at once. The next build installs beside the
@@ -135,10 +175,14 @@ describe('offline app', () => {
       await waitForState(page, (s) => s.menuVisible);
       assert.equal(await page.evaluate(() => window.__karubinBuild), undefined);
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-      await untilInPage(page, async (old) => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] !== old;
-      }, firstCache[0]);
+      await untilInPage(
+        page,
+        async (old) => {
+          const names = await caches.keys();
+          return names.length === 1 && names[0] !== old;
+        },
+        firstCache[0],
+      );
       await page.reload();
       await waitForState(page, (s) => s.menuVisible);
       assert.equal(await page.evaluate(() => window.__karubinBuild), 'next');
@@ -146,11 +190,16 @@ describe('offline app', () => {
       const cached = await page.evaluate(async (names) => {
         const cache = await caches.open((await caches.keys())[0]);
         const out = {};
-        for (const name of names) out[name] = [...new Uint8Array(await (await cache.match(name)).arrayBuffer())];
+        for (const name of names)
+          out[name] = [...new Uint8Array(await (await cache.match(name)).arrayBuffer())];
         return out;
       }, files);
       for (const name of files) {
-        assert.equal(sha256(Buffer.from(cached[name])), sha256(readFileSync(path.join(dir, name))), name);
+        assert.equal(
+          sha256(Buffer.from(cached[name])),
+          sha256(readFileSync(path.join(dir, name))),
+          name,
+        );
       }
       const {rows, last} = await leaveAndDownload(page);
       assert.equal(rows, 1);
@@ -170,10 +219,13 @@ describe('installable app', () => {
     // A profile of its own: Chromium never offers to install from a private context.
     const profile = mkdtempSync(path.join(os.tmpdir(), 'karubin-profile-'));
     const context = await chromium.launchPersistentContext(profile, {
-      executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS, headless: true,
-      viewport: {width: 1440, height: 900}});
+      executablePath: '/usr/bin/chromium',
+      args: CHROMIUM_FLAGS,
+      headless: true,
+      viewport: {width: 1440, height: 900},
+    });
     try {
-      const page = context.pages()[0] || await context.newPage();
+      const page = context.pages()[0] || (await context.newPage());
       await page.goto(server.url + 'index.html');
       await page.locator('#menu').waitFor({state: 'visible'});
       await waitForWorker(page);
@@ -188,15 +240,24 @@ describe('installable app', () => {
       assert.equal(data.orientation, 'landscape');
       // The game's own colours: its header brown and its background cream.
       assert.deepEqual([data.theme_color, data.background_color], ['#a3804a', '#fcf9f4']);
-      const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
-        const image = new Image();
-        image.src = icon.src;
-        await image.decode();
-        return {...icon, width: image.naturalWidth, height: image.naturalHeight};
-      })), data.icons);
+      const icons = await page.evaluate(
+        async (list) =>
+          Promise.all(
+            list.map(async (icon) => {
+              const image = new Image();
+              image.src = icon.src;
+              await image.decode();
+              return {...icon, width: image.naturalWidth, height: image.naturalHeight};
+            }),
+          ),
+        data.icons,
+      );
       for (const icon of icons) assert.equal(`${icon.width}x${icon.height}`, icon.sizes, icon.src);
-      assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(),
-                       ['192x192 any', '512x512 any', '512x512 maskable']);
+      assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(), [
+        '192x192 any',
+        '512x512 any',
+        '512x512 maskable',
+      ]);
       const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
       assert.deepEqual(installabilityErrors, []);
     } finally {
@@ -217,7 +278,10 @@ describe('the record kept', () => {
         await context.addInitScript((answer) => {
           window.__persistAsked = 0;
           navigator.storage.persisted = async () => false;
-          navigator.storage.persist = async () => { window.__persistAsked += 1; return answer; };
+          navigator.storage.persist = async () => {
+            window.__persistAsked += 1;
+            return answer;
+          };
         }, granted);
         const {page, errors} = await openGame(context, server.url);
         assert.equal(await page.evaluate(() => window.__persistAsked), 0, 'not before a game');
@@ -251,10 +315,16 @@ describe('upright tablet', () => {
   });
   after(() => server?.stop());
 
-  for (const [width, height] of [[768, 1024], [810, 1080]]) {
+  for (const [width, height] of [
+    [768, 1024],
+    [810, 1080],
+  ]) {
     it(`${width} x ${height} upright asks to turn it, and turned it plays at full size`, async () => {
-      const context = await browser.newContext({viewport: {width, height}, hasTouch: true,
-                                                isMobile: true});
+      const context = await browser.newContext({
+        viewport: {width, height},
+        hasTouch: true,
+        isMobile: true,
+      });
       try {
         const {page, errors} = await openGame(context, server.url);
         const notice = page.locator('#turn-sideways');
@@ -264,8 +334,13 @@ describe('upright tablet', () => {
           const size = (s) => parseFloat(getComputedStyle(e.querySelector(s)).fontSize);
           // What the player would touch at the middle of the window is the notice itself.
           const hit = document.elementFromPoint(innerWidth / 2, innerHeight * 0.75);
-          return {box: [box.left, box.top, box.width, box.height], title: size('h1'), text: size('p'),
-                  covers: e.contains(hit), heading: e.querySelector('h1').textContent};
+          return {
+            box: [box.left, box.top, box.width, box.height],
+            title: size('h1'),
+            text: size('p'),
+            covers: e.contains(hit),
+            heading: e.querySelector('h1').textContent,
+          };
         });
         assert.deepEqual(shown.box, [0, 0, width, height]);
         assert.ok(shown.title >= 48 && shown.text >= 32, `${shown.title}px / ${shown.text}px`);
@@ -279,14 +354,18 @@ describe('upright tablet', () => {
         await waitForState(page, (s) => s.hudVisible && s.contentBlocks.length === 5);
         const sizes = await page.evaluate(() => {
           const scale = document.getElementById('canvas').getBoundingClientRect().width / 1440;
-          const targets = [...document.querySelectorAll('button')].filter((b) => b.offsetWidth)
+          const targets = [...document.querySelectorAll('button')]
+            .filter((b) => b.offsetWidth)
             .map((b) => [b.offsetWidth, b.offsetHeight]);
           return {scale, targets};
         });
         assert.ok(sizes.scale >= 1024 / 1440 - 1e-9, `stage at ${sizes.scale}`);
-        const state = JSON.parse((await page.evaluate(() => window.__sent.at(-1).text)));
+        const state = JSON.parse(await page.evaluate(() => window.__sent.at(-1).text));
         for (const block of state.contentBlocks.slice(1)) {
-          assert.ok(block.fontSize * sizes.scale >= 24, `answer at ${block.fontSize * sizes.scale}px`);
+          assert.ok(
+            block.fontSize * sizes.scale >= 24,
+            `answer at ${block.fontSize * sizes.scale}px`,
+          );
           assert.ok(block.w * sizes.scale >= 44 && block.h * sizes.scale >= 44);
         }
         for (const [w, h] of sizes.targets) assert.ok(w >= 44 && h >= 44, `${w} x ${h}`);

@@ -32,8 +32,12 @@ export function installFakeSpeech(voices) {
         unlocks.push({volume: utterance.volume, event: window.event ? window.event.type : null});
         return;
       }
-      const said = {text: utterance.text, lang: utterance.lang, rate: utterance.rate,
-                    voice: utterance.voice ? utterance.voice.name : null};
+      const said = {
+        text: utterance.text,
+        lang: utterance.lang,
+        rate: utterance.rate,
+        voice: utterance.voice ? utterance.voice.name : null,
+      };
       log.push({call: 'speak', ...said});
       queue.push(said);
     },
@@ -77,7 +81,12 @@ export function installFakeSpeech(voices) {
 }
 
 // A voice as the browser lists it; localService false is one that reads over the network.
-export const voice = (name, lang, localService = true) => ({name, lang, localService,
-                                                             default: false, voiceURI: name});
+export const voice = (name, lang, localService = true) => ({
+  name,
+  lang,
+  localService,
+  default: false,
+  voiceURI: name,
+});
 export const ENGLISH = voice('Samantha', 'en-US');
 export const KOREAN = voice('Heami', 'ko-KR');

@@ -1,13 +1,24 @@
 // The browser build in Chromium: the page shows what the game sends, its controls and the
 // game's keys drive the game, and the session record survives a reload.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { gzipSync } from 'node:zlib';
+import {after, before, describe, it} from 'node:test';
+import {gzipSync} from 'node:zlib';
 
-import { answerByKey, finishLevel, lastState, launchBrowser, openGame, sentStates,
-         startGame, startServer, waitForGameFrames, waitForState, webDir } from './harness.mjs';
+import {
+  answerByKey,
+  finishLevel,
+  lastState,
+  launchBrowser,
+  openGame,
+  sentStates,
+  startGame,
+  startServer,
+  waitForGameFrames,
+  waitForState,
+  webDir,
+} from './harness.mjs';
 
 let server;
 let browser;
@@ -22,16 +33,32 @@ after(async () => {
   server?.stop();
 });
 
-const PAYLOAD_KEYS = ['menuVisible', 'hudVisible', 'modalVisible', 'blockPointer', 'leftLines',
-  'rightLines', 'centerLine', 'contentBlocks', 'toastText', 'modalKicker', 'modalTitle',
-  'modalBody', 'modalLines', 'primaryAction', 'primaryLabel', 'secondaryAction',
-  'secondaryLabel'];
+const PAYLOAD_KEYS = [
+  'menuVisible',
+  'hudVisible',
+  'modalVisible',
+  'blockPointer',
+  'leftLines',
+  'rightLines',
+  'centerLine',
+  'contentBlocks',
+  'toastText',
+  'modalKicker',
+  'modalTitle',
+  'modalBody',
+  'modalLines',
+  'primaryAction',
+  'primaryLabel',
+  'secondaryAction',
+  'secondaryLabel',
+];
 
 // Numbers that went through the browser's layout: equal to a hundredth of a pixel.
 function assertNear(actual, expected) {
   assert.equal(actual.length, expected.length);
-  actual.forEach((value, k) => assert.ok(Math.abs(value - expected[k]) < 0.01,
-                                         `${actual} is not ${expected}`));
+  actual.forEach((value, k) =>
+    assert.ok(Math.abs(value - expected[k]) < 0.01, `${actual} is not ${expected}`),
+  );
 }
 
 describe('browser build', () => {
@@ -57,7 +84,10 @@ describe('browser build', () => {
     const state = await lastState(page);
     assert.equal(state.hudVisible, true);
     assert.equal(state.blockPointer, false);
-    assert.deepEqual(state.leftLines.map((l) => l.replace(/\d+/g, 'N')), ['단계 N', '문항 N / N']);
+    assert.deepEqual(
+      state.leftLines.map((l) => l.replace(/\d+/g, 'N')),
+      ['단계 N', '문항 N / N'],
+    );
     assert.equal(state.centerLine, '속담의 속뜻을 골라 주세요.');
     const canvasBox = await page.locator('#canvas').boundingBox();
     const scale = canvasBox.width / 1440;
@@ -84,8 +114,10 @@ describe('browser build', () => {
     // (the first answer carries the focus ring, so it is left out).
     const pixels = await page.evaluate((boxes) => {
       const context = document.getElementById('canvas').getContext('2d');
-      return boxes.map((b) => [Array.from(context.getImageData(b.x + b.w / 2, b.y + 4, 1, 1).data),
-                               Array.from(context.getImageData(b.x + b.w / 2, b.y - 6, 1, 1).data)]);
+      return boxes.map((b) => [
+        Array.from(context.getImageData(b.x + b.w / 2, b.y + 4, 1, 1).data),
+        Array.from(context.getImageData(b.x + b.w / 2, b.y - 6, 1, 1).data),
+      ]);
     }, state.contentBlocks.slice(2));
     for (const [inside, outside] of pixels) {
       assert.deepEqual(inside.slice(0, 3), [255, 255, 255]);
@@ -103,7 +135,10 @@ describe('browser build', () => {
     const first = await lastState(page);
     const answer = first.contentBlocks[2];
     const canvasBox = await page.locator('#canvas').boundingBox();
-    await page.mouse.click(canvasBox.x + answer.x + answer.w / 2, canvasBox.y + answer.y + answer.h / 2);
+    await page.mouse.click(
+      canvasBox.x + answer.x + answer.w / 2,
+      canvasBox.y + answer.y + answer.h / 2,
+    );
     await waitForState(page, (s) => s.toastText !== '');
     assert.ok(await page.locator('#toast').isVisible());
     assert.equal(await page.getAttribute('#toast', 'role'), 'status');
@@ -171,11 +206,17 @@ describe('browser build', () => {
     // goes between the two.
     assert.equal(await page.locator('#modal-kicker').innerText(), '도움말');
     const guide = await page.evaluate(
-        () => JSON.parse(window.Module.ccall('game_page_texts', 'string', [], [])).guide);
-    const lines = guide.split('\n').filter((line) => line.trim()).map((line) => line.replace(/^- /, ''));
+      () => JSON.parse(window.Module.ccall('game_page_texts', 'string', [], [])).guide,
+    );
+    const lines = guide
+      .split('\n')
+      .filter((line) => line.trim())
+      .map((line) => line.replace(/^- /, ''));
     assert.ok(lines.includes('시간 제한이 없습니다.'), guide);
-    assert.deepEqual((await page.locator('#modal-guide').innerText()).split('\n')
-      .filter((line) => line.trim()), lines);
+    assert.deepEqual(
+      (await page.locator('#modal-guide').innerText()).split('\n').filter((line) => line.trim()),
+      lines,
+    );
     assert.ok(!(await lastState(page)).modalBody.includes(lines[1]));
     const button = await page.locator('#modal-primary').boundingBox();
     assert.ok(button.y + button.height <= 900, `the button at ${button.y}`);
@@ -221,17 +262,25 @@ describe('browser build', () => {
   });
 
   it('scales the canvas to the window at 16:10 and maps touches through the page', async () => {
-    const context = await browser.newContext({viewport: {width: 1000, height: 800}, hasTouch: true});
+    const context = await browser.newContext({
+      viewport: {width: 1000, height: 800},
+      hasTouch: true,
+    });
     const {page, errors} = await openGame(context, server.url);
     const box = await page.locator('#canvas').boundingBox();
     assertNear([box.x, box.y, box.width, box.height], [0, 87.5, 1000, 625]);
     const metrics = () => page.evaluate(() => ({...window.__breloCanvasMetrics}));
     let m = await metrics();
-    assertNear([m.left, m.top, m.width, m.height, m.viewportWidth, m.viewportHeight],
-               [0, 87.5, 1000, 625, 1000, 800]);
+    assertNear(
+      [m.left, m.top, m.width, m.height, m.viewportWidth, m.viewportHeight],
+      [0, 87.5, 1000, 625, 1000, 800],
+    );
     // The page measures the canvas again in its resize handler, which runs after the resize.
-    const canvasWidthIs = (width) => page.waitForFunction(
-        (w) => Math.abs((window.__breloCanvasMetrics || {}).width - w) < 0.01, width);
+    const canvasWidthIs = (width) =>
+      page.waitForFunction(
+        (w) => Math.abs((window.__breloCanvasMetrics || {}).width - w) < 0.01,
+        width,
+      );
     await page.setViewportSize({width: 1600, height: 900});
     await canvasWidthIs(1440);
     m = await metrics();
@@ -248,8 +297,8 @@ describe('browser build', () => {
     const state = await lastState(page);
     assert.equal(state.toastText, '');
     const target = state.contentBlocks[3];
-    const x = (target.x + target.w / 2) * 1000 / 1440;
-    const y = 87.5 + (target.y + target.h / 2) * 625 / 900;
+    const x = ((target.x + target.w / 2) * 1000) / 1440;
+    const y = 87.5 + ((target.y + target.h / 2) * 625) / 900;
     await page.touchscreen.tap(x, y);
     await waitForState(page, (s) => s.toastText !== '');
     m = await metrics();
@@ -265,7 +314,10 @@ describe('browser build', () => {
       const problems = await page.evaluate(() => {
         const parse = (c) => c.match(/[\d.]+/g).map(Number);
         const luminance = ([r, g, b]) => {
-          const f = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+          const f = (v) => {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+          };
           return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
         };
         const background = (element) => {
@@ -273,7 +325,7 @@ describe('browser build', () => {
             const c = parse(getComputedStyle(e).backgroundColor);
             if (c.length < 4 || c[3] === 1) return c;
           }
-          return [252, 249, 244];  // the canvas background shows through
+          return [252, 249, 244]; // the canvas background shows through
         };
         const found = [];
         // Texts on the stage are scaled with the canvas; the page's own boxes are not.
@@ -283,7 +335,9 @@ describe('browser build', () => {
           const box = element.getBoundingClientRect();
           // Left out: what takes no room, and text kept for screen readers only.
           if (box.width <= 1 || getComputedStyle(element).visibility === 'hidden') continue;
-          const ownText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+          const ownText = [...element.childNodes].some(
+            (n) => n.nodeType === 3 && n.textContent.trim(),
+          );
           if (ownText) {
             const s = getComputedStyle(element);
             const size = parseFloat(s.fontSize) * (stage.contains(element) ? scale : 1);
@@ -291,7 +345,8 @@ describe('browser build', () => {
             const a = luminance(parse(s.color));
             const b = luminance(background(element));
             const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
-            if (ratio < 7) found.push(`${element.id || element.className}: contrast ${ratio.toFixed(2)}`);
+            if (ratio < 7)
+              found.push(`${element.id || element.className}: contrast ${ratio.toFixed(2)}`);
           }
           if (element.matches('button')) {
             if (box.width < 44 || box.height < 44) found.push(`${element.id}: small target`);
@@ -325,8 +380,12 @@ describe('browser build', () => {
     await page.locator('#menu').waitFor({state: 'visible'});
     await page.close();
     let total = 0;
-    for (const file of files.keys()) total += gzipSync(readFileSync(path.join(webDir, file))).length;
-    assert.ok(files.has('/karubin.wasm') && files.has('/karubin-ui.woff2'), [...files.keys()].join());
+    for (const file of files.keys())
+      total += gzipSync(readFileSync(path.join(webDir, file))).length;
+    assert.ok(
+      files.has('/karubin.wasm') && files.has('/karubin-ui.woff2'),
+      [...files.keys()].join(),
+    );
     assert.ok(total <= 0.8 * 1024 * 1024, `${total} bytes compressed`);
     // Compiled while it downloads only when served as what it is.
     assert.equal(files.get('/karubin.wasm'), 'application/wasm');
@@ -339,21 +398,30 @@ describe('browser build', () => {
     // The TrueType copy compiled into the module, set beside the face the page loaded: every
     // text of the screen at its size is exactly as wide in both.
     const moduleFont = [...readFileSync(path.join(webDir, '.cmake/game/karubin-ui.ttf'))];
-    const widths = await page.evaluate(async ({moduleFont, blocks}) => {
-      await document.fonts.ready;
-      const face = new FontFace('ModuleFont', new Uint8Array(moduleFont).buffer);
-      document.fonts.add(await face.load());
-      const loaded = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'KarubinUI' &&
-                                                      f.status === 'loaded');
-      const context = new OffscreenCanvas(8, 8).getContext('2d');
-      const width = (family, b, line) => {
-        context.font = `${b.fontWeight} ${b.fontSize}px ${family}`;
-        return context.measureText(line).width;
-      };
-      return {pageFaces: loaded.length,
-              pairs: blocks.flatMap((b) => b.text.split('\n').map(
-                  (line) => [line, width('KarubinUI', b, line), width('ModuleFont', b, line)]))};
-    }, {moduleFont, blocks});
+    const widths = await page.evaluate(
+      async ({moduleFont, blocks}) => {
+        await document.fonts.ready;
+        const face = new FontFace('ModuleFont', new Uint8Array(moduleFont).buffer);
+        document.fonts.add(await face.load());
+        const loaded = [...document.fonts].filter(
+          (f) => f.family.replace(/"/g, '') === 'KarubinUI' && f.status === 'loaded',
+        );
+        const context = new OffscreenCanvas(8, 8).getContext('2d');
+        const width = (family, b, line) => {
+          context.font = `${b.fontWeight} ${b.fontSize}px ${family}`;
+          return context.measureText(line).width;
+        };
+        return {
+          pageFaces: loaded.length,
+          pairs: blocks.flatMap((b) =>
+            b.text
+              .split('\n')
+              .map((line) => [line, width('KarubinUI', b, line), width('ModuleFont', b, line)]),
+          ),
+        };
+      },
+      {moduleFont, blocks},
+    );
     assert.equal(widths.pageFaces, 1, 'the page loaded its font');
     for (const [line, pageWidth, moduleWidth] of widths.pairs) {
       assert.equal(pageWidth, moduleWidth, line);

@@ -1,11 +1,11 @@
 // Shared set-up of the browser tests: a static server for build-web/ on 127.0.0.1, Debian's
 // Chromium through playwright-core, and a page that records what the game sends it.
-import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import {spawn} from 'node:child_process';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '../..');
@@ -14,20 +14,31 @@ export const webDir = process.env.KARUBIN_WEB_DIR || path.join(repoRoot, 'build-
 // The game's two record files as a download names them, and the header line each starts with.
 export const SESSION_FILE = 'sorvel_58_proverb_meaning_sessions.csv';
 export const ANSWER_FILE = 'sorvel_58_proverb_meaning_answers.csv';
-export const SESSION_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,' +
+export const SESSION_HEADER =
+  'game,status,started_at,ended_at,duration_seconds,language,' +
   'levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n';
-export const ANSWER_HEADER = 'game,player,session_started_at,answered_at,level,question,kind,' +
+export const ANSWER_HEADER =
+  'game,player,session_started_at,answered_at,level,question,kind,' +
   'item,chosen,chosen_kind,correct,response_ms\r\n';
 
-export const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run'];
+export const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
 
 // python3's http.server on a free port; resolves once it listens.
 export function startServer(dir = webDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0',
-                                     '-d', dir], {stdio: ['ignore', 'pipe', 'pipe']});
+    const server = spawn(
+      'python3',
+      ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0', '-d', dir],
+      {stdio: ['ignore', 'pipe', 'pipe']},
+    );
     let out = '';
     const onData = (chunk) => {
       out += chunk;
@@ -46,12 +57,15 @@ export function startServer(dir = webDir) {
 
 // Chromium with a fresh profile of its own; every test opens a new context (fresh storage).
 export async function launchBrowser() {
-  const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS,
-                                         headless: true});
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: CHROMIUM_FLAGS,
+    headless: true,
+  });
   return {
     browser,
-    newContext: (options = {}) => browser.newContext({viewport: {width: 1440, height: 900},
-                                                      acceptDownloads: true, ...options}),
+    newContext: (options = {}) =>
+      browser.newContext({viewport: {width: 1440, height: 900}, acceptDownloads: true, ...options}),
     close: () => browser.close(),
   };
 }
@@ -70,8 +84,11 @@ function recordStates() {
         window.__sent.push({frame: window.Module._game_frames_run(), text});
         return setState(text);
       };
-      Object.defineProperty(window, '__breloGameUi', {value: ui, writable: true,
-                                                      configurable: true});
+      Object.defineProperty(window, '__breloGameUi', {
+        value: ui,
+        writable: true,
+        configurable: true,
+      });
     },
   });
 }
@@ -93,8 +110,11 @@ export async function openGame(context, baseUrl) {
 // The state objects the game sent so far, parsed.
 export async function sentStates(page) {
   const sent = await page.evaluate(() => window.__sent);
-  return sent.map((entry) => ({frame: entry.frame, text: entry.text,
-                               state: JSON.parse(entry.text)}));
+  return sent.map((entry) => ({
+    frame: entry.frame,
+    text: entry.text,
+    state: JSON.parse(entry.text),
+  }));
 }
 
 export async function lastState(page) {
@@ -104,12 +124,15 @@ export async function lastState(page) {
 
 // Waits until the game's latest state object satisfies `predicate` (run in the page).
 export async function waitForState(page, predicate, timeout = 60000) {
-  await page.waitForFunction((source) => {
-    const sent = window.__sent;
-    if (!sent.length) return false;
-    // eslint-disable-next-line no-new-func
-    return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
-  }, predicate.toString(), {timeout});
+  await page.waitForFunction(
+    (source) => {
+      const sent = window.__sent;
+      if (!sent.length) return false;
+      return new Function('s', `return (${source})(s);`)(JSON.parse(sent[sent.length - 1].text));
+    },
+    predicate.toString(),
+    {timeout},
+  );
 }
 
 // ---- The game's own frames -------------------------------------------------------------------
@@ -123,8 +146,10 @@ export function gameFrames(page) {
 // time, however many animation frames the browser gives it meanwhile.
 export async function waitForGameFrames(page, count, timeout = 60000) {
   const from = await gameFrames(page);
-  await page.waitForFunction((until) => window.Module._game_frames_run() >= until, from + count,
-                             {timeout, polling: 'raf'});
+  await page.waitForFunction((until) => window.Module._game_frames_run() >= until, from + count, {
+    timeout,
+    polling: 'raf',
+  });
 }
 
 // ---- Playing ---------------------------------------------------------------------------------
@@ -168,21 +193,28 @@ export async function applySettings(page, text) {
 // Browser zoom as the page sees it: a window of width x height device pixels at `zoom` has a
 // viewport of width / zoom x height / zoom CSS pixels and that many device pixels per CSS pixel.
 export function zoomedViewport(width, height, zoom) {
-  return {viewport: {width: Math.round(width / zoom), height: Math.round(height / zoom)},
-          deviceScaleFactor: zoom};
+  return {
+    viewport: {width: Math.round(width / zoom), height: Math.round(height / zoom)},
+    deviceScaleFactor: zoom,
+  };
 }
 
 // The same, changed on an open page through the DevTools protocol.
 export async function setZoom(cdp, width, height, zoom) {
   const {viewport, deviceScaleFactor} = zoomedViewport(width, height, zoom);
-  await cdp.send('Emulation.setDeviceMetricsOverride', {...viewport, deviceScaleFactor,
-                                                        mobile: false});
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    ...viewport,
+    deviceScaleFactor,
+    mobile: false,
+  });
 }
 
 // ---- Accessibility engine --------------------------------------------------------------------
 
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-                                'utf8');
+const AXE_SOURCE = readFileSync(
+  createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8',
+);
 
 // WCAG 2.0, 2.1 and 2.2 at levels A and AA, and the enhanced (7:1) contrast rule of AAA. No rule
 // is turned off. Returns the violations, each as "rule: targets".
@@ -192,12 +224,16 @@ export async function axeViolations(page) {
   }
   const violations = await page.evaluate(async () => {
     const result = await window.axe.run(document, {
-      runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a',
-                                      'wcag22aa']},
+      runOnly: {
+        type: 'tag',
+        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'],
+      },
       rules: {'color-contrast-enhanced': {enabled: true}},
       resultTypes: ['violations'],
     });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    return result.violations.map(
+      (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+    );
   });
   return violations;
 }

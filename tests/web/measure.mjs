@@ -5,28 +5,29 @@
 // in each animation frame callback, the game's frame among them), and what the answer record
 // costs in IndexedDB: 500 games' answers (50,000 rows) handed to it at once, the time until all
 // are stored, the bytes each takes on disk and the quota the browser grants.
-import { readFileSync } from 'node:fs';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
+import {gzipSync} from 'node:zlib';
 
-import { launchBrowser, openGame, startGame, startServer, waitForState,
-         webDir } from './harness.mjs';
+import {launchBrowser, openGame, startGame, startServer, waitForState, webDir} from './harness.mjs';
 
 // Runs in the page before its scripts: the duration of every animation frame callback.
 function timeFrames() {
   window.__frameMs = [];
   const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
-    const start = performance.now();
-    try {
-      callback(time);
-    } finally {
-      window.__frameMs.push(performance.now() - start);
-    }
-  });
+  window.requestAnimationFrame = (callback) =>
+    request((time) => {
+      const start = performance.now();
+      try {
+        callback(time);
+      } finally {
+        window.__frameMs.push(performance.now() - start);
+      }
+    });
 }
 
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+const percentile = (sorted, p) =>
+  sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 
 const LOADS = 5;
 const server = await startServer();
@@ -71,7 +72,9 @@ try {
   const context = await browser.newContext();
   await context.addInitScript(timeFrames);
   const {page: game} = await openGame(context, server.url);
-  await game.evaluate(() => { window.__frameMs = []; });
+  await game.evaluate(() => {
+    window.__frameMs = [];
+  });
   await startGame(game);
   for (let q = 0; q < 5; q += 1) {
     await game.keyboard.press('ArrowDown');
@@ -94,7 +97,8 @@ try {
       const started = `2026-02-${pad(1 + (g % 28))}T${pad(9 + (g % 10))}:${pad(g % 60)}:00`;
       for (let k = 0; k < 100; k += 1) {
         const right = (k * 7 + g) % 5 !== 0;
-        rows += `sorvel_58_proverb_meaning,,${started},${started.slice(0, 14)}${pad(k % 60)}:${pad((k * 7) % 60)},` +
+        rows +=
+          `sorvel_58_proverb_meaning,,${started},${started.slice(0, 14)}${pad(k % 60)}:${pad((k * 7) % 60)},` +
           `${1 + Math.floor(k / 5)},${1 + (k % 5)},${k % 3 ? 'meaning' : 'reverse'},` +
           `가는 말이 고와야 오는 말이 곱다,${1 + ((k + g) % 4)},${right ? 'correct' : 'literal'},` +
           `${right ? 1 : 0},${2000 + ((g * 131 + k * 17) % 9000)}\r\n`;
@@ -103,33 +107,45 @@ try {
     }
     const before = await navigator.storage.estimate();
     const start = performance.now();
-    const done = new Promise((resolve) => window.addEventListener('answerlogchange', () => {
-      if (record.pending === 0) resolve();
-    }));
+    const done = new Promise((resolve) =>
+      window.addEventListener('answerlogchange', () => {
+        if (record.pending === 0) resolve();
+      }),
+    );
     for (const rows of games) record.add(rows);
     await done;
     const ms = performance.now() - start;
     const after = await navigator.storage.estimate();
-    return {ms, bytesEach: (after.usage - before.usage) / 50000, quota: after.quota,
-            persisted: await navigator.storage.persisted(),
-            textBytesEach: new TextEncoder().encode(games.join('')).length / 50000};
+    return {
+      ms,
+      bytesEach: (after.usage - before.usage) / 50000,
+      quota: after.quota,
+      persisted: await navigator.storage.persisted(),
+      textBytesEach: new TextEncoder().encode(games.join('')).length / 50000,
+    };
   });
   await answersContext.close();
-  console.log(JSON.stringify({
-    download_gzip_bytes: total,
-    files: sizes,
-    menu_interactive_ms_median: Math.round(times[Math.floor(LOADS / 2)]),
-    menu_interactive_ms_all: times.map(Math.round),
-    frame_callbacks: frames.length,
-    frame_ms_median: Number(percentile(frames, 0.5).toFixed(3)),
-    frame_ms_p95: Number(percentile(frames, 0.95).toFixed(3)),
-    frame_ms_max: Number(frames[frames.length - 1].toFixed(3)),
-    answers_50000_store_ms: Math.round(stored.ms),
-    answer_bytes_on_disk_each: Number(stored.bytesEach.toFixed(1)),
-    answer_csv_bytes_each: Number(stored.textBytesEach.toFixed(1)),
-    storage_quota_bytes: stored.quota,
-    storage_persisted: stored.persisted,
-  }, null, 2));
+  console.log(
+    JSON.stringify(
+      {
+        download_gzip_bytes: total,
+        files: sizes,
+        menu_interactive_ms_median: Math.round(times[Math.floor(LOADS / 2)]),
+        menu_interactive_ms_all: times.map(Math.round),
+        frame_callbacks: frames.length,
+        frame_ms_median: Number(percentile(frames, 0.5).toFixed(3)),
+        frame_ms_p95: Number(percentile(frames, 0.95).toFixed(3)),
+        frame_ms_max: Number(frames[frames.length - 1].toFixed(3)),
+        answers_50000_store_ms: Math.round(stored.ms),
+        answer_bytes_on_disk_each: Number(stored.bytesEach.toFixed(1)),
+        answer_csv_bytes_each: Number(stored.textBytesEach.toFixed(1)),
+        storage_quota_bytes: stored.quota,
+        storage_persisted: stored.persisted,
+      },
+      null,
+      2,
+    ),
+  );
 } finally {
   await browser.close();
   server.stop();

@@ -3,10 +3,19 @@
 // page's dialog, the level reached read from the page's record after a reload, and axe-core
 // clean at 100 % and 200 % with them on.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import {after, before, describe, it} from 'node:test';
 
-import { answerByKey, applySettings, axeViolations, lastState, launchBrowser, openGame, setZoom, startServer,
-         waitForState } from './harness.mjs';
+import {
+  answerByKey,
+  applySettings,
+  axeViolations,
+  lastState,
+  launchBrowser,
+  openGame,
+  setZoom,
+  startServer,
+  waitForState,
+} from './harness.mjs';
 
 let server;
 let browser;
@@ -21,10 +30,25 @@ after(async () => {
   server?.stop();
 });
 
-const TODAYS_KEYS = ['menuVisible', 'hudVisible', 'modalVisible', 'blockPointer', 'leftLines',
-  'rightLines', 'centerLine', 'contentBlocks', 'toastText', 'modalKicker', 'modalTitle',
-  'modalBody', 'modalLines', 'primaryAction', 'primaryLabel', 'secondaryAction',
-  'secondaryLabel'];
+const TODAYS_KEYS = [
+  'menuVisible',
+  'hudVisible',
+  'modalVisible',
+  'blockPointer',
+  'leftLines',
+  'rightLines',
+  'centerLine',
+  'contentBlocks',
+  'toastText',
+  'modalKicker',
+  'modalTitle',
+  'modalBody',
+  'modalLines',
+  'primaryAction',
+  'primaryLabel',
+  'secondaryAction',
+  'secondaryLabel',
+];
 
 const ALL_ON = 'resume = on\nstop_button = on\nclear_colours = on\n';
 
@@ -36,7 +60,10 @@ describe('carer settings in the page', () => {
     const axeAt = async (screen) => {
       for (const zoom of [1, 2]) {
         await setZoom(cdp, 1440, 900, zoom);
-        await page.waitForFunction((w) => window.__breloCanvasMetrics.viewportWidth === w, 1440 / zoom);
+        await page.waitForFunction(
+          (w) => window.__breloCanvasMetrics.viewportWidth === w,
+          1440 / zoom,
+        );
         assert.deepEqual(await axeViolations(page), [], `${screen} at ${zoom * 100} %`);
       }
       await setZoom(cdp, 1440, 900, 1);
@@ -46,7 +73,9 @@ describe('carer settings in the page', () => {
     await applySettings(page, ALL_ON);
     await waitForState(page, (s) => s.clearColours === true);
     assert.deepEqual(Object.keys(await lastState(page)), [...TODAYS_KEYS, 'clearColours']);
-    assert.ok(await page.evaluate(() => document.documentElement.classList.contains('clear-colours')));
+    assert.ok(
+      await page.evaluate(() => document.documentElement.classList.contains('clear-colours')),
+    );
     assert.ok(await page.locator('#resume-button').isHidden(), 'no answer yet');
 
     // Level 1 played through, then the menu from its summary.
@@ -72,7 +101,8 @@ describe('carer settings in the page', () => {
 
     // The game's arrows reach the stop button from the answers: the page's own button shows the
     // ring, which the canvas would draw under the top bar.
-    const stopOutline = () => again.locator('#stop-button').evaluate((b) => getComputedStyle(b).outlineStyle);
+    const stopOutline = () =>
+      again.locator('#stop-button').evaluate((b) => getComputedStyle(b).outlineStyle);
     await again.locator('#canvas').focus();
     for (let i = 0; i < 3; ++i) await again.keyboard.press('ArrowUp');
     await waitForState(again, (s) => s.topBarFocus === 'stop');

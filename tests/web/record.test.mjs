@@ -3,11 +3,19 @@
 // rows that storage refuses stay in the page, offered for download and in the report, with a
 // warning in the menu.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import {readFileSync} from 'node:fs';
+import {after, before, describe, it} from 'node:test';
 
-import { SESSION_HEADER as HEADER, answerByKey, axeViolations, launchBrowser, openGame, startGame,
-         startServer, waitForState } from './harness.mjs';
+import {
+  SESSION_HEADER as HEADER,
+  answerByKey,
+  axeViolations,
+  launchBrowser,
+  openGame,
+  startGame,
+  startServer,
+  waitForState,
+} from './harness.mjs';
 
 const KEY = 'karubin.sessionLog';
 const ROW = /^sorvel_58_proverb_meaning,stopped,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d,[^\r\n]*\r\n/;
@@ -42,10 +50,16 @@ async function playAndLeave(page) {
 
 // Waits until the page reads `count` rows of this game from storage.
 function waitForStoredRows(page, count) {
-  return page.waitForFunction(([k, n]) => {
-    const text = window.localStorage.getItem(k) || '';
-    return text.split('\n').filter((l) => l.startsWith('sorvel_58_proverb_meaning,')).length === n;
-  }, [KEY, count], {timeout: 60000});
+  return page.waitForFunction(
+    ([k, n]) => {
+      const text = window.localStorage.getItem(k) || '';
+      return (
+        text.split('\n').filter((l) => l.startsWith('sorvel_58_proverb_meaning,')).length === n
+      );
+    },
+    [KEY, count],
+    {timeout: 60000},
+  );
 }
 
 describe('two pages of the game', () => {
@@ -112,14 +126,22 @@ describe('two pages of the game', () => {
 });
 
 describe('the stored text', () => {
-  const row = 'sorvel_58_proverb_meaning,completed,2026-01-02T10:00:00,2026-01-02T10:20:00,1200,ko,' +
+  const row =
+    'sorvel_58_proverb_meaning,completed,2026-01-02T10:00:00,2026-01-02T10:20:00,1200,ko,' +
     '20,90,10,0,0,900\r\n';
   // What the page finds in storage, and what must come before the new row when it is written.
   const cases = [
     ['a NUL inside the log', HEADER + row.replace('ko', 'k\u0000o') + row, (old) => old],
-    ['a lone surrogate before a comma', HEADER + row.replace('ko,', 'ko\ud800,') + row,
-     (old) => old],
-    ['a last row cut short', HEADER + row + 'sorvel_58_proverb_meaning,compl', (old) => old + '\r\n'],
+    [
+      'a lone surrogate before a comma',
+      HEADER + row.replace('ko,', 'ko\ud800,') + row,
+      (old) => old,
+    ],
+    [
+      'a last row cut short',
+      HEADER + row + 'sorvel_58_proverb_meaning,compl',
+      (old) => old + '\r\n',
+    ],
     ['a header without its line break', HEADER.trimEnd(), (old) => old + '\r\n'],
     ['a log without a header', row, (old) => old],
     ['an empty value', '', () => HEADER],
@@ -150,10 +172,13 @@ describe('the stored text', () => {
     const context = await browser.newContext();
     const {page, errors} = await openGame(context, server.url);
     const notALog = '{"notes": "무언가 다른 것"}';
-    await page.evaluate(([k, v]) => {
-      window.localStorage.setItem(k, v);
-      window.localStorage.setItem(k + '.kept-1', 'kept earlier');
-    }, [KEY, notALog]);
+    await page.evaluate(
+      ([k, v]) => {
+        window.localStorage.setItem(k, v);
+        window.localStorage.setItem(k + '.kept-1', 'kept earlier');
+      },
+      [KEY, notALog],
+    );
     await page.reload();
     await waitForState(page, (s) => s.menuVisible);
     await playAndLeave(page);
@@ -184,54 +209,55 @@ function fillStorage(page) {
 }
 
 async function downloadedRecord(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.click('[data-download="session-log"]')]);
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('[data-download="session-log"]'),
+  ]);
   return readFileSync(await download.path(), 'utf8');
 }
 
 describe('storage full', () => {
-  it('keeps the rows in the page, offers them and says so, and stores them once there is room',
-     async () => {
-       const context = await browser.newContext();
-       const {page, errors} = await openGame(context, server.url);
-       const warning = page.locator('#menu-unsaved');
-       await playAndLeave(page);
-       await waitForStoredRows(page, 1);
-       const before = await stored(page);
-       assert.equal(await warning.isVisible(), false);
+  it('keeps the rows in the page, offers them and says so, and stores them once there is room', async () => {
+    const context = await browser.newContext();
+    const {page, errors} = await openGame(context, server.url);
+    const warning = page.locator('#menu-unsaved');
+    await playAndLeave(page);
+    await waitForStoredRows(page, 1);
+    const before = await stored(page);
+    assert.equal(await warning.isVisible(), false);
 
-       assert.ok(await fillStorage(page) > 1000);
-       await playAndLeave(page);
-       await warning.waitFor({state: 'visible'});
-       assert.match(await warning.innerText(), /저장하지 못했습니다.*기록 내려받기/s);
-       assert.equal(await stored(page), before, 'the stored log is left as it was');
-       assert.deepEqual(await axeViolations(page), []);
-       // Closing the page now would lose the row: the browser asks first (and stays here).
-       const asked = page.waitForEvent('dialog').then(async (dialog) => {
-         await dialog.dismiss();
-         return dialog.type();
-       });
-       await page.close({runBeforeUnload: true});
-       assert.equal(await asked, 'beforeunload');
+    assert.ok((await fillStorage(page)) > 1000);
+    await playAndLeave(page);
+    await warning.waitFor({state: 'visible'});
+    assert.match(await warning.innerText(), /저장하지 못했습니다.*기록 내려받기/s);
+    assert.equal(await stored(page), before, 'the stored log is left as it was');
+    assert.deepEqual(await axeViolations(page), []);
+    // Closing the page now would lose the row: the browser asks first (and stays here).
+    const asked = page.waitForEvent('dialog').then(async (dialog) => {
+      await dialog.dismiss();
+      return dialog.type();
+    });
+    await page.close({runBeforeUnload: true});
+    assert.equal(await asked, 'beforeunload');
 
-       const downloaded = await downloadedRecord(page);
-       assert.ok(downloaded.startsWith(before), downloaded);
-       assert.equal(rowsOf(downloaded).length, 2);
-       const [tab] = await Promise.all([context.waitForEvent('page'), page.click('#report-button')]);
-       await tab.waitForLoadState();
-       const report = await tab.locator('body').innerText();
-       assert.match(report, /중간에 멈춤 2/, report);
-       await tab.close();
+    const downloaded = await downloadedRecord(page);
+    assert.ok(downloaded.startsWith(before), downloaded);
+    assert.equal(rowsOf(downloaded).length, 2);
+    const [tab] = await Promise.all([context.waitForEvent('page'), page.click('#report-button')]);
+    await tab.waitForLoadState();
+    const report = await tab.locator('body').innerText();
+    assert.match(report, /중간에 멈춤 2/, report);
+    await tab.close();
 
-       // A later save, with room again, stores the refused row with its own.
-       await page.evaluate(() => window.localStorage.removeItem('filler'));
-       await playAndLeave(page);
-       await waitForStoredRows(page, 3);
-       await warning.waitFor({state: 'hidden'});
-       const text = await stored(page);
-       assert.ok(text.startsWith(before));
-       assert.equal(text, HEADER + rowsOf(text).join(''));
-       await context.close();
-       assert.deepEqual(errors, []);
-     });
+    // A later save, with room again, stores the refused row with its own.
+    await page.evaluate(() => window.localStorage.removeItem('filler'));
+    await playAndLeave(page);
+    await waitForStoredRows(page, 3);
+    await warning.waitFor({state: 'hidden'});
+    const text = await stored(page);
+    assert.ok(text.startsWith(before));
+    assert.equal(text, HEADER + rowsOf(text).join(''));
+    await context.close();
+    assert.deepEqual(errors, []);
+  });
 });

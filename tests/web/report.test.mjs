@@ -1,13 +1,13 @@
 // The caregiver's report opened from the page equals the one karubin-report writes on the desktop
 // for the same session and answer logs, byte for byte, but for the moment each was made.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import {after, before, describe, it} from 'node:test';
 
-import { launchBrowser, openGame, repoRoot, startServer } from './harness.mjs';
+import {launchBrowser, openGame, repoRoot, startServer} from './harness.mjs';
 
 const FIXTURES = path.join(repoRoot, 'tests/report/data/with_answers');
 const SESSIONS = path.join(FIXTURES, 'sorvel_58_proverb_meaning_sessions.csv');
@@ -54,12 +54,16 @@ describe('the report opened from the page', () => {
     const context = await browser.newContext();
     const first = await openGame(context, server.url);
     // Stored by the page's own records, as a played game stores its rows.
-    await first.page.evaluate(([s, a]) => {
-      window.__breloSessionLog.add(s);
-      window.__breloAnswerLog.add(a);
-    }, [rowsOf(sessions), rowsOf(answers)]);
-    await first.page.waitForFunction(() => window.__breloSessionLog.unsaved === 0 &&
-                                           window.__breloAnswerLog.pending === 0);
+    await first.page.evaluate(
+      ([s, a]) => {
+        window.__breloSessionLog.add(s);
+        window.__breloAnswerLog.add(a);
+      },
+      [rowsOf(sessions), rowsOf(answers)],
+    );
+    await first.page.waitForFunction(
+      () => window.__breloSessionLog.unsaved === 0 && window.__breloAnswerLog.pending === 0,
+    );
     await first.page.close();
 
     // A later page reads them back from storage alone, and holds exactly the fixtures' bytes.
@@ -75,8 +79,10 @@ describe('the report opened from the page', () => {
     await tab.waitForLoadState();
     // The bytes the page handed the tab (read by the page that made its address), not the
     // document as the browser rebuilt it.
-    const bytes = await page.evaluate(async (url) =>
-      Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer())), tab.url());
+    const bytes = await page.evaluate(
+      async (url) => Array.from(new Uint8Array(await (await fetch(url)).arrayBuffer())),
+      tab.url(),
+    );
     const webBytes = Buffer.from(bytes);
     await context.close();
     assert.deepEqual(errors, []);
@@ -90,15 +96,19 @@ describe('the report opened from the page', () => {
       // Compared as text once each is known to be well-formed UTF-8 (its text encodes back to
       // its bytes), so that the text compared is the bytes.
       const [webHtml, desktopHtml] = [webBytes, desktopBytes].map((b) => b.toString('utf8'));
-      assert.ok(Buffer.from(webHtml).equals(webBytes), 'the page\'s report is UTF-8');
+      assert.ok(Buffer.from(webHtml).equals(webBytes), "the page's report is UTF-8");
       assert.ok(Buffer.from(desktopHtml).equals(desktopBytes), 'the desktop report is UTF-8');
-      assert.ok(withoutMoment(webHtml) === withoutMoment(desktopHtml),
-                'the page and the desktop differ:\n' + firstDifference(webHtml, desktopHtml));
+      assert.ok(
+        withoutMoment(webHtml) === withoutMoment(desktopHtml),
+        'the page and the desktop differ:\n' + firstDifference(webHtml, desktopHtml),
+      );
       // Both read the local clock (the browser's time zone is this process's): the page's report,
       // made first, names the same minute or one shortly before.
       const early = momentOf(desktopHtml) - momentOf(webHtml);
-      assert.ok(early >= 0 && early <= 10 * 60000,
-                `page ${momentOf(webHtml)}, desktop ${momentOf(desktopHtml)}`);
+      assert.ok(
+        early >= 0 && early <= 10 * 60000,
+        `page ${momentOf(webHtml)}, desktop ${momentOf(desktopHtml)}`,
+      );
     } finally {
       rmSync(dir, {recursive: true, force: true});
     }
@@ -110,6 +120,8 @@ function firstDifference(a, b) {
   let i = 0;
   while (i < a.length && i < b.length && a[i] === b[i]) i += 1;
   const from = Math.max(0, i - 120);
-  return `at ${i}:\n page:    ${JSON.stringify(a.slice(from, i + 120))}\n desktop: ` +
-    JSON.stringify(b.slice(from, i + 120));
+  return (
+    `at ${i}:\n page:    ${JSON.stringify(a.slice(from, i + 120))}\n desktop: ` +
+    JSON.stringify(b.slice(from, i + 120))
+  );
 }

@@ -11,13 +11,21 @@
 // in the settings (web-players-settings.png), the question who is playing (web-chooser.png), whose
 // records to show (web-records-choice.png) and the centre overview (web-overview.png).
 // Reaching the game-complete screen plays all 100 questions, which takes about two minutes.
-import { mkdirSync } from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import path from 'node:path';
 
-import { applySettings, lastState, launchBrowser, openGame, repoRoot, startServer, waitForState,
-         zoomedViewport } from './harness.mjs';
-import { installFakeSpeech, KOREAN } from './fake_speech.mjs';
-import { taughtState } from './teaching_state.mjs';
+import {
+  applySettings,
+  lastState,
+  launchBrowser,
+  openGame,
+  repoRoot,
+  startServer,
+  waitForState,
+  zoomedViewport,
+} from './harness.mjs';
+import {installFakeSpeech, KOREAN} from './fake_speech.mjs';
+import {taughtState} from './teaching_state.mjs';
 
 const out = process.env.SCREENSHOT_DIR || path.join(repoRoot, 'screenshots');
 mkdirSync(out, {recursive: true});
@@ -78,19 +86,26 @@ try {
   // The caregiver's report, opened from the menu in a tab of its own.
   await page.click('#modal-primary');
   await waitForState(page, (s) => s.menuVisible);
-  const [report] = await Promise.all([page.context().waitForEvent('page'),
-                                      page.click('#report-button')]);
+  const [report] = await Promise.all([
+    page.context().waitForEvent('page'),
+    page.click('#report-button'),
+  ]);
   await report.waitForLoadState();
   await report.screenshot({path: path.join(out, 'web-report.png'), fullPage: true});
   if (errors.length) throw new Error(`console errors: ${errors.join('; ')}`);
 
-  for (const [name, options] of [['zoom200', zoomedViewport(1440, 900, 2)],
-                                 ['1366x768-zoom200', zoomedViewport(1366, 768, 2)],
-                                 ['1280x800-zoom200', zoomedViewport(1280, 800, 2)],
-                                 ['1024x600', {viewport: {width: 1024, height: 600}}]]) {
-    const {page: small, errors: smallErrors} = await openGame(await browser.newContext(options),
-                                                              server.url);
-    const smallShot = (screen) => small.screenshot({path: path.join(out, `web-${name}-${screen}.png`)});
+  for (const [name, options] of [
+    ['zoom200', zoomedViewport(1440, 900, 2)],
+    ['1366x768-zoom200', zoomedViewport(1366, 768, 2)],
+    ['1280x800-zoom200', zoomedViewport(1280, 800, 2)],
+    ['1024x600', {viewport: {width: 1024, height: 600}}],
+  ]) {
+    const {page: small, errors: smallErrors} = await openGame(
+      await browser.newContext(options),
+      server.url,
+    );
+    const smallShot = (screen) =>
+      small.screenshot({path: path.join(out, `web-${name}-${screen}.png`)});
     await small.evaluate(() => document.fonts.ready);
     await smallShot('menu');
     await showSettings(small, smallShot);
@@ -115,7 +130,10 @@ try {
   }
   // A longer message of the teaching settings over the board beside "다음", at 100 % and 200 %
   // (web-teaching-*.png): the page given the state object those settings send.
-  for (const [name, zoom] of [['100', 1], ['zoom200', 2]]) {
+  for (const [name, zoom] of [
+    ['100', 1],
+    ['zoom200', 2],
+  ]) {
     const context = await browser.newContext(zoomedViewport(1440, 900, zoom));
     const {page: taught} = await openGame(context, server.url);
     await taught.evaluate(() => document.fonts.ready);
@@ -128,18 +146,26 @@ try {
   }
   // The installable app: a tablet held upright (asked to turn sideways), and the app as its
   // own window shows it (standalone display, a 1280 x 800 tablet held sideways).
-  const upright = await browser.newContext({viewport: {width: 768, height: 1024}, hasTouch: true,
-                                            isMobile: true});
+  const upright = await browser.newContext({
+    viewport: {width: 768, height: 1024},
+    hasTouch: true,
+    isMobile: true,
+  });
   const {page: tablet} = await openGame(upright, server.url);
   await tablet.evaluate(() => document.fonts.ready);
   await tablet.locator('#turn-sideways').waitFor({state: 'visible'});
   await tablet.screenshot({path: path.join(out, 'web-tablet-upright.png')});
   await upright.close();
-  const sideways = await browser.newContext({viewport: {width: 1280, height: 800}, hasTouch: true,
-                                             isMobile: true});
+  const sideways = await browser.newContext({
+    viewport: {width: 1280, height: 800},
+    hasTouch: true,
+    isMobile: true,
+  });
   const {page: app} = await openGame(sideways, server.url);
   const cdp = await sideways.newCDPSession(app);
-  await cdp.send('Emulation.setEmulatedMedia', {features: [{name: 'display-mode', value: 'standalone'}]});
+  await cdp.send('Emulation.setEmulatedMedia', {
+    features: [{name: 'display-mode', value: 'standalone'}],
+  });
   await app.evaluate(() => document.fonts.ready);
   await app.screenshot({path: path.join(out, 'web-app-menu.png')});
   await app.tap('[data-action="start"]');
@@ -174,7 +200,10 @@ try {
 
   // Reading aloud on request with a Korean voice (a fake one: this Chromium lists none) and the
   // stop button: both in the top bar, at 100 % and at 200 %, where they take a row of their own.
-  for (const [name, zoom] of [['question', 1], ['zoom200-question', 2]]) {
+  for (const [name, zoom] of [
+    ['question', 1],
+    ['zoom200-question', 2],
+  ]) {
     const context = await browser.newContext(zoomedViewport(1440, 900, zoom));
     await context.addInitScript(installFakeSpeech, [KOREAN]);
     const {page: read} = await openGame(context, server.url);
@@ -190,10 +219,29 @@ try {
   // names), whose records to show, and the centre overview after two of them played.
   const centre = await browser.newContext();
   const {page: room} = await openGame(centre, server.url);
-  const names = ['김영희', '이순자', '박철수', '최말순', '정복동', '강옥자', '윤판례', '장두식',
-                 '임순남', '한금례', '오점순', '서만석'];
-  await room.evaluate((list) => localStorage.setItem('karubin.players', 'id,name,status\r\n' +
-    list.map((name, k) => `p${String(k + 1).padStart(4, '0')},${name},active\r\n`).join('')), names);
+  const names = [
+    '김영희',
+    '이순자',
+    '박철수',
+    '최말순',
+    '정복동',
+    '강옥자',
+    '윤판례',
+    '장두식',
+    '임순남',
+    '한금례',
+    '오점순',
+    '서만석',
+  ];
+  await room.evaluate(
+    (list) =>
+      localStorage.setItem(
+        'karubin.players',
+        'id,name,status\r\n' +
+          list.map((name, k) => `p${String(k + 1).padStart(4, '0')},${name},active\r\n`).join(''),
+      ),
+    names,
+  );
   await room.reload();
   await room.locator('#menu').waitFor({state: 'visible'});
   await room.evaluate(() => document.fonts.ready);

@@ -3,11 +3,22 @@
 // question and when it stops, the "듣기" control and its key, and today's state objects while
 // the setting is off.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import {after, before, describe, it} from 'node:test';
 
-import { ENGLISH, installFakeSpeech, KOREAN, voice } from './fake_speech.mjs';
-import { applySettings, axeViolations, lastState, launchBrowser, openGame, sentStates, setZoom,
-         startGame, startServer, waitForGameFrames, waitForState } from './harness.mjs';
+import {ENGLISH, installFakeSpeech, KOREAN, voice} from './fake_speech.mjs';
+import {
+  applySettings,
+  axeViolations,
+  lastState,
+  launchBrowser,
+  openGame,
+  sentStates,
+  setZoom,
+  startGame,
+  startServer,
+  waitForGameFrames,
+  waitForState,
+} from './harness.mjs';
 
 let server;
 let browser;
@@ -33,11 +44,13 @@ async function openWithVoices(voices) {
 // Waits until the fake has been asked to say `text` and returns that call.
 async function spokenLine(page, text) {
   await page.waitForFunction((t) => window.__speech.spoken().includes(t), text);
-  return page.evaluate((t) => window.__speech.log.find((e) => e.call === 'speak' && e.text === t),
-                       text);
+  return page.evaluate(
+    (t) => window.__speech.log.find((e) => e.call === 'speak' && e.text === t),
+    text,
+  );
 }
 
-describe('the page\'s voice', () => {
+describe("the page's voice", () => {
   it('takes a local Korean voice first, by its language tag, and speaks calmly in ko-KR', async () => {
     const {page, context, errors} = await openWithVoices([]);
     const cases = [
@@ -53,12 +66,17 @@ describe('the page\'s voice', () => {
     ];
     for (const [k, {voices, chosen}] of cases.entries()) {
       const label = voices.map((v) => v.lang).join(', ');
-      const found = await page.evaluate(({voices, said}) => {
-        window.__speech.setVoices(voices);
-        window.karubinSpeech.speak(said);
-        return {available: window.karubinSpeech.available(),
-                reason: window.karubinSpeech.unavailableReason()};
-      }, {voices, said: `case ${k}`});
+      const found = await page.evaluate(
+        ({voices, said}) => {
+          window.__speech.setVoices(voices);
+          window.karubinSpeech.speak(said);
+          return {
+            available: window.karubinSpeech.available(),
+            reason: window.karubinSpeech.unavailableReason(),
+          };
+        },
+        {voices, said: `case ${k}`},
+      );
       assert.equal(found.available, chosen !== null, label);
       assert.equal(found.reason === '', chosen !== null, label);
       // A Korean voice afterwards speaks the next line; anything a voiceless speak had queued
@@ -74,10 +92,20 @@ describe('the page\'s voice', () => {
         return spoken;
       });
       if (chosen === null) {
-        assert.deepEqual(said.map((s) => s.text), ['check'], label);
+        assert.deepEqual(
+          said.map((s) => s.text),
+          ['check'],
+          label,
+        );
       } else {
-        assert.deepEqual(said.map((s) => [s.text, s.voice]), [[`case ${k}`, chosen], ['check', 'Heami']],
-                         label);
+        assert.deepEqual(
+          said.map((s) => [s.text, s.voice]),
+          [
+            [`case ${k}`, chosen],
+            ['check', 'Heami'],
+          ],
+          label,
+        );
       }
       for (const s of said) {
         assert.equal(s.lang, 'ko-KR');
@@ -93,7 +121,9 @@ describe('the page\'s voice', () => {
     const queue = () => page.evaluate(() => window.__speech.queue.map((s) => s.text));
 
     // Sentence by sentence, a line break ending one too; 1.5 is no sentence's end.
-    await page.evaluate(() => window.karubinSpeech.speak('속담입니다. 1번, 첫째?  2번, 1.5배!\n\n끝'));
+    await page.evaluate(() =>
+      window.karubinSpeech.speak('속담입니다. 1번, 첫째?  2번, 1.5배!\n\n끝'),
+    );
     await spokenLine(page, '끝');
     assert.deepEqual(await queue(), ['속담입니다.', '1번, 첫째?', '2번, 1.5배!', '끝']);
 
@@ -128,7 +158,7 @@ describe('the page\'s voice', () => {
     assert.deepEqual(errors, []);
   });
 
-  it('says one silent utterance within the player\'s first press once there is a Korean voice', async () => {
+  it("says one silent utterance within the player's first press once there is a Korean voice", async () => {
     const {page, context, errors} = await openWithVoices([ENGLISH]);
     const unlocks = () => page.evaluate(() => window.__speech.unlocks);
     await page.keyboard.press('Shift');
@@ -149,19 +179,39 @@ describe('the page\'s voice', () => {
     const found = await page.evaluate(() => {
       window.karubinSpeech.speak('아무 말');
       window.karubinSpeech.stop();
-      return {available: window.karubinSpeech.available(),
-              reason: window.karubinSpeech.unavailableReason()};
+      return {
+        available: window.karubinSpeech.available(),
+        reason: window.karubinSpeech.unavailableReason(),
+      };
     });
-    assert.deepEqual(found, {available: false, reason: '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.'});
+    assert.deepEqual(found, {
+      available: false,
+      reason: '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.',
+    });
     await context.close();
     assert.deepEqual(errors, []);
   });
 });
 
-const TODAYS_KEYS = ['menuVisible', 'hudVisible', 'modalVisible', 'blockPointer', 'leftLines',
-  'rightLines', 'centerLine', 'contentBlocks', 'toastText', 'modalKicker', 'modalTitle',
-  'modalBody', 'modalLines', 'primaryAction', 'primaryLabel', 'secondaryAction',
-  'secondaryLabel'];
+const TODAYS_KEYS = [
+  'menuVisible',
+  'hudVisible',
+  'modalVisible',
+  'blockPointer',
+  'leftLines',
+  'rightLines',
+  'centerLine',
+  'contentBlocks',
+  'toastText',
+  'modalKicker',
+  'modalTitle',
+  'modalBody',
+  'modalLines',
+  'primaryAction',
+  'primaryLabel',
+  'secondaryAction',
+  'secondaryLabel',
+];
 
 // What the game reads: each piece of the screen one sentence, its blanks made single spaces.
 const sentence = (text) => {
@@ -175,19 +225,24 @@ function questionReading(state) {
 }
 
 const queueTexts = (page) => page.evaluate(() => window.__speech.queue.map((s) => s.text));
-const clearLog = (page) => page.evaluate(() => {
-  window.__speech.log.length = 0;
-});
+const clearLog = (page) =>
+  page.evaluate(() => {
+    window.__speech.log.length = 0;
+  });
 // Waits until the voice is saying exactly `lines` (a later call may still be on its way).
 async function waitForQueue(page, lines) {
-  await page.waitForFunction((want) => JSON.stringify(window.__speech.queue.map((s) => s.text)) ===
-                                       JSON.stringify(want), lines);
+  await page.waitForFunction(
+    (want) => JSON.stringify(window.__speech.queue.map((s) => s.text)) === JSON.stringify(want),
+    lines,
+  );
 }
 // Waits until the voice has been asked to say exactly `lines` since the log was last cleared.
 // Reading the same question again leaves the queue as it was, so only the log shows a new reading.
 async function waitForSaid(page, lines) {
-  await page.waitForFunction((want) => JSON.stringify(window.__speech.spoken()) ===
-                                       JSON.stringify(want), lines);
+  await page.waitForFunction(
+    (want) => JSON.stringify(window.__speech.spoken()) === JSON.stringify(want),
+    lines,
+  );
 }
 
 describe('reading a question aloud', () => {
@@ -196,7 +251,7 @@ describe('reading a question aloud', () => {
     await applySettings(page, 'read_aloud = request\nstop_button = on\n');
     await startGame(page);
     await waitForState(page, (s) => s.stopLabel !== undefined);
-    assert.ok(!('listenLabel' in await lastState(page)), 'no Korean voice yet');
+    assert.ok(!('listenLabel' in (await lastState(page))), 'no Korean voice yet');
     assert.ok(await page.locator('#listen-button').isHidden());
 
     // Chrome's list fills: the game offers the control without anything pressed.
@@ -204,7 +259,11 @@ describe('reading a question aloud', () => {
     await waitForState(page, (s) => s.listenLabel === '듣기');
     await page.locator('#listen-button').waitFor({state: 'visible'});
     assert.equal(await page.locator('#listen-button').innerText(), '듣기');
-    assert.deepEqual(Object.keys(await lastState(page)), [...TODAYS_KEYS, 'stopLabel', 'listenLabel']);
+    assert.deepEqual(Object.keys(await lastState(page)), [
+      ...TODAYS_KEYS,
+      'stopLabel',
+      'listenLabel',
+    ]);
     const reading = questionReading(await lastState(page));
     assert.equal(reading.length, 5);
 
@@ -228,7 +287,11 @@ describe('reading a question aloud', () => {
       await waitForQueue(page, reading);
       const log = await page.evaluate(() => window.__speech.log);
       assert.equal(log[0].call, 'cancel', how);
-      assert.deepEqual(log.slice(1).map((e) => e.text), reading, how);
+      assert.deepEqual(
+        log.slice(1).map((e) => e.text),
+        reading,
+        how,
+      );
     }
 
     // Legible and clean for axe-core at 100 % and 200 %, where the buttons take a row of their
@@ -236,14 +299,29 @@ describe('reading a question aloud', () => {
     const cdp = await context.newCDPSession(page);
     for (const zoom of [1, 2]) {
       await setZoom(cdp, 1440, 900, zoom);
-      await page.waitForFunction((w) => window.__breloCanvasMetrics.viewportWidth === w, 1440 / zoom);
+      await page.waitForFunction(
+        (w) => window.__breloCanvasMetrics.viewportWidth === w,
+        1440 / zoom,
+      );
       assert.deepEqual(await axeViolations(page), [], `question with 듣기 at ${zoom * 100} %`);
-      const boxes = await page.evaluate(() => Object.fromEntries(
-        ['listen-button', 'stop-button', 'hud-center'].map((id) => {
-          const box = document.getElementById(id).getBoundingClientRect();
-          return [id, {left: box.left, right: box.right, top: box.top, bottom: box.bottom,
-                       width: box.width, height: box.height}];
-        })));
+      const boxes = await page.evaluate(() =>
+        Object.fromEntries(
+          ['listen-button', 'stop-button', 'hud-center'].map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return [
+              id,
+              {
+                left: box.left,
+                right: box.right,
+                top: box.top,
+                bottom: box.bottom,
+                width: box.width,
+                height: box.height,
+              },
+            ];
+          }),
+        ),
+      );
       const {'listen-button': listen, 'stop-button': stop, 'hud-center': center} = boxes;
       assert.ok(listen.height >= 56 && listen.height < 80, `one line of 듣기: ${listen.height}`);
       assert.ok(listen.right <= stop.left, '듣기 left of 그만하기');
@@ -283,7 +361,10 @@ describe('reading a question aloud', () => {
 
     await page.keyboard.press('Space');
     await waitForState(page, (s) => s.toastText !== '');
-    const message = (await lastState(page)).toastText.split('\n').filter((l) => l.trim()).map(sentence);
+    const message = (await lastState(page)).toastText
+      .split('\n')
+      .filter((l) => l.trim())
+      .map(sentence);
     await waitForQueue(page, message);
     // The message stays past its own time while the voice reads it (two seconds of the game's
     // frames, the brief time being 1.2), and goes once the voice has said it all.
@@ -303,7 +384,11 @@ describe('reading a question aloud', () => {
 
   it('offers nothing without a Korean voice, and the settings dialog says why', async () => {
     for (const [browserKind, voices, reason] of [
-      ['no Korean voice', [ENGLISH, voice('Konkani', 'kok-IN')], '이 브라우저에서 쓸 수 있는 한국어 음성이 없습니다.'],
+      [
+        'no Korean voice',
+        [ENGLISH, voice('Konkani', 'kok-IN')],
+        '이 브라우저에서 쓸 수 있는 한국어 음성이 없습니다.',
+      ],
       ['no speech at all', null, '이 브라우저는 글을 소리 내어 읽어 주지 못합니다.'],
     ]) {
       const {page, context, errors} = await openWithVoices(voices);
@@ -313,8 +398,10 @@ describe('reading a question aloud', () => {
       const note = page.locator('#setting-read_aloud-voice');
       await note.waitFor({state: 'visible'});
       assert.equal(await note.innerText(), reason, browserKind);
-      assert.match(await page.locator('fieldset[data-key="read_aloud"]').getAttribute('aria-describedby'),
-                   /setting-read_aloud-voice/);
+      assert.match(
+        await page.locator('fieldset[data-key="read_aloud"]').getAttribute('aria-describedby'),
+        /setting-read_aloud-voice/,
+      );
       await page.click('#settings-form .settings-close');
 
       await startGame(page);
@@ -342,7 +429,7 @@ describe('reading a question aloud', () => {
     }
   });
 
-  it('keeps today\'s state objects and says nothing while the setting is off', async () => {
+  it("keeps today's state objects and says nothing while the setting is off", async () => {
     const {page, context, errors} = await openWithVoices([KOREAN]);
     await applySettings(page, 'read_aloud = off\n');
     await startGame(page);
@@ -357,4 +444,3 @@ describe('reading a question aloud', () => {
     assert.deepEqual(errors, []);
   });
 });
-

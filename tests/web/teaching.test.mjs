@@ -2,11 +2,17 @@
 // question board (toastBox) and the "다음" button's text as a block after the answers'. At
 // 100 % and 200 % the toast covers no answer and not "다음", and shows its whole text.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import {after, before, describe, it} from 'node:test';
 
-import { lastState, launchBrowser, openGame, startGame, startServer,
-         zoomedViewport } from './harness.mjs';
-import { taughtState } from './teaching_state.mjs';
+import {
+  lastState,
+  launchBrowser,
+  openGame,
+  startGame,
+  startServer,
+  zoomedViewport,
+} from './harness.mjs';
+import {taughtState} from './teaching_state.mjs';
 
 let server;
 let browser;
@@ -48,8 +54,8 @@ describe('a longer message over the board', () => {
           listed: document.getElementById('answers').getAttribute('aria-owns'),
         };
       });
-      const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
-        b.bottom <= a.top;
+      const apart = (a, b) =>
+        a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
       assert.equal(seen.answers.length, 4);
       seen.answers.forEach((answer, k) => assert.ok(apart(seen.toast, answer), `answer ${k + 1}`));
       assert.ok(apart(seen.toast, seen.next), 'the toast lies over 다음');
@@ -57,7 +63,7 @@ describe('a longer message over the board', () => {
       assert.ok(seen.lines >= 2, 'the message keeps its line break');
       // Type a person can read at that zoom: at least 14 device pixels.
       assert.ok(seen.fontSize * zoom >= 14, `font ${seen.fontSize}px at ${zoom * 100} %`);
-      assert.equal(seen.prompt, 'hidden', 'the message takes the question\'s place');
+      assert.equal(seen.prompt, 'hidden', "the message takes the question's place");
       assert.equal(seen.listed, 'answer-1 answer-2 answer-3 answer-4', '다음 is no answer');
       assert.deepEqual(errors, []);
       await context.close();
