@@ -5,6 +5,7 @@
 #include <string>
 
 #include "family/hosts/browser_host.h"
+#include "family/logging/record_files.h"
 #include "karubin/banner.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
@@ -20,7 +21,8 @@ int main() {
     family::run_browser_host(
         [] {
             return std::make_unique<family::ChoiceGame>(
-                family::browser_engine_config(karubin::engine_config()), karubin::game_content());
+                family::with_record_files(family::browser_engine_config(karubin::engine_config())),
+                karubin::game_content());
         },
         std::string(karubin::PAGE_LOG_STORAGE_KEY));
 }
