@@ -8,6 +8,7 @@
 
 #include "family/drawing/text_cache.h"
 #include "family/hosts/desktop_host.h"
+#include "family/logging/record_files.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
 #include "karubin/display_settings.h"
@@ -26,7 +27,7 @@ family::EngineConfig bench_config() {
     config.session_log_dir = std::filesystem::temp_directory_path() / "karubin-bench-logs";
     config.pace_frames = false;
     config.question_seed = 7;
-    return config;
+    return family::with_record_files(std::move(config));
 }
 
 // The game in a state, reached by playing, with its window. One at a time: a window's end

@@ -9,6 +9,7 @@
 #include "core/host_page.h"
 #include "family/hosts/browser_host.h"
 #include "family/hosts/game_window.h"
+#include "family/logging/record_files.h"
 #include "family/overlay/overlay_json.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
@@ -37,7 +38,8 @@ struct QuestionFrame {
         config.font_sizes = karubin::font_sizes_for_height(900);
         config.pace_frames = false;
         config.session_log_dir = std::filesystem::temp_directory_path() / "karubin_bench_overlay";
-        game = std::make_unique<family::ChoiceGame>(config, karubin::game_content());
+        game = std::make_unique<family::ChoiceGame>(family::with_record_files(config),
+                                                    karubin::game_content());
         window = std::make_unique<family::GameWindow>(*game, false);
         overlay = family::apply_web_dom_overlay(*game, window->renderer(), &page);
         overlay->handle_action("start");

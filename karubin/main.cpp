@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "family/hosts/desktop_host.h"
+#include "family/logging/record_files.h"
 #include "family/logging/session_logger.h"
 #include "family/settings/settings_file.h"
 #include "karubin/banner.h"
@@ -49,6 +50,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
             family::EngineConfig config = karubin::engine_config();
             config.session_log_dir = log_dir;
             config.settings_file = settings_file;
+            config = family::with_record_files(std::move(config));
             auto game =
                 std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
             game->apply_settings(carer.settings);

@@ -18,9 +18,10 @@ int main() {
     platform::set_resource_base(karubin::game_resource_dir());
     karubin::print_banner(std::cout);
     family::run_browser_host(
-        [] {
-            return std::make_unique<family::ChoiceGame>(
-                family::browser_engine_config(karubin::engine_config()), karubin::game_content());
+        [](std::shared_ptr<family::PlayerRecords> records) {
+            family::EngineConfig config = family::browser_engine_config(karubin::engine_config());
+            config.records = std::move(records);
+            return std::make_unique<family::ChoiceGame>(std::move(config), karubin::game_content());
         },
         std::string(karubin::PAGE_LOG_STORAGE_KEY));
 }

@@ -11,8 +11,7 @@
 #include "family/logging/session_log_format.h"
 #include "karubin/game_identity.h"
 #include "karubin/report_texts.h"
-#include "platform/web/answer_log_storage.h"
-#include "platform/web/session_log_storage.h"
+#include "platform/web/record_store.h"
 #include "report/centre_overview.h"
 #include "report/local_clock.h"
 #include "report/log_report.h"
@@ -23,11 +22,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* karubin_report_html() {
     static std::string page;
     page.clear();
     try {
-        const std::optional<std::string> log = platform::page_session_log();
+        const std::optional<std::string> log = platform::page_log_text(platform::PageLog::SESSIONS);
         if (!log) return page.c_str();
         const karubin::report::ReportIdentity identity = karubin::report_identity();
         const std::string log_name = family::session_log_file_name(identity.game_key);
-        const std::optional<std::string> answers = platform::page_answer_log();
+        const std::optional<std::string> answers =
+            platform::page_log_text(platform::PageLog::ANSWERS);
         std::optional<std::string_view> answer_text;
         if (answers) answer_text = *answers;
         if (auto html = karubin::report::report_from_log_text(

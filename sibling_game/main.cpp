@@ -1,6 +1,7 @@
 // The colour quiz as a desktop program: a 1280 x 800 window, logs in ./session_logs, the carer's
 // settings in the user's settings folder under its own name.
 #include "family/hosts/desktop_host.h"
+#include "family/logging/record_files.h"
 #include "family/logging/session_logger.h"
 #include "family/settings/settings_file.h"
 #include "platform/console_output.h"
@@ -25,6 +26,7 @@ int main() {
     const family::DesktopEntryOutcome outcome = family::run_desktop_entry([&] {
         family::EngineConfig config = colour_quiz::engine_config(1280, 800, log_dir);
         config.settings_file = settings_file;
+        config = family::with_record_files(std::move(config));
         auto game =
             std::make_unique<family::ChoiceGame>(std::move(config), colour_quiz::game_content());
         game->apply_settings(carer.settings);

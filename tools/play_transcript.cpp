@@ -23,6 +23,7 @@
 #include "family/hosts/browser_host.h"
 #include "family/hosts/desktop_host.h"
 #include "family/hosts/game_window.h"
+#include "family/logging/record_files.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
@@ -181,7 +182,7 @@ public:
     void play(const std::function<void(Player&)>& script) {
         std::printf("\n=== %s (%s) ===\n", m_run.title.c_str(),
                     m_run.browser ? "browser" : "desktop");
-        ChoiceGame game(m_run.config, m_run.content, fixed_clock());
+        ChoiceGame game(family::with_record_files(m_run.config), m_run.content, fixed_clock());
         m_game = &game;
         if (m_run.browser) {
             family::GameWindow window(game, false);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "family/hosts/desktop_host.h"
+#include "family/logging/record_files.h"
 #include "family/players/players_store.h"
 #include "karubin/constants.h"
 #include "karubin/content.h"
@@ -34,7 +35,7 @@ family::EngineConfig screen_config(const std::filesystem::path& logs, int width,
     config.session_log_dir = logs;
     config.settings_file = logs / "settings.ini";
     config.pace_frames = false;
-    return config;
+    return family::with_record_files(std::move(config));
 }
 
 // Two levels of the same questions, opening with study screens: what a sibling game with

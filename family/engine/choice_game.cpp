@@ -9,9 +9,8 @@
 
 #include "family/engine/board_layout.h"
 #include "family/engine/clear_colours.h"
+#include "family/engine/player_records.h"
 #include "family/engine/read_aloud_text.h"
-#include "family/players/players_store.h"
-#include "family/settings/settings_file.h"
 
 namespace family {
 
@@ -30,22 +29,51 @@ QuestionRandom seeded_random(const std::optional<std::uint64_t>& seed) {
     return QuestionRandom(mixed);
 }
 
+EngineConfig with_records(EngineConfig config) {
+    if (!config.records) throw std::invalid_argument("a game needs where its records are kept");
+    return config;
+}
+
+// The loggers of the records of `player_id` ("" the records from before players): they format
+// the rows, the host's records store them.
+SessionLogger session_logger_of(const EngineConfig& config, const std::string& player_id,
+                                SessionLogger::NowFunction now) {
+    return SessionLogger(
+        config.session_name,
+        [records = config.records, player_id, game = config.session_name](const std::string& header,
+                                                                          const std::string& row) {
+            return records->add_session_row(player_id, game, header, row);
+        },
+        config.records->session_log_name(player_id, config.session_name), std::move(now));
+}
+
+AnswerLogger answer_logger_of(const EngineConfig& config, const std::string& player_id) {
+    return AnswerLogger(
+        config.session_name,
+        [records = config.records, player_id, game = config.session_name](const std::string& header,
+                                                                          const std::string& row) {
+            return records->add_answer_row(player_id, game, header, row);
+        },
+        config.records->answer_log_name(player_id, config.session_name));
+}
+
 }  // namespace
 
 ChoiceGame::ChoiceGame(EngineConfig config, GameContent content, SessionLogger::NowFunction now,
                        MonotonicNow monotonic)
-    : m_config(std::move(config)),
+    : m_config(with_records(std::move(config))),
       m_levels(std::move(content.levels)),
       m_texts(std::move(content.texts)),
       m_teaching(std::move(content.teaching)),
       m_random(seeded_random(m_config.question_seed)),
       m_now(now ? std::move(now) : SessionLogger::NowFunction(SessionLogger::Clock::now)),
       m_monotonic(monotonic ? std::move(monotonic) : MonotonicNow(MonotonicClock::now)),
-      m_session_logger(m_config.session_name, m_config.session_log_dir, m_now),
-      m_answer_logger(m_config.session_name, m_session_logger.log_dir()),
+      m_session_logger(session_logger_of(m_config, {}, m_now)),
+      m_answer_logger(answer_logger_of(m_config, {})),
       m_feedback_color(m_config.colors.success),
       m_own_colors(m_config.colors),
-      m_log_root(m_session_logger.log_dir()),
+      m_log_root(m_config.session_log_dir.empty() ? std::filesystem::path("session_logs")
+                                                  : m_config.session_log_dir),
       m_player_texts(std::move(content.players)) {
     if (!m_levels) throw std::invalid_argument("a game needs its levels");
 }
@@ -97,10 +125,9 @@ void ChoiceGame::use_settings(const CarerSettings& settings) {
     const bool someone_plays = m_player.has_value() || !asks_who_plays();
     if (settings.resume && !m_level_reached_known && someone_plays) {
         m_level_reached_known = true;
-        const std::filesystem::path& log = m_answer_logger.log_file_path();
-        const AnswerLogTail tail = read_answer_log_tail(log, m_config.session_name);
-        if (tail.place) recall_last_answer(*tail.place);
-        if (auto complaint = answer_log_tail_complaint(tail, log)) warn(*complaint);
+        const LastAnswer last = m_config.records->last_answer(m_records_of, m_config.session_name);
+        if (last.place) recall_last_answer(*last.place);
+        if (last.complaint) warn(*last.complaint);
     }
 }
 
@@ -113,7 +140,7 @@ void ChoiceGame::warn(const std::string& line) {
 }
 
 bool ChoiceGame::plays_with_resume(const Player& player) const {
-    const SettingsFileReading own = read_settings_file(player_settings_file(m_log_root, player));
+    const SettingsFileReading own = m_config.records->own_settings(player.id);
     return own.found ? own.settings.resume : m_device_settings.resume;
 }
 
@@ -145,7 +172,7 @@ void ChoiceGame::enter_menu_players() {
     if (m_players.size() == 1) {
         // Read afresh when the list changed who it is or what they are called.
         if (!m_player || *m_player != m_players.front()) play_as(m_players.front());
-    } else if (m_player || m_log_root != m_session_logger.log_dir()) {
+    } else if (m_player || !m_records_of.empty()) {
         play_as(std::nullopt);
     }
 }
@@ -157,16 +184,15 @@ void ChoiceGame::enter_menu() {
 
 void ChoiceGame::play_as(const std::optional<Player>& player) {
     m_player = player;
-    const std::filesystem::path folder = player ? player_log_dir(m_log_root, *player) : m_log_root;
-    m_session_logger = SessionLogger(m_config.session_name, folder, m_now);
-    m_answer_logger = AnswerLogger(m_config.session_name, folder);
+    m_records_of = player ? player->id : std::string();
+    m_session_logger = session_logger_of(m_config, m_records_of, m_now);
+    m_answer_logger = answer_logger_of(m_config, m_records_of);
     m_level_reached = 0;
     m_level_reached_known = false;
     m_player_has_settings = false;
     CarerSettings settings = m_device_settings;
     if (player) {
-        const SettingsFileReading reading =
-            read_settings_file(player_settings_file(m_log_root, *player));
+        const SettingsFileReading reading = m_config.records->own_settings(player->id);
         if (reading.found) {
             for (const std::string& complaint : reading.complaints) warn(complaint);
             settings = reading.settings;

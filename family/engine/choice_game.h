@@ -42,8 +42,9 @@ public:
     using MonotonicClock = std::chrono::steady_clock;
     using MonotonicNow = std::function<MonotonicClock::time_point()>;
 
-    // `content` must hold its levels. `now` is the wall clock of the logs' times; `monotonic`
-    // times the answers, unaffected by the wall clock being set.
+    // `content` must hold its levels and `config` the records (config.records) the players'
+    // settings and last answers are read from and the log rows stored in. `now` is the wall clock
+    // of the logs' times; `monotonic` times the answers, unaffected by the wall clock being set.
     ChoiceGame(EngineConfig config, GameContent content,
                SessionLogger::NowFunction now = SessionLogger::Clock::now,
                MonotonicNow monotonic = MonotonicClock::now);
@@ -274,8 +275,8 @@ private:
     void enter_menu();
     // Who plays on the menu: the only player, else nobody.
     void enter_menu_players();
-    // The loggers, settings and level reached of `player` (none: the log folder itself and the
-    // device's settings).
+    // The loggers, settings and level reached of `player` (none: the records from before
+    // players and the device's settings).
     void play_as(const std::optional<Player>& player);
     // The settings in force: the player's own file when they have one, else the device's.
     void use_settings(const CarerSettings& settings);
@@ -364,6 +365,8 @@ private:
     // device's own settings, and the question who is playing (what it was asked for: a new
     // game or going on).
     std::filesystem::path m_log_root;
+    // Whose records the loggers store rows in ("" the records from before players).
+    std::string m_records_of;
     std::vector<Player> m_players;
     std::optional<Player> m_player;
     CarerSettings m_device_settings;

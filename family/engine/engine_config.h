@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/color.h"
 
 namespace family {
+
+class PlayerRecords;
 
 // The colours the engine and its renderer draw with, by their palette names.
 struct Palette {
@@ -56,6 +59,10 @@ struct EngineConfig {
     // Where the session log lives; empty means "session_logs" in the working folder. Games
     // pass their own folder (see default_log_dir()).
     std::filesystem::path session_log_dir;
+
+    // Where the players' records are read from and their rows stored: the host's storage (the
+    // desktop's RecordFiles in session_log_dir, the page's storage). A game needs one.
+    std::shared_ptr<PlayerRecords> records;
 
     // The carer's settings file that the desktop's settings screen saves to; empty, the desktop
     // menu offers no settings screen (the browser build's page keeps its own settings).

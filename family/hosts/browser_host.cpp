@@ -1,33 +1,27 @@
 // Browser frame loop glue: emscripten_set_main_loop with the game, its window, overlay and page
 // on the heap, the pagehide hook that ends an open game as "stopped", the visibility hook that
-// stops the answer clock while the page is out of sight, and the storage of the session and
-// answer logs, the carer's settings the page keeps, and the page's voice set on the game.
+// stops the answer clock while the page is out of sight, the page's records (PageRecords) the
+// game reads and stores its rows in, the carer's settings the page keeps, and the page's voice
+// set on the game.
 #include "family/hosts/browser_host.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "family/hosts/frame_clock.h"
 #include "family/hosts/game_window.h"
+#include "family/hosts/page_records.h"
 #include "family/hosts/sdl_input.h"
-#include "family/logging/answer_log_format.h"
-#include "family/logging/answer_log_tail.h"
-#include "family/logging/csv_row.h"
-#include "family/logging/session_log_format.h"
 #include "family/overlay/page_players.h"
 #include "family/overlay/page_texts.h"
 #include "family/overlay/web_dom_overlay.h"
 #include "family/players/players_file.h"
-#include "family/players/players_store.h"
-#include "platform/web/answer_log_storage.h"
-#include "platform/web/session_log_storage.h"
+#include "platform/web/record_store.h"
 #include "platform/web/web_host_page.h"
 #include "platform/web/web_speech_voice.h"
 
@@ -47,42 +41,30 @@ struct BrowserSession {
     std::unique_ptr<ChoiceGame> game;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<WebDomOverlay> overlay;
-    std::unique_ptr<platform::SessionLogStorage> log_storage;
-    std::unique_ptr<platform::AnswerLogStorage> answer_storage;
+    // The page's records, which the game reads and hands its rows to.
+    std::shared_ptr<PageRecords> records = std::make_shared<PageRecords>();
     // The level reached was taken from the page's record (or the record had no answer).
     bool last_answer_recalled = false;
-    // Whose records the storages keep the rows for ("" nobody's: the records as they always
-    // were), and how many answers the game had logged when that player began to play.
+    // Whose records the page shows ("" nobody's: the records as they always were), and how many
+    // answers the game had logged when that player began to play.
     std::string player_id;
     int answers_before_player = 0;
-    // While the game asks who is playing: the players' answer log files that hold the last rows
-    // of their records (so that the one chosen goes on at their level), and whether every
-    // player's were put there.
-    std::vector<std::filesystem::path> primed_answer_files;
-    bool levels_primed = false;
-    // A row is appended only when a session ends or an answer is given, so the files are looked
-    // at only then.
+    // While the game asks who is playing: every player's answer record has been read, so that
+    // the one chosen goes on at their level.
+    bool levels_read = false;
+    // Rows storage refused are tried again when a session ends.
     int stored_sessions = 0;
-    int stored_answers = 0;
     // The frames the game has run (the animation frames passed over are not counted): the
     // measure its messages' lengths are given in, read by the browser tests.
     long long frames_run = 0;
 };
 
-void store_log_if_session_ended(BrowserSession& session) {
+// The session's row went to the page as it was written; answer rows that storage refused before
+// are tried again then too.
+void retry_answers_if_session_ended(BrowserSession& session) {
     if (session.game->finished_sessions() == session.stored_sessions) return;
     session.stored_sessions = session.game->finished_sessions();
-    session.log_storage->store_new_rows();
-    // Also tries again answer rows that storage refused before.
-    session.answer_storage->store_new_rows();
-}
-
-// Each answer's row is stored as soon as it is written, so that a page closed in the middle of a
-// game keeps the answers given so far.
-void store_new_answers(BrowserSession& session) {
-    if (session.game->logged_answers() == session.stored_answers) return;
-    session.stored_answers = session.game->logged_answers();
-    session.answer_storage->store_new_rows();
+    platform::add_page_rows(platform::PageLog::ANSWERS, session.player_id, {});
 }
 
 // With `resume` on, the level reached comes from the page's record once it has been read: its
@@ -90,116 +72,61 @@ void store_new_answers(BrowserSession& session) {
 void recall_last_answer(BrowserSession& session) {
     ChoiceGame& game = *session.game;
     if (session.last_answer_recalled || !game.settings().resume) return;
-    const std::optional<std::string> rows = platform::page_answer_log_last_rows();
+    const std::optional<std::string> rows = platform::page_answer_last_rows(session.player_id);
     if (!rows) return;
     session.last_answer_recalled = true;
     if (game.logged_answers() > session.answers_before_player) return;
-    std::string_view rest = *rows;
-    while (!rest.empty()) {
-        if (rest.back() == '\n') rest.remove_suffix(1);
-        const std::size_t before = rest.rfind('\n');
-        const std::string_view line =
-            before == std::string_view::npos ? rest : rest.substr(before + 1);
-        if (auto place = answer_place_of_row(line, game.config().session_name)) {
-            game.recall_last_answer(*place);
-            return;
-        }
-        rest.remove_suffix(line.size());
+    if (auto place = last_place_in_rows(*rows, game.config().session_name)) {
+        game.recall_last_answer(*place);
     }
 }
 
-// The storages keep the rows for whoever plays now. The rows written before the change go to the
-// record they were written for first (a game's last row is written as it ends, and with two
-// players or more nobody plays on the menu that follows).
+// The page shows and downloads the records of whoever plays now; the rows go to each player's
+// record as they are written.
 void follow_player(BrowserSession& session) {
     const ChoiceGame& game = *session.game;
     const std::string id = game.player() ? game.player()->id : std::string();
     if (id == session.player_id) return;
     session.player_id = id;
-    session.log_storage->use_player(id, game.session_logger().log_file_path());
-    session.answer_storage->use_player(id, game.answer_logger().log_file_path());
-    // The chosen player's level was read from the rows put there; they are in the record
-    // already, and the player's own answers go into the file from now on.
-    std::error_code ignored;
-    for (const std::filesystem::path& file : session.primed_answer_files) {
-        std::filesystem::remove(file, ignored);
-    }
-    session.primed_answer_files.clear();
-    session.levels_primed = false;
+    platform::show_page_log(platform::PageLog::SESSIONS, id);
+    platform::show_page_log(platform::PageLog::ANSWERS, id);
+    session.levels_read = false;
     // The level reached is the new player's, read from their record.
     session.last_answer_recalled = false;
     session.answers_before_player = game.logged_answers();
 }
 
-// The engine reads the level a chosen player reached from their answer log file as they are
-// chosen; the page keeps that record in IndexedDB, which answers only later. So while the game
-// asks who is playing, each player's file holds the last rows of their record (nobody plays
-// then, so the files hold nothing else) until somebody is chosen (follow_player).
-void prime_levels_reached(BrowserSession& session) {
+// The engine reads the level a chosen player reached from their record as they are chosen; the
+// page keeps that record in IndexedDB, which answers only later. So while the game asks who is
+// playing, a choice to go on waits until every player's record has been read.
+void read_levels_reached(BrowserSession& session) {
     ChoiceGame& game = *session.game;
-    // Primed afresh each time the question shows: another tab may have played since. Whether
-    // the level counts is the chosen player's settings' to say, so it is primed whatever the
-    // device's say.
+    // Read afresh each time the question shows: another tab may have played since. Whether the
+    // level counts is the chosen player's settings' to say, so it is read whatever the device's
+    // say.
     if (game.state() != GameState::CHOOSE_PLAYER) {
-        session.levels_primed = false;
+        session.levels_read = false;
         return;
     }
-    if (session.levels_primed) return;
+    if (session.levels_read) return;
     // A player chosen to go on before every level is read waits for it (set_levels_pending).
     game.set_levels_pending(true);
-    std::vector<std::pair<std::filesystem::path, std::string>> files;
     for (const Player& player : game.players()) {
-        std::optional<std::string> rows = platform::page_player_answer_log_last_rows(player.id);
-        // Not read yet: tried again next frame.
-        if (!rows) return;
-        files.emplace_back(player_log_dir(game.log_folder(), player) /
-                               game.answer_logger().log_file_path().filename(),
-                           std::string(ANSWER_LOG_HEADER) + *rows);
+        // Not read yet: asked again next frame.
+        if (!platform::page_answer_last_rows(player.id)) return;
     }
-    std::error_code ignored;
-    for (const auto& [file, text] : files) {
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        session.primed_answer_files.push_back(file);
-    }
-    session.levels_primed = true;
+    session.levels_read = true;
     // Carries out a choice kept meanwhile.
     game.set_levels_pending(false);
 }
 
-// A player's own settings, as the page keeps them, put where the game reads them when that
-// player plays (the module's file system); none removes the file.
-void put_player_settings(const ChoiceGame& game, const std::string& player_id,
-                         const std::optional<std::string>& text) {
-    if (!is_player_id(player_id)) return;
-    const std::filesystem::path file =
-        player_settings_file(game.log_folder(), Player{player_id, {}, false});
-    std::error_code ignored;
-    if (!text) {
-        std::filesystem::remove(file, ignored);
-        return;
-    }
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << *text;
-}
-
-// The players list the page keeps (the players file's text) to the game, with each player's
-// own settings first. A list the page could not wholly read was kept aside by the page before
-// the game started; the rows understood count. What a player's settings hold that is not
-// understood goes to the console when they are read.
+// The players list the page keeps (the players file's text) to the game. A list the page could
+// not wholly read was kept aside by the page before the game started; the rows understood count.
+// What a player's own settings hold that is not understood goes to the console when they are
+// read.
 void offer_page_players(ChoiceGame& game, std::string_view text) {
     const std::vector<Player> players = parse_players_file(text).players;
-    for (const Player& player : players) {
-        put_player_settings(game, player.id, platform::stored_player_settings_text(player.id));
-    }
     game.set_players(players, [](const std::string& line) { std::cerr << line << '\n'; });
-}
-
-// The log's first line, as the logger writes it into a new file.
-std::string log_header() {
-    return format_row(
-        std::vector<std::string>(SESSION_LOG_COLUMNS.begin(), SESSION_LOG_COLUMNS.end()));
 }
 
 // The settings file's text to the game; what the reader did not understand goes to the console
@@ -215,8 +142,6 @@ BrowserSession* g_session = nullptr;
 
 void clean_up(BrowserSession& session) {
     if (session.game) session.game->close();
-    if (session.log_storage) session.log_storage->store_new_rows();
-    if (session.answer_storage) session.answer_storage->store_new_rows();
     session.overlay.reset();
     session.window.reset();
     session.game.reset();
@@ -236,12 +161,11 @@ void run_frame(void* arg) {
         recall_last_answer(session);
         session.overlay->update();
         follow_player(session);
-        prime_levels_reached(session);
+        read_levels_reached(session);
         window.refresh_screen_surface();
         session.overlay->draw();
         window.present();
-        store_new_answers(session);
-        store_log_if_session_ended(session);
+        retry_answers_if_session_ended(session);
         if (events.quit) {
             emscripten_cancel_main_loop();
             clean_up(session);
@@ -255,21 +179,17 @@ void run_frame(void* arg) {
 
 }  // namespace
 
-[[noreturn]] void run_browser_host(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
-                                   const std::string& log_storage_key) {
+[[noreturn]] void run_browser_host(
+    const std::function<std::unique_ptr<ChoiceGame>(std::shared_ptr<PlayerRecords>)>& make_game,
+    const std::string& log_storage_key) {
     // SDL listens for keys on the canvas only, so the page's own buttons keep theirs.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     auto* session = new BrowserSession();
     try {
-        session->game = make_game();
+        session->game = make_game(session->records);
+        session->records->open(log_storage_key, session->game->config().session_name);
         session->game->set_voice(&session->voice);
         session->window = std::make_unique<GameWindow>(*session->game, false);
-        session->log_storage = std::make_unique<platform::SessionLogStorage>(
-            session->game->session_logger().log_file_path(), log_storage_key, log_header());
-        session->log_storage->open();
-        session->answer_storage = std::make_unique<platform::AnswerLogStorage>(
-            session->game->answer_logger().log_file_path(), std::string(ANSWER_LOG_HEADER));
-        session->answer_storage->open();
         session->overlay =
             apply_web_dom_overlay(*session->game, session->window->renderer(), &session->page);
         // Before the first frame, so the menu shows with the settings the page keeps.
@@ -295,9 +215,8 @@ void run_frame(void* arg) {
 extern "C" EMSCRIPTEN_KEEPALIVE void game_page_hidden() {
     family::BrowserSession* session = family::g_session;
     if (session == nullptr || !session->game) return;
+    // The row goes to the page's record as it is written.
     session->game->page_hidden();
-    session->log_storage->store_new_rows();
-    session->answer_storage->store_new_rows();
 }
 
 // The page went out of sight (another tab, a minimised browser) or came back.
@@ -428,8 +347,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_apply_players(const char* text) {
 extern "C" EMSCRIPTEN_KEEPALIVE void game_player_settings(const char* player_id, const char* text) {
     family::BrowserSession* session = family::g_session;
     if (session == nullptr || !session->game || player_id == nullptr) return;
-    family::put_player_settings(*session->game, player_id,
-                                text != nullptr ? std::optional<std::string>(text) : std::nullopt);
+    session->records->settings_given(
+        player_id, text != nullptr ? std::optional<std::string>(text) : std::nullopt);
     session->game->player_settings_changed(player_id);
     family::follow_player(*session);
 }

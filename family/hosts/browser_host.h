@@ -12,14 +12,16 @@
 namespace family {
 
 // What the browser build changes in a game's settings: the page's toast shows for at most one
-// second, and the log lives in the module's in-memory file system.
+// second; the log folder is only a name (the records are the page's).
 EngineConfig browser_engine_config(EngineConfig config);
 
-// Creates the game, opens its canvas window, applies the overlay, keeps the log in the page's
-// storage under `log_storage_key` and hands the frames to the browser. Does not return: the browser
-// calls the frames from then on. Clean-up (an open session finished "stopped", SDL shut down) runs
-// when the window closes or a frame fails; a failure is then passed on to the browser.
-[[noreturn]] void run_browser_host(const std::function<std::unique_ptr<ChoiceGame>()>& make_game,
-                                   const std::string& log_storage_key);
+// Creates the game with the page's records (its config's records), opens its canvas window,
+// applies the overlay, keeps the session log in the page's storage under `log_storage_key` and
+// hands the frames to the browser. Does not return: the browser calls the frames from then on.
+// Clean-up (an open session finished "stopped", SDL shut down) runs when the window closes or a
+// frame fails; a failure is then passed on to the browser.
+[[noreturn]] void run_browser_host(
+    const std::function<std::unique_ptr<ChoiceGame>(std::shared_ptr<PlayerRecords>)>& make_game,
+    const std::string& log_storage_key);
 
 }  // namespace family

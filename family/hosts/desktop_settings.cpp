@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "family/engine/player_records.h"
 #include "family/players/players_list.h"
 #include "family/players/players_store.h"
 #include "family/settings/settings_file.h"
@@ -104,7 +105,7 @@ void DesktopSettings::open() {
     // The players who have settings of their own; the others start from the device's.
     std::map<std::string, CarerSettings> own;
     for (const Player& player : active_players(*m_players)) {
-        SettingsFileReading reading = read_settings_file(player_settings_file(log_dir, player));
+        SettingsFileReading reading = m_game.config().records->own_settings(player.id);
         if (!reading.found) continue;
         for (const std::string& complaint : reading.complaints) say(caption + ": " + complaint);
         own.emplace(player.id, reading.settings);

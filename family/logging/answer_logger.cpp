@@ -7,7 +7,6 @@
 
 #include "family/logging/answer_log_format.h"
 #include "family/logging/csv_row.h"
-#include "family/logging/log_file.h"
 
 namespace family {
 
@@ -40,30 +39,28 @@ std::string format_answer_row(const std::string& game_key, const AnswerRecord& a
 
 AnswerLogger::AnswerLogger(std::string game_key, std::filesystem::path log_dir)
     : game_key(std::move(game_key)),
-      log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)) {}
+      log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
+      m_log_name(this->log_dir / answer_log_file_name(this->game_key)),
+      m_sink([file = m_log_name](const std::string& header, const std::string& row) {
+          return append_log_row(file, header, row);
+      }) {}
+
+AnswerLogger::AnswerLogger(std::string game_key, LogRowSink sink, std::filesystem::path log_name)
+    : game_key(std::move(game_key)),
+      log_dir(log_name.parent_path()),
+      m_log_name(std::move(log_name)),
+      m_sink(std::move(sink)) {}
 
 std::optional<SessionLogFailure> AnswerLogger::append(const AnswerRecord& answer) const {
     try {
-        // The folder may have gone since the session opened; the row is made room for.
-        std::error_code ignored;
-        std::filesystem::create_directories(log_dir, ignored);
-        const std::filesystem::path file = log_file_path();
-        if (const std::error_code error = log_file::append_row(
-                file, std::string(ANSWER_LOG_HEADER), format_answer_row(game_key, answer))) {
-            return classify_log_failure(file, error);
-        }
-        return std::nullopt;
+        return m_sink(std::string(ANSWER_LOG_HEADER), format_answer_row(game_key, answer));
     } catch (...) {
         try {
-            return failure_of_current_exception(log_file_path());
+            return failure_of_current_exception(m_log_name);
         } catch (...) {
             return SessionLogFailure{};
         }
     }
-}
-
-std::filesystem::path AnswerLogger::log_file_path() const {
-    return log_dir / answer_log_file_name(game_key);
 }
 
 }  // namespace family

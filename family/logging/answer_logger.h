@@ -32,17 +32,25 @@ std::string format_answer_row(const std::string& game_key, const AnswerRecord& a
 
 class AnswerLogger {
 public:
-    // An empty log_dir means "session_logs" in the working folder, as for the session log.
+    // Rows appended to the log file in `log_dir`. An empty log_dir means "session_logs" in the
+    // working folder, as for the session log.
     explicit AnswerLogger(std::string game_key, std::filesystem::path log_dir = {});
+    // Rows handed to `sink`; `log_name` is what a failure names.
+    AnswerLogger(std::string game_key, LogRowSink sink, std::filesystem::path log_name);
 
-    // Appends the answer's row, the header first into a new or empty file. Never throws; a row
+    // Appends the answer's row, the header first into a new or empty log. Never throws; a row
     // that cannot be written is dropped whole and the reason given back.
     std::optional<SessionLogFailure> append(const AnswerRecord& answer) const;
 
-    std::filesystem::path log_file_path() const;
+    // The log file, or the name the sink's log goes by.
+    const std::filesystem::path& log_file_path() const { return m_log_name; }
 
     std::string game_key;
     std::filesystem::path log_dir;
+
+private:
+    std::filesystem::path m_log_name;
+    LogRowSink m_sink;
 };
 
 }  // namespace family

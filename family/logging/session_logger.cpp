@@ -53,16 +53,51 @@ SessionLogFailure failure_of_current_exception(const std::filesystem::path& file
     }
 }
 
+std::optional<SessionLogFailure> append_log_row(const std::filesystem::path& file,
+                                                const std::string& header, const std::string& row) {
+    try {
+        // The folder may have been removed meanwhile; the row is the player's record, so the
+        // folder is made again rather than the row dropped.
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (const std::error_code error = log_file::append_row(file, header, row)) {
+            return classify_log_failure(file, error);
+        }
+        return std::nullopt;
+    } catch (...) {
+        try {
+            return failure_of_current_exception(file);
+        } catch (...) {
+            return SessionLogFailure{};
+        }
+    }
+}
+
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir, NowFunction now)
     : m_game_key(std::move(game_key)),
       m_log_dir(log_dir.empty() ? std::filesystem::path("session_logs") : std::move(log_dir)),
+      m_log_name(m_log_dir / session_log_file_name(m_game_key)),
+      m_sink([file = m_log_name](const std::string& header, const std::string& row) {
+          return append_log_row(file, header, row);
+      }),
+      m_makes_folder(true),
+      m_now(now ? std::move(now) : NowFunction(Clock::now)) {}
+
+SessionLogger::SessionLogger(std::string game_key, LogRowSink sink, std::filesystem::path log_name,
+                             NowFunction now)
+    : m_game_key(std::move(game_key)),
+      m_log_dir(log_name.parent_path()),
+      m_log_name(std::move(log_name)),
+      m_sink(std::move(sink)),
       m_now(now ? std::move(now) : NowFunction(Clock::now)) {}
 
 std::optional<SessionLogFailure> SessionLogger::start(const std::string& language) {
     try {
         // A folder that cannot be made is not fatal: the session runs, its row is dropped.
-        std::error_code ignored;
-        std::filesystem::create_directories(m_log_dir, ignored);
+        if (m_makes_folder) {
+            std::error_code ignored;
+            std::filesystem::create_directories(m_log_dir, ignored);
+        }
 
         const Clock::time_point now = m_now();
         m_metrics.clear();
@@ -127,15 +162,7 @@ std::optional<SessionLogFailure> SessionLogger::finish(const std::string& status
         for (const std::string& key : COUNTER_COLUMNS) {
             fields.push_back(std::to_string(counter_or_zero(m_metrics, key)));
         }
-        // The folder may have been removed while the session was open; the row is the player's
-        // record, so the folder is made again rather than the row dropped.
-        std::error_code ignored;
-        std::filesystem::create_directories(m_log_dir, ignored);
-        const std::filesystem::path file = log_file_path();
-        if (const std::error_code error =
-                log_file::append_row(file, header_row(), format_row(fields))) {
-            failure = classify_log_failure(file, error);
-        }
+        failure = m_sink(header_row(), format_row(fields));
     } catch (...) {
         // The row is lost; the session still closes below and play goes on.
         try {
@@ -210,10 +237,6 @@ SessionLogFailure classify_log_failure(const std::filesystem::path& file,
         failure.cause = Cause::NO_FOLDER;
     }
     return failure;
-}
-
-std::filesystem::path SessionLogger::log_file_path() const {
-    return m_log_dir / session_log_file_name(m_game_key);
 }
 
 }  // namespace family

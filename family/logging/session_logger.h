@@ -42,14 +42,28 @@ struct SessionLogFailure {
 SessionLogFailure classify_log_failure(const std::filesystem::path& file,
                                        const std::error_code& error);
 
+// Where a logger's rows go: stores `row` (ended by CR LF), `header` first into a log that has no
+// line yet, and says why the row is missing when it could not be stored. Never throws.
+using LogRowSink = std::function<std::optional<SessionLogFailure>(const std::string& header,
+                                                                  const std::string& row)>;
+
+// Appends `row` to the log file `file` in one write (log_file::append_row), making its folder
+// first; why it is not there when it could not be written. Never throws.
+std::optional<SessionLogFailure> append_log_row(const std::filesystem::path& file,
+                                                const std::string& header, const std::string& row);
+
 class SessionLogger {
 public:
     using Clock = std::chrono::system_clock;
     using NowFunction = std::function<Clock::time_point()>;
 
-    // An empty log_dir means "session_logs" in the working folder; games pass default_log_dir().
+    // Rows appended to the log file in `log_dir`, made when a session starts. An empty log_dir
+    // means "session_logs" in the working folder; games pass default_log_dir().
     explicit SessionLogger(std::string game_key, std::filesystem::path log_dir = {},
                            NowFunction now = Clock::now);
+    // Rows handed to `sink`; `log_name` is what a failure names.
+    SessionLogger(std::string game_key, LogRowSink sink, std::filesystem::path log_name,
+                  NowFunction now = Clock::now);
 
     // Opens a session; what kept it from opening when it could not (nothing was opened).
     std::optional<SessionLogFailure> start(const std::string& language = "ko");
@@ -59,7 +73,8 @@ public:
     // dropped whole and the reason given back. Outside a session: nothing, and no failure.
     std::optional<SessionLogFailure> finish(const std::string& status);
 
-    std::filesystem::path log_file_path() const;
+    // The log file, or the name the sink's log goes by.
+    const std::filesystem::path& log_file_path() const { return m_log_name; }
 
     const std::string& game_key() const { return m_game_key; }
     const std::filesystem::path& log_dir() const { return m_log_dir; }
@@ -71,6 +86,10 @@ public:
 private:
     std::string m_game_key;
     std::filesystem::path m_log_dir;
+    std::filesystem::path m_log_name;
+    LogRowSink m_sink;
+    // The folder made when a session starts (a logger of a file only).
+    bool m_makes_folder = false;
     bool m_active = false;
     std::optional<Clock::time_point> m_started_at;
     std::map<std::string, int> m_metrics;

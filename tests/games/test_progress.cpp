@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "family/engine/choice_game.h"
+#include "family/logging/record_files.h"
 #include "karubin/content.h"
 #include "sibling_game/colour_quiz_content.h"
 #include "tests/support/log_rows.h"
@@ -38,7 +39,7 @@ protected:
         family::EngineConfig config;
         config.session_log_dir = logs.path();
         config.question_seed = SEED;
-        return config;
+        return family::with_record_files(std::move(config));
     }
 
     test_support::TempDir logs;

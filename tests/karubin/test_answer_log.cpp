@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "family/engine/choice_game.h"
+#include "family/logging/record_files.h"
 #include "karubin/content.h"
 #include "karubin/levels.h"
 #include "tests/support/log_rows.h"
@@ -30,7 +31,7 @@ TEST(AnswerLogTest, ALiteralChoiceIsLoggedAsLiteralAndNothingElseIs) {
     config.session_name = "sorvel_58_proverb_meaning";
     config.session_log_dir = logs.path();
     config.question_seed = 58;
-    family::ChoiceGame game(config, karubin::game_content());
+    family::ChoiceGame game(family::with_record_files(config), karubin::game_content());
 
     // Where the literal reading is offered, every other time it is chosen; otherwise the
     // options are taken in turn.

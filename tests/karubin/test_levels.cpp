@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "family/engine/choice_game.h"
+#include "family/logging/record_files.h"
 #include "karubin/content.h"
 #include "karubin/levels.h"
 #include "tests/support/temp_dir.h"
@@ -348,6 +349,7 @@ TEST(LevelManager, UnseededGamesDiffer) {
     test_support::TempDir logs;
     family::EngineConfig config;
     config.session_log_dir = logs.path();
+    config = family::with_record_files(std::move(config));
     family::ChoiceGame first(config, game_content()), second(config, game_content());
     std::vector<std::string> a, b;
     for (family::ChoiceGame* game : {&first, &second}) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "family/engine/choice_game.h"
+#include "family/logging/record_files.h"
 #include "sibling_game/colour_quiz_content.h"
 #include "sibling_game/colour_quiz_settings.h"
 #include "tests/support/log_rows.h"
@@ -19,7 +20,7 @@ inline family::EngineConfig quiz_config(const std::filesystem::path& log_dir, in
                                         int height = 800) {
     family::EngineConfig config = colour_quiz::engine_config(width, height, log_dir);
     config.pace_frames = false;
-    return config;
+    return family::with_record_files(std::move(config));
 }
 
 }  // namespace test_support

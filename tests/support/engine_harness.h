@@ -6,6 +6,7 @@
 
 #include "family/hosts/browser_host.h"
 #include "family/hosts/desktop_host.h"
+#include "family/logging/record_files.h"
 #include "karubin/constants.h"
 #include "tests/support/log_rows.h"
 #include "tests/support/sdl_events.h"
@@ -21,7 +22,7 @@ inline family::EngineConfig test_config(const std::filesystem::path& log_dir, in
     if (web) config = family::browser_engine_config(config);
     config.session_log_dir = log_dir;
     config.pace_frames = false;
-    return config;
+    return family::with_record_files(std::move(config));
 }
 
 // One frame as the desktop loop runs it; false once the window was closed.
