@@ -48,7 +48,9 @@ for pkg in "${wanted[@]}"; do
   seen[$pkg]=1
   # nodejs may come from outside Debian's archive; a working node and npm are enough.
   if [ "$pkg" = nodejs ] && command -v node >/dev/null && command -v npm >/dev/null; then continue; fi
-  dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+  # Installed means unpacked and configured: a package removed with its configuration files
+  # left behind is still known to dpkg (status "config-files") but has no programs.
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" = installed ] || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
