@@ -134,7 +134,8 @@ std::vector<std::string> ids_in_text(std::string_view text) {
         std::size_t end = at + 1;
         while (end < text.size() && digit(text[end])) ++end;
         // "P0007" typed by hand names the folder p0007 on a system that ignores case.
-        std::string id = "p" + std::string(text.substr(at + 1, end - at - 1));
+        std::string id(1, 'p');
+        id.append(text.substr(at + 1, end - at - 1));
         if (is_player_id(id)) ids.push_back(std::move(id));
         at = end - 1;
     }
